@@ -1,0 +1,1 @@
+// Scene builders are added beside this file.

@@ -1,0 +1,1 @@
+// Game subsystems are added beside this file.
