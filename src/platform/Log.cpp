@@ -42,11 +42,21 @@ void Tagged(ELogLevel level, std::string_view tag, std::string_view message) {
 
 }  // namespace
 
-void Log::Debug(std::string_view tag, std::string_view message) { Tagged(ELogLevel::Debug, tag, message); }
-void Log::Info(std::string_view tag, std::string_view message) { Tagged(ELogLevel::Info, tag, message); }
-void Log::Warning(std::string_view tag, std::string_view message) { Tagged(ELogLevel::Warning, tag, message); }
-void Log::Error(std::string_view tag, std::string_view message) { Tagged(ELogLevel::Error, tag, message); }
-void Log::Raw(ELogLevel level, std::string_view line) { Emit(level, line); }
+void Log::Debug(std::string_view tag, std::string_view message) {
+    Tagged(ELogLevel::Debug, tag, message);
+}
+void Log::Info(std::string_view tag, std::string_view message) {
+    Tagged(ELogLevel::Info, tag, message);
+}
+void Log::Warning(std::string_view tag, std::string_view message) {
+    Tagged(ELogLevel::Warning, tag, message);
+}
+void Log::Error(std::string_view tag, std::string_view message) {
+    Tagged(ELogLevel::Error, tag, message);
+}
+void Log::Raw(ELogLevel level, std::string_view line) {
+    Emit(level, line);
+}
 
 void Log::Once(ELogLevel level, std::string_view key, std::string_view tag, std::string_view message) {
     {

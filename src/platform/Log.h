@@ -10,7 +10,7 @@ namespace holdrun {
 enum class ELogLevel { Debug, Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(ELogLevel, std::string_view line)>;
 
     static void Debug(std::string_view tag, std::string_view message);

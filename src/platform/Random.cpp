@@ -5,7 +5,9 @@ namespace {
 
 Random::State g_state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x71374491u}};
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 uint32_t SplitMix(uint32_t& x) {
     uint32_t z = (x += 0x9E3779B9u);
@@ -43,13 +45,19 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     return static_cast<int32_t>(minInclusive + static_cast<int64_t>(r));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f); }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
 }
 
-Random::State Random::GetState() { return g_state; }
-void Random::SetState(const State& state) { g_state = state; }
+Random::State Random::GetState() {
+    return g_state;
+}
+void Random::SetState(const State& state) {
+    g_state = state;
+}
 
 }  // namespace holdrun

@@ -7,7 +7,7 @@
 namespace holdrun {
 
 class Random {
-public:
+  public:
     static void InitState(int32_t seed);
     static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
     static float Range(float minInclusive, float maxInclusive);
