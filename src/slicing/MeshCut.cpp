@@ -1,0 +1,595 @@
+#include "slicing/MeshCut.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+namespace holdrun::slicing {
+namespace {
+
+// ---- log lines ----
+
+void WriteToStderr(EMeshCutLogLevel, std::string_view tag, std::string_view message) {
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(tag.size()), tag.data(),
+                 static_cast<int>(message.size()), message.data());
+}
+
+std::atomic<MeshCut::LogHook> gLogHook{&WriteToStderr};
+std::atomic<unsigned> gReported{0};
+
+enum EReport : unsigned {
+    kBadPlane = 1u << 0,
+    kBadVertices = 1u << 1,
+    kBadTriangles = 1u << 2,
+    kShortAttributes = 1u << 3,
+};
+
+void Log(EMeshCutLogLevel level, std::string_view message) {
+    gLogHook.load(std::memory_order_acquire)(level, MeshCut::kLogTag, message);
+}
+
+void ReportOnce(unsigned kind, std::string_view message) {
+    if ((gReported.fetch_or(kind, std::memory_order_relaxed) & kind) == 0)
+        Log(EMeshCutLogLevel::Warning, message);
+}
+
+// ---- source triangles ----
+
+// Sides of a valid triangle's corners; false for a triangle with an index outside the vertex array or
+// a corner whose position is not finite.
+bool ReadTriangle(const std::vector<int>& list, size_t first, const std::vector<uint8_t>& vertexSide,
+                  int corners[3], bool sides[3]) {
+    const size_t count = vertexSide.size();
+    for (int k = 0; k < 3; ++k) {
+        corners[k] = list[first + static_cast<size_t>(k)];
+        // Negative indices wrap to huge values, so one comparison rejects both ends.
+        const size_t c = static_cast<size_t>(corners[k]);
+        if (c >= count || vertexSide[c] == MeshCutData::kUnusable) return false;
+        sides[k] = vertexSide[c] == MeshCutData::kLeft;
+    }
+    return true;
+}
+
+struct Corner {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f};
+    glm::vec2 uv{0.0f};
+    BoneWeight boneWeight;
+};
+
+Corner SourceCorner(const MeshCutData& data, int index) {
+    const CutterMesh& mesh = *data.VictimMesh;
+    const size_t i = static_cast<size_t>(index);
+    Corner c;
+    c.position = mesh.Vertices[i];
+    if (data.hasNormals) c.normal = mesh.Normals[i];
+    if (data.hasUVs) c.uv = mesh.UVs[i];
+    if (data.hasBoneWeights) c.boneWeight = mesh.BoneWeights[i];
+    return c;
+}
+
+Corner PointCorner(const MeshCutData& data, int point) {
+    const size_t i = static_cast<size_t>(point);
+    Corner c;
+    c.position = data.pointPositions[i];
+    c.normal = data.pointNormals[i];
+    c.uv = data.pointUVs[i];
+    if (data.hasBoneWeights) c.boneWeight = data.pointBoneWeights[i];
+    return c;
+}
+
+void AddCorners(CutterMeshSide& side, const Corner& c0, const Corner& c1, const Corner& c2, bool reversed,
+                int submesh) {
+    side.AddTriangle({c0.position, c1.position, c2.position}, {c0.normal, c1.normal, c2.normal},
+                     {c0.uv, c1.uv, c2.uv}, {c0.boneWeight, c1.boneWeight, c2.boneWeight}, reversed, submesh);
+}
+
+// ---- crossing points ----
+
+constexpr uint64_t kNoEdge = ~0ull;
+
+uint64_t EdgeKey(int left, int right) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(left)) << 32) | static_cast<uint32_t>(right);
+}
+
+size_t EdgeSlot(uint64_t key, size_t mask) {
+    const uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & mask;
+}
+
+// Weights of a point at t along the edge from l to r, merged bone by bone: a bone either end is bound to
+// keeps its share, whichever slot it sits in at each end. More than four bones keep the four heaviest,
+// scaled so the total stays what the ends give.
+BoneWeight BlendBoneWeights(const BoneWeight& l, const BoneWeight& r, float t) {
+    int bones[8];
+    float weights[8];
+    int count = 0;
+    auto add = [&](int bone, float weight) {
+        for (int k = 0; k < count; ++k) {
+            if (bones[k] == bone) {
+                weights[k] += weight;
+                return;
+            }
+        }
+        bones[count] = bone;
+        weights[count] = weight;
+        ++count;
+    };
+    for (int k = 0; k < 4; ++k) add(l.BoneIndex(k), (1.0f - t) * l.Weight(k));
+    for (int k = 0; k < 4; ++k) add(r.BoneIndex(k), t * r.Weight(k));
+
+    BoneWeight out;
+    if (count <= 4) {
+        for (int k = 0; k < count; ++k) out.Set(k, bones[k], weights[k]);
+        return out;
+    }
+    bool keep[8] = {};
+    for (int pick = 0; pick < 4; ++pick) {
+        int best = -1;
+        for (int k = 0; k < count; ++k) {
+            if (!keep[k] && (best < 0 || weights[k] > weights[best])) best = k;
+        }
+        keep[best] = true;
+    }
+    float total = 0.0f;
+    float kept = 0.0f;
+    for (int k = 0; k < count; ++k) {
+        total += weights[k];
+        if (keep[k]) kept += weights[k];
+    }
+    const float scale = kept > 0.0f && std::isfinite(total / kept) ? total / kept : 1.0f;
+    int slot = 0;
+    for (int k = 0; k < count; ++k) {
+        if (keep[k]) out.Set(slot++, bones[k], weights[k] * scale);
+    }
+    return out;
+}
+
+// ---- cap ----
+
+// The centre of a cap fan is bound to the bones the outline is bound to most.
+BoneWeight CentreBoneWeight(MeshCutData& data) {
+    std::vector<MeshCutData::BoneSum>& sums = data.boneSums;
+    sums.clear();
+    int order = 0;
+    for (const BoneWeight& w : data.CapBoneWeightpolygon) {
+        for (int k = 0; k < 4; ++k) sums.push_back({w.BoneIndex(k), order++, w.Weight(k)});
+    }
+    std::sort(sums.begin(), sums.end(), [](const MeshCutData::BoneSum& a, const MeshCutData::BoneSum& b) {
+        return a.bone != b.bone ? a.bone < b.bone : a.order < b.order;
+    });
+    // One entry per bone, its weights added in the order they were met, keeping the first meeting.
+    size_t bones = 0;
+    for (size_t i = 0; i < sums.size(); ++i) {
+        if (bones > 0 && sums[bones - 1].bone == sums[i].bone) {
+            sums[bones - 1].weight += sums[i].weight;
+        } else {
+            sums[bones++] = sums[i];
+        }
+    }
+    sums.resize(bones);
+
+    BoneWeight out;
+    const size_t n = std::min<size_t>(4, bones);
+    size_t chosen[4] = {};
+    float total = 0.0f;
+    for (size_t pick = 0; pick < n; ++pick) {
+        size_t best = bones;
+        for (size_t i = 0; i < bones; ++i) {
+            if (sums[i].order < 0) continue;
+            if (best == bones || sums[i].weight > sums[best].weight ||
+                (sums[i].weight == sums[best].weight && sums[i].order < sums[best].order)) {
+                best = i;
+            }
+        }
+        chosen[pick] = best;
+        total += sums[best].weight;
+        sums[best].order = -1 - sums[best].order;  // taken
+    }
+    // An outline whose weights add up to nothing gives nothing to share out, rather than 0 / 0.
+    const bool share = total > 0.0f && std::isfinite(total);
+    for (size_t k = 0; k < n; ++k) {
+        const MeshCutData::BoneSum& s = sums[chosen[k]];
+        out.Set(static_cast<int>(k), s.bone, share ? s.weight / total : 0.0f);
+    }
+    return out;
+}
+
+// Two unit axes in the plane. They point where across = n x up and up = (n.y, -n.x, n.z) point once up
+// is brought into the plane; those two collapse when n lies along z, so there another pair is used.
+void CapAxes(const glm::vec3& n, glm::vec3& across, glm::vec3& up) {
+    const float sideways = n.x * n.x + n.y * n.y;
+    const glm::vec3 a(n.y * n.z + n.x * n.z, n.y * n.z - n.x * n.z, -sideways);
+    const glm::vec3 u(n.y - n.z * n.z * n.x, -n.x - n.z * n.z * n.y, n.z * sideways);
+    const float la = glm::length(a);
+    const float lu = glm::length(u);
+    if (la > CutterPlane::kNormalizeGuard && lu > CutterPlane::kNormalizeGuard) {
+        across = a / la;
+        up = u / lu;
+        return;
+    }
+    up = CutterPlane::SafeNormalize(glm::vec3(0.0f, 1.0f, 0.0f) - n.y * n);
+    across = glm::cross(n, up);
+}
+
+glm::vec2 CapUV(const glm::vec3& p, const glm::vec3& centre, const glm::vec3& across, const glm::vec3& up,
+                bool square) {
+    const glm::vec3 d = p - centre;
+    const float a = glm::dot(d, across);
+    const float b = glm::dot(d, up);
+    // A rim point on the centre has no direction; it maps to the centre instead of to 0 / 0.
+    const float scale = square ? std::max(std::fabs(a), std::fabs(b)) : 2.0f * glm::length(d);
+    if (!(scale > 0.0f) || !std::isfinite(scale)) return glm::vec2(0.5f);
+    return square ? glm::vec2(0.5f + 0.5f * a / scale, 0.5f + 0.5f * b / scale)
+                  : glm::vec2(0.5f + a / scale, 0.5f + b / scale);
+}
+
+}  // namespace
+
+// ---- settings ----
+
+void MeshCut::SetLogHook(LogHook hook) {
+    gLogHook.store(hook ? hook : &WriteToStderr, std::memory_order_release);
+}
+
+void MeshCut::ResetReports() {
+    gReported.store(0, std::memory_order_relaxed);
+}
+
+// ---- the cut ----
+
+bool MeshCut::Cut(const CutterObject& victim, const CutterPlane& blade, std::array<CutterMesh, 2>& pieces) {
+    return Cut(victim.CutterMesh, blade, pieces);
+}
+
+bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::array<CutterMesh, 2>& pieces) {
+    MeshCutData& data = _data;
+    data.Reset(victimMesh, blade);
+    if (!blade.IsUsable()) {
+        ReportOnce(kBadPlane, "the blade's plane has a zero or non-finite normal or point; nothing is cut");
+        return false;
+    }
+    const size_t vertexCount = victimMesh.Vertices.size();
+    const bool bonesShort = victimMesh.HasBoneWeight() && !data.hasBoneWeights;
+    if (vertexCount > 0 && (!data.hasNormals || !data.hasUVs || bonesShort)) {
+        ReportOnce(
+            kShortAttributes,
+            "the mesh has fewer normals, texture coordinates or bone weights than vertices; the missing "
+            "ones read as zero");
+    }
+    if (!ClassifyVertices(data)) {
+        ReportOnce(kBadVertices,
+                   "the mesh has non-finite vertex positions; triangles using them are dropped");
+    }
+
+    // Count first, so every list is sized once and the miss is known before any copying.
+    const int subMeshCount = victimMesh.SubMeshCount();
+    size_t leftCount = 0;
+    size_t rightCount = 0;
+    size_t cutCount = 0;
+    size_t invalidCount = 0;
+    int corners[3];
+    bool sides[3];
+    for (int s = 0; s < subMeshCount; ++s) {
+        const std::vector<int>& list = victimMesh.GetIndices(s);
+        size_t left = 0;
+        size_t right = 0;
+        size_t cut = 0;
+        for (size_t first = 0; first + 3 <= list.size(); first += 3) {
+            if (!ReadTriangle(list, first, data.vertexSide, corners, sides)) {
+                ++invalidCount;
+                continue;
+            }
+            const int leftCorners = sides[0] + sides[1] + sides[2];
+            if (leftCorners == 3) {
+                ++left;
+            } else if (leftCorners == 0) {
+                ++right;
+            } else {
+                ++cut;
+            }
+        }
+        data.LeftSide.AddSubMesh(3 * (left + 2 * cut));
+        data.RightSide.AddSubMesh(3 * (right + 2 * cut));
+        leftCount += left;
+        rightCount += right;
+        cutCount += cut;
+    }
+    if (invalidCount > 0) {
+        ReportOnce(kBadTriangles,
+                   "the mesh has triangles with indices outside its vertex array; they are dropped");
+    }
+    if (cutCount == 0 && (leftCount == 0 || rightCount == 0)) {
+        Log(EMeshCutLogLevel::Info, kMissedMessage);
+        return false;
+    }
+
+    // A cap has at most one fan triangle per crossing point, and there are at most two per cut triangle.
+    const size_t capBound = 3 * 2 * cutCount;
+    data.LeftSide.Reserve(3 * (leftCount + 2 * cutCount) + capBound);
+    data.RightSide.Reserve(3 * (rightCount + 2 * cutCount) + capBound);
+    const size_t tableSize = std::bit_ceil(std::max<size_t>(16, 4 * cutCount));
+    data.edgeKeys.assign(tableSize, kNoEdge);
+    data.edgePoints.resize(tableSize);
+    data.pointPositions.reserve(2 * cutCount);
+    data.pointNormals.reserve(2 * cutCount);
+    data.pointUVs.reserve(2 * cutCount);
+    if (data.hasBoneWeights) {
+        data.pointBoneWeights.reserve(2 * cutCount);
+        data.NewBoneWeights.reserve(2 * cutCount);
+    }
+    data.NewVertices.reserve(2 * cutCount);
+    data.segmentStart.reserve(cutCount);
+    data.segmentEnd.reserve(cutCount);
+    data.segmentLeftForward.reserve(cutCount);
+
+    for (int s = 0; s < subMeshCount; ++s) {
+        const std::vector<int>& list = victimMesh.GetIndices(s);
+        for (size_t first = 0; first + 3 <= list.size(); first += 3) {
+            if (!ReadTriangle(list, first, data.vertexSide, corners, sides)) continue;
+            if (sides[0] && sides[1] && sides[2]) {
+                data.LeftSide.AddTriangle(corners[0], corners[1], corners[2], s);
+            } else if (!sides[0] && !sides[1] && !sides[2]) {
+                data.RightSide.AddTriangle(corners[0], corners[1], corners[2], s);
+            } else {
+                CutFace(s, sides, corners[0], corners[1], corners[2], data);
+            }
+        }
+    }
+
+    data.LeftSide.AddSubMesh(capBound);
+    data.RightSide.AddSubMesh(capBound);
+    Capping(data);
+
+    data.LeftSide.MoveInto(pieces[0]);
+    data.RightSide.MoveInto(pieces[1]);
+    return true;
+}
+
+bool MeshCut::ClassifyVertices(MeshCutData& data) {
+    const std::vector<glm::vec3>& vertices = data.VictimMesh->Vertices;
+    const size_t count = vertices.size();
+    data.vertexDistance.resize(count);
+    data.vertexSide.resize(count);
+    const glm::vec3 position = data.Blade.Position();
+    const glm::vec3 normal = data.Blade.Normal();
+    bool allFinite = true;
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec3 d = vertices[i] - position;
+        const float s = glm::dot(d, normal);
+        // Any non-finite coordinate makes s non-finite (inf * 0 is NaN), so one test covers them all.
+        if (!std::isfinite(s)) {
+            data.vertexDistance[i] = 0.0f;
+            data.vertexSide[i] = MeshCutData::kUnusable;
+            allFinite = false;
+            continue;
+        }
+        data.vertexDistance[i] = s;
+        const bool left = s > 0.0f || (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f);
+        data.vertexSide[i] = left ? MeshCutData::kLeft : MeshCutData::kRight;
+    }
+    return allFinite;
+}
+
+// Splits one crossing triangle into its left and right parts. The corner order of every new triangle
+// follows from the source triangle's own winding, not from a sign test, so a piece stays consistently
+// oriented even where vertex normals disagree with the faces or a sliver is too thin to have a sign.
+void MeshCut::CutFace(int submesh, const bool sides[3], int index1, int index2, int index3,
+                      MeshCutData& data) {
+    const int index[3] = {index1, index2, index3};
+    const bool loneLeft = sides[0] + sides[1] + sides[2] == 1;
+    int lone = 0;
+    while (sides[lone] != loneLeft) ++lone;
+    // The lone corner a and the other two b, c in winding order; the pair side lists them in visiting
+    // order, which is b, c unless a is the middle corner.
+    const int a = index[lone];
+    const int b = index[(lone + 1) % 3];
+    const int c = index[(lone + 2) % 3];
+    const bool sameOrder = lone != 1;
+    const int x0 = sameOrder ? b : c;
+    const int x1 = sameOrder ? c : b;
+    const int q1 = loneLeft ? PointOnEdge(a, x0, data) : PointOnEdge(x0, a, data);
+    const int q2 = loneLeft ? PointOnEdge(a, x1, data) : PointOnEdge(x1, a, data);
+
+    const Corner ca = SourceCorner(data, a);
+    const Corner c0 = SourceCorner(data, x0);
+    const Corner c1 = SourceCorner(data, x1);
+    const Corner p1 = PointCorner(data, q1);
+    const Corner p2 = PointCorner(data, q2);
+
+    // The lone side gets (a, p1, p2) and the zero-area (a, a, p2); the pair side (x0, p1, p2) and
+    // (x0, x1, p2), which together cover the quad.
+    CutterMeshSide& loneSide = loneLeft ? data.LeftSide : data.RightSide;
+    CutterMeshSide& pairSide = loneLeft ? data.RightSide : data.LeftSide;
+    auto addLone = [&] {
+        AddCorners(loneSide, ca, p1, p2, !sameOrder, submesh);
+        AddCorners(loneSide, ca, ca, p2, false, submesh);
+    };
+    auto addPair = [&] {
+        AddCorners(pairSide, c0, p1, p2, sameOrder, submesh);
+        AddCorners(pairSide, c0, c1, p2, !sameOrder, submesh);
+    };
+    if (loneLeft) {
+        addLone();
+        addPair();
+    } else {
+        addPair();
+        addLone();
+    }
+
+    data.NewVertices.push_back(p1.position);
+    data.NewVertices.push_back(p2.position);
+    if (data.hasBoneWeights) {
+        data.NewBoneWeights.push_back(p1.boneWeight);
+        data.NewBoneWeights.push_back(p2.boneWeight);
+    }
+    data.segmentStart.push_back(q1);
+    data.segmentEnd.push_back(q2);
+    data.segmentLeftForward.push_back(loneLeft != sameOrder ? 1 : 0);
+}
+
+int MeshCut::PointOnEdge(int left, int right, MeshCutData& data) {
+    const uint64_t key = EdgeKey(left, right);
+    const size_t mask = data.edgeKeys.size() - 1;
+    size_t slot = EdgeSlot(key, mask);
+    while (data.edgeKeys[slot] != kNoEdge) {
+        if (data.edgeKeys[slot] == key) return data.edgePoints[slot];
+        slot = (slot + 1) & mask;
+    }
+    const int point = static_cast<int>(data.pointPositions.size());
+    data.edgeKeys[slot] = key;
+    data.edgePoints[slot] = point;
+
+    // t = dl / (dl - dr) is the plane's distance from the left corner over the edge's length along the
+    // normal; it needs no edge direction, so a very short edge still gets a point on it.
+    const float dl = data.vertexDistance[static_cast<size_t>(left)];
+    const float dr = data.vertexDistance[static_cast<size_t>(right)];
+    const float denominator = dl - dr;
+    float t = denominator > 0.0f ? dl / denominator : 0.0f;
+    if (!(t > 0.0f)) {
+        t = 0.0f;
+    } else if (t > 1.0f) {
+        t = 1.0f;
+    }
+
+    const Corner l = SourceCorner(data, left);
+    const Corner r = SourceCorner(data, right);
+    // The ends are taken as they are, so a plane through a vertex puts the point exactly on it.
+    const Corner& end = t == 0.0f ? l : r;
+    if (t == 0.0f || t == 1.0f) {
+        data.pointPositions.push_back(end.position);
+        data.pointNormals.push_back(end.normal);
+        data.pointUVs.push_back(end.uv);
+        if (data.hasBoneWeights) data.pointBoneWeights.push_back(end.boneWeight);
+        return point;
+    }
+    data.pointPositions.push_back(l.position + t * (r.position - l.position));
+    data.pointNormals.push_back(l.normal + t * (r.normal - l.normal));
+    data.pointUVs.push_back(l.uv + t * (r.uv - l.uv));
+    if (data.hasBoneWeights) data.pointBoneWeights.push_back(BlendBoneWeights(l.boneWeight, r.boneWeight, t));
+    return point;
+}
+
+// Joins the segments into outlines and caps each. Points that meet are one node; each node lists its
+// segments, and an outline walks from node to node, so the whole joining is linear in the segments.
+void MeshCut::Capping(MeshCutData& data) {
+    const size_t segmentCount = data.segmentStart.size();
+    if (segmentCount == 0) return;
+    const size_t pointCount = data.pointPositions.size();
+    data.welder.Weld(data.pointPositions);
+    const std::span<const int> nodes = data.welder.Nodes();
+    auto nodeOf = [&](int point) { return nodes[static_cast<size_t>(point)]; };
+
+    data.nodeFirst.assign(pointCount + 1, 0);
+    for (size_t s = 0; s < segmentCount; ++s) {
+        const int a = nodeOf(data.segmentStart[s]);
+        const int b = nodeOf(data.segmentEnd[s]);
+        if (a == b) continue;
+        ++data.nodeFirst[static_cast<size_t>(a) + 1];
+        ++data.nodeFirst[static_cast<size_t>(b) + 1];
+    }
+    for (size_t i = 0; i < pointCount; ++i) data.nodeFirst[i + 1] += data.nodeFirst[i];
+    data.nodeSegments.resize(static_cast<size_t>(data.nodeFirst[pointCount]));
+    data.nodeCursor.assign(data.nodeFirst.begin(), data.nodeFirst.end() - 1);
+    for (size_t s = 0; s < segmentCount; ++s) {
+        const int a = nodeOf(data.segmentStart[s]);
+        const int b = nodeOf(data.segmentEnd[s]);
+        if (a == b) continue;
+        data.nodeSegments[static_cast<size_t>(data.nodeCursor[static_cast<size_t>(a)]++)] =
+            static_cast<int>(s);
+        data.nodeSegments[static_cast<size_t>(data.nodeCursor[static_cast<size_t>(b)]++)] =
+            static_cast<int>(s);
+    }
+    data.nodeCursor.assign(data.nodeFirst.begin(), data.nodeFirst.end() - 1);
+    data.segmentUsed.assign(segmentCount, 0);
+    CapAxes(data.Blade.Normal(), data.capAcross, data.capUp);
+
+    for (size_t s = 0; s < segmentCount; ++s) {
+        if (data.segmentUsed[s]) continue;
+        data.segmentUsed[s] = 1;
+        const int startNode = nodeOf(data.segmentStart[s]);
+        int node = nodeOf(data.segmentEnd[s]);
+        // A segment whose ends meet is a sliver at a vertex on the plane: it adds nothing to an outline.
+        if (startNode == node) continue;
+
+        data.capPoints.clear();
+        data.capForward.clear();
+        data.capPoints.push_back(data.segmentStart[s]);
+        data.capPoints.push_back(data.segmentEnd[s]);
+        data.capForward.push_back(data.segmentLeftForward[s]);
+        uint8_t closingForward = data.segmentLeftForward[s];
+        for (;;) {
+            int next = -1;
+            const size_t at = static_cast<size_t>(node);
+            while (data.nodeCursor[at] < data.nodeFirst[at + 1]) {
+                const int candidate = data.nodeSegments[static_cast<size_t>(data.nodeCursor[at]++)];
+                if (!data.segmentUsed[static_cast<size_t>(candidate)]) {
+                    next = candidate;
+                    break;
+                }
+            }
+            // No way on: the mesh has a hole here, and the outline is capped as an open chain.
+            if (next < 0) break;
+            const size_t n = static_cast<size_t>(next);
+            data.segmentUsed[n] = 1;
+            const bool fromStart = nodeOf(data.segmentStart[n]) == node;
+            const int far = fromStart ? data.segmentEnd[n] : data.segmentStart[n];
+            const uint8_t forward = fromStart ? data.segmentLeftForward[n] : !data.segmentLeftForward[n];
+            if (nodeOf(far) == startNode) {
+                closingForward = forward;
+                break;
+            }
+            data.capPoints.push_back(far);
+            data.capForward.push_back(forward);
+            node = nodeOf(far);
+        }
+        data.capForward.push_back(closingForward);
+        FillCap(data);
+    }
+}
+
+// Fans one outline around its centre, once on each piece, each facing out of its piece.
+void MeshCut::FillCap(MeshCutData& data) {
+    const size_t count = data.capPoints.size();
+    data.CapVertpolygon.clear();
+    data.CapBoneWeightpolygon.clear();
+    glm::dvec3 sum(0.0);
+    for (int point : data.capPoints) {
+        const glm::vec3& p = data.pointPositions[static_cast<size_t>(point)];
+        data.CapVertpolygon.push_back(p);
+        sum += glm::dvec3(p);
+        if (data.hasBoneWeights)
+            data.CapBoneWeightpolygon.push_back(data.pointBoneWeights[static_cast<size_t>(point)]);
+    }
+    const glm::vec3 centre(sum / static_cast<double>(count));
+    const BoneWeight centreWeight = data.hasBoneWeights ? CentreBoneWeight(data) : BoneWeight{};
+
+    data.capLeftUVs.clear();
+    data.capRightUVs.clear();
+    for (const glm::vec3& p : data.CapVertpolygon) {
+        data.capLeftUVs.push_back(CapUV(p, centre, data.capAcross, data.capUp, _leftNormalizedUV));
+        data.capRightUVs.push_back(CapUV(p, centre, data.capAcross, data.capUp, _rightNormalizedUV));
+    }
+
+    const glm::vec3 n = data.Blade.Normal();
+    const int leftSubmesh = data.LeftSide.SubMeshCount() - 1;
+    const int rightSubmesh = data.RightSide.SubMeshCount() - 1;
+    const glm::vec2 middle(0.5f);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t j = (i + 1) % count;
+        const std::array<glm::vec3, 3> points = {data.CapVertpolygon[i], data.CapVertpolygon[j], centre};
+        const std::array<BoneWeight, 3> weights =
+            data.hasBoneWeights ? std::array<BoneWeight, 3>{data.CapBoneWeightpolygon[i],
+                                                            data.CapBoneWeightpolygon[j], centreWeight}
+                                : std::array<BoneWeight, 3>{};
+        const bool forward = data.capForward[i] != 0;
+        data.LeftSide.AddTriangle(points, {-n, -n, -n}, {data.capLeftUVs[i], data.capLeftUVs[j], middle},
+                                  weights, !forward, leftSubmesh);
+        data.RightSide.AddTriangle(points, {n, n, n}, {data.capRightUVs[i], data.capRightUVs[j], middle},
+                                   weights, forward, rightSubmesh);
+    }
+}
+
+}  // namespace holdrun::slicing

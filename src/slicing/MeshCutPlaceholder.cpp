@@ -1,4 +1,0 @@
-// Replaced by the mesh cut sources.
-namespace holdrun::slicing {
-int MeshCutPlaceholder() { return 0; }
-}  // namespace holdrun::slicing
