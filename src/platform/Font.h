@@ -1,0 +1,59 @@
+#pragma once
+// A TrueType font baked once into a glyph atlas (stb_truetype): Latin, Greek and Cyrillic at one
+// pixel height, scaled when drawn. Text is UTF-8; a code point the atlas lacks draws as '?'.
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Texture2D.h"
+
+namespace holdrun {
+
+struct GlyphQuad {
+    glm::vec2 min{0.0f};  // pixels, y up
+    glm::vec2 max{0.0f};
+    glm::vec2 uvMin{0.0f};
+    glm::vec2 uvMax{0.0f};
+};
+
+class Font {
+  public:
+    // Reads and bakes a font file; a missing or unreadable file is reported once and gives nullptr.
+    static std::shared_ptr<Font> Load(const std::filesystem::path& file, float bakePixelHeight = 48.0f);
+    // DejaVu Sans Bold from the system fonts, loaded on first use; nullptr when it is missing.
+    static std::shared_ptr<Font> Default();
+    static std::shared_ptr<Font> Mono();  // DejaVu Sans Mono, for the developer overlay
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::shared_ptr<Texture2D>& atlas() const { return atlasTexture; }
+    float bakeHeight() const { return pixelHeight; }
+    float ascent() const { return ascentPx; }    // above the baseline, at bake height
+    float descent() const { return descentPx; }  // below the baseline (negative)
+    float lineHeight() const { return ascentPx - descentPx + lineGapPx; }
+
+    // Advance of one code point at bake height; 0 for a control character.
+    float Advance(uint32_t codepoint) const;
+    // The quad of one glyph with its pen at `pen` (baseline, y up) at bake height times `scale`;
+    // advances the pen. False for glyphs with nothing to draw (space).
+    bool Quad(uint32_t codepoint, glm::vec2& pen, float scale, GlyphQuad& out) const;
+
+    // Decodes one UTF-8 code point at `i` and moves `i` past it; malformed bytes give U+FFFD.
+    static uint32_t NextCodepoint(std::string_view text, size_t& i);
+
+  private:
+    Font() = default;
+    struct Glyph;
+    const Glyph* Find(uint32_t codepoint) const;
+
+    std::shared_ptr<Texture2D> atlasTexture;
+    std::vector<Glyph> glyphs;  // sorted by code point
+    float pixelHeight = 48.0f;
+    float ascentPx = 0.0f, descentPx = 0.0f, lineGapPx = 0.0f;
+};
+
+}  // namespace holdrun
