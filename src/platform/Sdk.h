@@ -81,6 +81,8 @@ class ISdk {
         (void)type;
         return nullptr;
     }
+    // False when there are no remote settings at all (the service reports why once).
+    virtual bool HasRemoteSettings() { return false; }
     virtual std::optional<std::string> CohortName() { return std::nullopt; }
 
     // Once per frame on the main thread (SdkPump): timers, answers and callbacks.

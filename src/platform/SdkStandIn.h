@@ -50,6 +50,7 @@ class SdkStandIn : public ISdk {
     bool IsInitialized() override { return initialized; }
     Subscription SubscribeInitialized(std::function<void()> callback) override;
     const nlohmann::json* RemoteSettingsItem(std::string_view type) override;
+    bool HasRemoteSettings() override { return initialized && !remoteSettings.empty(); }
     std::optional<std::string> CohortName() override;
     void Update(float realDeltaSeconds) override;
 
