@@ -240,6 +240,11 @@ void SdkStandIn::Record(nlohmann::json record) {
 
 // ---- remote settings ----
 
+bool SdkStandIn::IsInitialized() {
+    SdkPump::Ensure();  // initialisation runs on the pump's frames
+    return initialized;
+}
+
 Subscription SdkStandIn::SubscribeInitialized(std::function<void()> callback) {
     SdkPump::Ensure();
     return initializedEvent.Subscribe(std::move(callback));

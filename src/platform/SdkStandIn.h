@@ -47,7 +47,7 @@ class SdkStandIn : public ISdk {
     void SendEvent(std::string_view name, const SdkProperties& properties, std::string_view eventType,
                    const std::vector<std::string>& providers) override;
     int GameCount() override { return gameCount; }
-    bool IsInitialized() override { return initialized; }
+    bool IsInitialized() override;
     Subscription SubscribeInitialized(std::function<void()> callback) override;
     const nlohmann::json* RemoteSettingsItem(std::string_view type) override;
     bool HasRemoteSettings() override { return initialized && !remoteSettings.empty(); }

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/AdOverlay.h"
+#include "platform/DesktopSdk.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/ScriptedSdk.h"
+#include "platform/Time.h"
+
+using namespace holdrun;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SdkStandInTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine.RegisterScene(1, "Game", [] { Engine::Get().CreateGameObject("level"); });
+        engine.LoadSceneNow(1);
+        dir = std::filesystem::temp_directory_path() /
+              ("holdrun-sdk-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        Sdk::Set(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    template <class T, class... Args>
+    T& Install(Args&&... args) {
+        auto sdk = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *sdk;
+        Sdk::Set(std::move(sdk));
+        return ref;
+    }
+
+    Engine engine;
+    std::filesystem::path dir;
+};
+
+struct Answers {
+    std::vector<std::pair<bool, int64_t>> calls;  // result, frame
+    std::function<void(bool)> Callback() {
+        return [this](bool ok) { calls.emplace_back(ok, Time::frameCount()); };
+    }
+};
+
+}  // namespace
+
+TEST_F(SdkStandInTest, ARewardedAnswerComesOnceInALaterFrame) {
+    struct Case {
+        EScriptedAnswer script;
+        bool available, result;
+    };
+    for (const Case c : {Case{EScriptedAnswer::Succeed, true, true}, Case{EScriptedAnswer::Fail, true, false},
+                         Case{EScriptedAnswer::NoneAvailable, false, false}}) {
+        ScriptedSdk& sdk = Install<ScriptedSdk>(c.script);
+        EXPECT_EQ(sdk.IsRewardedVideoAvailable(), c.available);
+        Answers answers;
+        engine.Tick(kFrame);
+        const int64_t asked = Time::frameCount();
+        Sdk::Get().ShowRewardedVideo("rv_revive", answers.Callback());
+        EXPECT_TRUE(answers.calls.empty()) << "never inside the request";
+        for (int i = 0; i < 5; ++i) engine.Tick(kFrame);
+        ASSERT_EQ(answers.calls.size(), 1u);
+        EXPECT_EQ(answers.calls[0].first, c.result);
+        EXPECT_EQ(answers.calls[0].second, asked + 1);
+        EXPECT_EQ(sdk.requests, std::vector<std::string>{"rewarded:rv_revive"});
+    }
+}
+
+TEST_F(SdkStandInTest, AnswersForAGoneSceneOrOwnerAreDropped) {
+    ScriptedSdk& sdk = Install<ScriptedSdk>(EScriptedAnswer::Succeed, 0.0f, 3);
+    Answers sceneBound, persistentOwner, destroyedOwner, interstitial;
+    GameObject* keeper = engine.CreateGameObject("keeper");
+    engine.DontDestroyOnLoad(keeper);
+    GameObject* button = engine.CreateGameObject("button");
+    engine.DontDestroyOnLoad(button);
+    engine.Tick(kFrame);
+
+    Sdk::Get().ShowRewardedVideo("rv_freeze", sceneBound.Callback());
+    Sdk::Get().ShowRewardedVideoFor(keeper, "rv_invincibility", persistentOwner.Callback());
+    Sdk::Get().ShowRewardedVideoFor(button, "rv_reviveFullLevel_menu", destroyedOwner.Callback());
+    bool completed = false;
+    Sdk::Get().ShowInterstitialFor(
+        keeper, "rv_revive", [&] { completed = true; }, true);
+    engine.Tick(kFrame);
+    engine.Destroy(button);
+    engine.LoadScene(1);  // the level is reloaded while the videos play
+    for (int i = 0; i < 5; ++i) engine.Tick(kFrame);
+
+    EXPECT_TRUE(sceneBound.calls.empty());
+    EXPECT_TRUE(destroyedOwner.calls.empty());
+    ASSERT_EQ(persistentOwner.calls.size(), 1u);
+    EXPECT_TRUE(persistentOwner.calls[0].first);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(sdk.pendingCount(), 0u);
+}
+
+TEST_F(SdkStandInTest, TheDesktopOverlayRewardsOnlyAVideoWatchedToTheEnd) {
+    DesktopSdk::Options options;
+    options.initDelaySeconds = 0.0f;
+    options.rewardedSeconds = 2.0f;
+    DesktopSdk& sdk = Install<DesktopSdk>(dir, options);
+    Input::SetScreenSize(1000, 2000);
+    EXPECT_FALSE(sdk.IsRewardedVideoAvailable()) << "not before initialisation";
+    engine.Tick(kFrame);
+    ASSERT_TRUE(sdk.IsRewardedVideoAvailable());
+
+    // The player holds the button when the video comes up: the game beneath sees it let go.
+    Input::QueuePointer(true, {500.0f, 500.0f});
+    engine.Tick(kFrame);
+    Answers watched;
+    Sdk::Get().ShowRewardedVideo("rv_EndGameMultiplier", watched.Callback());
+    ASSERT_EQ(AdOverlay::Shown(), &sdk.overlay());
+    EXPECT_EQ(sdk.overlay().countdown(), 2);
+    EXPECT_FALSE(sdk.IsRewardedVideoAvailable());
+    engine.Tick(kFrame);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(AdOverlay::FilterPointer(false, {500.0f, 500.0f}));
+    EXPECT_TRUE(AdOverlay::FilterPointer(true, {500.0f, 500.0f}))
+        << "a tap beside the close button is swallowed";
+    EXPECT_TRUE(AdOverlay::FilterKey(EKey::Space, true));
+    EXPECT_TRUE(sdk.overlay().isOpen());
+    for (int i = 0; i < 10; ++i) engine.Tick(0.25f);
+    EXPECT_EQ(AdOverlay::Shown(), nullptr);
+    ASSERT_EQ(watched.calls.size(), 1u);
+    EXPECT_TRUE(watched.calls[0].first);
+
+    Answers closed;
+    Sdk::Get().ShowRewardedVideo("rv_revive", closed.Callback());
+    const AdOverlay::Rect close = AdOverlay::CloseButton(1000, 2000);
+    EXPECT_TRUE(AdOverlay::FilterPointer(true, {close.x + close.width / 2, close.y + close.height / 2}));
+    EXPECT_EQ(AdOverlay::Shown(), nullptr);
+    EXPECT_TRUE(closed.calls.empty()) << "the answer waits for the next frame";
+    engine.Tick(kFrame);
+    ASSERT_EQ(closed.calls.size(), 1u);
+    EXPECT_FALSE(closed.calls[0].first);
+    EXPECT_FALSE(AdOverlay::FilterPointer(true, {500.0f, 500.0f})) << "input reaches the game again";
+
+    // Escape closes early too; a paced interstitial is skipped, one that ignores the pacing shows.
+    Answers escaped;
+    Sdk::Get().ShowRewardedVideo("rv_freeze", escaped.Callback());
+    EXPECT_TRUE(AdOverlay::FilterKey(EKey::Escape, true));
+    engine.Tick(kFrame);
+    ASSERT_EQ(escaped.calls.size(), 1u);
+    EXPECT_FALSE(escaped.calls[0].first);
+    Sdk::Get().ShowInterstitial("fs_level_win");
+    EXPECT_EQ(AdOverlay::Shown(), &sdk.overlay());
+    AdOverlay::FilterKey(EKey::Escape, true);
+    Sdk::Get().ShowInterstitial("fs_end_game");
+    EXPECT_EQ(AdOverlay::Shown(), nullptr) << "paced";
+    bool paid = false;
+    Sdk::Get().ShowInterstitialFor(
+        nullptr, "rv_invincibility", [&] { paid = true; }, true);
+    EXPECT_EQ(AdOverlay::Shown(), &sdk.overlay());
+    for (int i = 0; i < 16; ++i) engine.Tick(0.25f);
+    EXPECT_TRUE(paid);
+}
+
+TEST_F(SdkStandInTest, TheGameCountSurvivesARestartThroughTheAnalyticsLog) {
+    DesktopSdk::Options options;
+    {
+        DesktopSdk& sdk = Install<DesktopSdk>(dir, options);
+        EXPECT_EQ(sdk.GameCount(), 0);
+        sdk.GameStarted("1", 0, 0, 0, "Purple Skin");
+        sdk.GameFinished(true, 100, "1", 12, 12, 0, 1);
+        sdk.GameStarted("2", 12, 0, 0, "Purple Skin");
+        sdk.SendEvent("offline_mode_popup", {{"Game_count", 2}}, "custom", {"a", "b", "c"});
+        EXPECT_EQ(sdk.GameCount(), 2);
+    }
+    Sdk::Set(nullptr);
+    std::ofstream(dir / DesktopSdk::cAnalyticsFile, std::ios::app)
+        << R"({"event":"game_start","lev)";  // a kill
+
+    DesktopSdk& again = Install<DesktopSdk>(dir, options);
+    EXPECT_EQ(again.GameCount(), 2);
+    again.CustomEvent("retry_button", {{"level_number", "2"}});
+    Sdk::Set(nullptr);
+
+    std::ifstream in(dir / DesktopSdk::cAnalyticsFile);
+    std::vector<nlohmann::json> records;
+    int torn = 0;
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) {
+            ++torn;
+            continue;
+        }
+        records.push_back(j);
+    }
+    EXPECT_EQ(torn, 1);
+    ASSERT_EQ(records.size(), 5u);
+    EXPECT_EQ(records[1]["properties"]["number_near_miss"], 1);
+    EXPECT_EQ(records[3]["properties"]["Game_count"], 2) << "an integer stays an integer";
+    EXPECT_EQ(records[3]["providers"].size(), 3u);
+    EXPECT_EQ(records[4]["name"], "retry_button");
+}
