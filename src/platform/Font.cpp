@@ -24,6 +24,7 @@ struct Font::Glyph {
 namespace {
 
 constexpr int kAtlasSize = 1024;
+constexpr int kWhiteRows = 4;  // the atlas's last rows stay white, out of the packer's reach
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
 struct Range {
@@ -59,7 +60,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakePi
 
     std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
     stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr);
+    stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize - kWhiteRows, kAtlasSize, 1, nullptr);
     std::vector<stbtt_packedchar> packed;
     for (const Range& r : kRanges) {
         const size_t base = packed.size();
@@ -68,6 +69,9 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakePi
                             static_cast<int>(r.count), packed.data() + base);
     }
     stbtt_PackEnd(&pack);
+    std::fill(alpha.end() - kAtlasSize * kWhiteRows, alpha.end(), static_cast<unsigned char>(255));
+    font->whiteTexel =
+        glm::vec2(2.5f, static_cast<float>(kAtlasSize) - kWhiteRows * 0.5f) / static_cast<float>(kAtlasSize);
 
     size_t k = 0;
     for (const Range& r : kRanges) {

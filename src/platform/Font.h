@@ -35,6 +35,8 @@ class Font {
     float ascent() const { return ascentPx; }    // above the baseline, at bake height
     float descent() const { return descentPx; }  // below the baseline (negative)
     float lineHeight() const { return ascentPx - descentPx + lineGapPx; }
+    // A texel of the atlas that is opaque white, so untextured quads batch with text.
+    glm::vec2 whiteUV() const { return whiteTexel; }
 
     // Advance of one code point at bake height; 0 for a control character.
     float Advance(uint32_t codepoint) const;
@@ -54,6 +56,7 @@ class Font {
     std::vector<Glyph> glyphs;  // sorted by code point
     float pixelHeight = 48.0f;
     float ascentPx = 0.0f, descentPx = 0.0f, lineGapPx = 0.0f;
+    glm::vec2 whiteTexel{0.0f};
 };
 
 }  // namespace holdrun

@@ -15,6 +15,7 @@ void RenderSettings::Reset() {
     fogStartDistance = 30.0f;
     fogEndDistance = 120.0f;
     ambientLight = {0.45f, 0.47f, 0.52f, 1.0f};
+    skybox.reset();
 }
 
 }  // namespace holdrun

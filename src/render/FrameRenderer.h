@@ -1,0 +1,38 @@
+#pragma once
+// One frame on screen: the 3D scene, then the interface, then (when switched on) the developer
+// overlay with frames per second, frame time, draw calls and triangles. Needs a current OpenGL
+// 3.3 core (or ES 3.0) context from Init on.
+#include <string>
+#include <vector>
+
+#include "render/GpuCache.h"
+#include "render/RenderStats.h"
+#include "render/SceneRenderer.h"
+#include "render/ShaderLibrary.h"
+#include "render/UiRenderer.h"
+
+namespace holdrun::render {
+
+class FrameRenderer {
+  public:
+    bool Init();
+    void Render(int width, int height);
+
+    bool showOverlay = false;
+    // What the window measured, shown by the overlay.
+    void SetTiming(float framesPerSecond, float frameMilliseconds);
+    const RenderStats& lastStats() const { return stats; }
+
+  private:
+    GpuCache cache;
+    ShaderLibrary shaders;
+    SceneRenderer scene;
+    UiRenderer ui;
+    RenderStats stats;
+    std::vector<std::string> overlay;
+    float fps = 0.0f;
+    float frameMs = 0.0f;
+    int64_t frame = 0;
+};
+
+}  // namespace holdrun::render
