@@ -7,7 +7,8 @@ template <typename T>
 void SwapKeepingCapacity(std::vector<T>& mine, std::vector<T>& theirs) {
     mine.swap(theirs);
     mine.clear();
-    if (mine.capacity() < theirs.size()) mine.reserve(theirs.size());
+    // The same room as the buffer handed over, which was reserved for the worst case of this size.
+    if (mine.capacity() < theirs.capacity()) mine.reserve(theirs.capacity());
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ void CutterMeshSide::MoveInto(CutterMesh& piece) {
     if (SubIndices.size() < used) SubIndices.resize(used);
     for (size_t i = 0; i < used; ++i) {
         SubIndices[i].clear();
-        SubIndices[i].reserve(piece.GetIndices(static_cast<int>(i)).size());
+        SubIndices[i].reserve(piece.GetIndices(static_cast<int>(i)).capacity());
     }
     _subMeshCount = 0;
 }

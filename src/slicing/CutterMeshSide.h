@@ -35,8 +35,8 @@ class CutterMeshSide {
                      const std::array<glm::vec2, 3>& uvs3, const std::array<BoneWeight, 3>& boneWeights3,
                      bool reversed, int submesh);
 
-    // Hands the lists to piece and takes piece's old buffers in exchange, grown to the sizes just handed
-    // over: a caller that passes the same piece every time makes no allocation after the first cut.
+    // Hands the lists to piece and takes piece's old buffers in exchange, grown to the room of those just
+    // handed over: a caller that passes the same piece every time makes no allocation after the first cut.
     void MoveInto(CutterMesh& piece);
 
     std::vector<glm::vec3> Vertices;

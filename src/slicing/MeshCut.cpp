@@ -147,6 +147,31 @@ BoneWeight BlendBoneWeights(const BoneWeight& l, const BoneWeight& r, float t) {
     return out;
 }
 
+// A crossing triangle seen from its lone corner a (alone on its side) and the other two in the order the
+// triangle lists them, x0 before x1. sameOrder: x0, x1 also follow the winding from a (a is not the
+// middle corner).
+struct CutCorners {
+    int a = 0;
+    int x0 = 0;
+    int x1 = 0;
+    bool loneLeft = false;
+    bool sameOrder = false;
+};
+
+CutCorners SplitCorners(const bool sides[3], const int index[3]) {
+    CutCorners c;
+    c.loneLeft = sides[0] + sides[1] + sides[2] == 1;
+    int lone = 0;
+    while (sides[lone] != c.loneLeft) ++lone;
+    c.sameOrder = lone != 1;
+    c.a = index[lone];
+    const int b = index[(lone + 1) % 3];
+    const int d = index[(lone + 2) % 3];
+    c.x0 = c.sameOrder ? b : d;
+    c.x1 = c.sameOrder ? d : b;
+    return c;
+}
+
 // ---- cap ----
 
 // The centre of a cap fan is bound to the bones the outline is bound to most.
@@ -289,6 +314,7 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
                 ++right;
             } else {
                 ++cut;
+                data.cutTriangles.push_back({s, first});
             }
         }
         data.LeftSide.AddSubMesh(3 * (left + 2 * cut));
@@ -324,6 +350,7 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
     data.segmentStart.reserve(cutCount);
     data.segmentEnd.reserve(cutCount);
     data.segmentLeftForward.reserve(cutCount);
+    FindCrossings(data);
 
     for (int s = 0; s < subMeshCount; ++s) {
         const std::vector<int>& list = victimMesh.GetIndices(s);
@@ -373,61 +400,76 @@ bool MeshCut::ClassifyVertices(MeshCutData& data) {
     return allFinite;
 }
 
-// Splits one crossing triangle into its left and right parts. The corner order of every new triangle
-// follows from the source triangle's own winding, not from a sign test, so a piece stays consistently
-// oriented even where vertex normals disagree with the faces or a sliver is too thin to have a sign.
+// Every crossing point, once per split edge, and one outline segment per crossing triangle. Points
+// that meet are then moved onto one position, so the pieces' rims and caps share their vertices exactly
+// even where a seam's duplicates or a vertex on the plane give points a rounding error apart.
+void MeshCut::FindCrossings(MeshCutData& data) {
+    int corners[3];
+    bool sides[3];
+    for (const MeshCutData::CutTriangle& t : data.cutTriangles) {
+        ReadTriangle(data.VictimMesh->GetIndices(t.submesh), t.first, data.vertexSide, corners, sides);
+        const CutCorners c = SplitCorners(sides, corners);
+        // Points are keyed by (left corner, right corner), the same from either triangle of the edge.
+        const int q1 = c.loneLeft ? PointOnEdge(c.a, c.x0, data) : PointOnEdge(c.x0, c.a, data);
+        const int q2 = c.loneLeft ? PointOnEdge(c.a, c.x1, data) : PointOnEdge(c.x1, c.a, data);
+        data.segmentStart.push_back(q1);
+        data.segmentEnd.push_back(q2);
+        // The left piece's rim runs q1 to q2 when a is left and x0 follows a, or neither; its cap the
+        // other way.
+        data.segmentLeftForward.push_back(c.loneLeft != c.sameOrder ? 1 : 0);
+    }
+
+    data.welder.Weld(data.pointPositions);
+    const std::span<const int> nodes = data.welder.Nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        data.pointPositions[i] = data.pointPositions[static_cast<size_t>(nodes[i])];
+    }
+    for (size_t k = 0; k < data.segmentStart.size(); ++k) {
+        const size_t q1 = static_cast<size_t>(data.segmentStart[k]);
+        const size_t q2 = static_cast<size_t>(data.segmentEnd[k]);
+        data.NewVertices.push_back(data.pointPositions[q1]);
+        data.NewVertices.push_back(data.pointPositions[q2]);
+        if (data.hasBoneWeights) {
+            data.NewBoneWeights.push_back(data.pointBoneWeights[q1]);
+            data.NewBoneWeights.push_back(data.pointBoneWeights[q2]);
+        }
+    }
+}
+
+// Splits one crossing triangle into its left and right parts, with the crossing points found for it.
+// The corner order of every new triangle follows from the source triangle's own winding, not from a sign
+// test, so a piece stays consistently oriented even where vertex normals disagree with the faces or a
+// sliver is too thin to have a sign.
 void MeshCut::CutFace(int submesh, const bool sides[3], int index1, int index2, int index3,
                       MeshCutData& data) {
     const int index[3] = {index1, index2, index3};
-    const bool loneLeft = sides[0] + sides[1] + sides[2] == 1;
-    int lone = 0;
-    while (sides[lone] != loneLeft) ++lone;
-    // The lone corner a and the other two b, c in winding order; the pair side lists them in visiting
-    // order, which is b, c unless a is the middle corner.
-    const int a = index[lone];
-    const int b = index[(lone + 1) % 3];
-    const int c = index[(lone + 2) % 3];
-    const bool sameOrder = lone != 1;
-    const int x0 = sameOrder ? b : c;
-    const int x1 = sameOrder ? c : b;
-    const int q1 = loneLeft ? PointOnEdge(a, x0, data) : PointOnEdge(x0, a, data);
-    const int q2 = loneLeft ? PointOnEdge(a, x1, data) : PointOnEdge(x1, a, data);
-
-    const Corner ca = SourceCorner(data, a);
-    const Corner c0 = SourceCorner(data, x0);
-    const Corner c1 = SourceCorner(data, x1);
-    const Corner p1 = PointCorner(data, q1);
-    const Corner p2 = PointCorner(data, q2);
+    const CutCorners c = SplitCorners(sides, index);
+    const size_t segment = data.nextSegment++;
+    const Corner ca = SourceCorner(data, c.a);
+    const Corner c0 = SourceCorner(data, c.x0);
+    const Corner c1 = SourceCorner(data, c.x1);
+    const Corner p1 = PointCorner(data, data.segmentStart[segment]);
+    const Corner p2 = PointCorner(data, data.segmentEnd[segment]);
 
     // The lone side gets (a, p1, p2) and the zero-area (a, a, p2); the pair side (x0, p1, p2) and
     // (x0, x1, p2), which together cover the quad.
-    CutterMeshSide& loneSide = loneLeft ? data.LeftSide : data.RightSide;
-    CutterMeshSide& pairSide = loneLeft ? data.RightSide : data.LeftSide;
+    CutterMeshSide& loneSide = c.loneLeft ? data.LeftSide : data.RightSide;
+    CutterMeshSide& pairSide = c.loneLeft ? data.RightSide : data.LeftSide;
     auto addLone = [&] {
-        AddCorners(loneSide, ca, p1, p2, !sameOrder, submesh);
+        AddCorners(loneSide, ca, p1, p2, !c.sameOrder, submesh);
         AddCorners(loneSide, ca, ca, p2, false, submesh);
     };
     auto addPair = [&] {
-        AddCorners(pairSide, c0, p1, p2, sameOrder, submesh);
-        AddCorners(pairSide, c0, c1, p2, !sameOrder, submesh);
+        AddCorners(pairSide, c0, p1, p2, c.sameOrder, submesh);
+        AddCorners(pairSide, c0, c1, p2, !c.sameOrder, submesh);
     };
-    if (loneLeft) {
+    if (c.loneLeft) {
         addLone();
         addPair();
     } else {
         addPair();
         addLone();
     }
-
-    data.NewVertices.push_back(p1.position);
-    data.NewVertices.push_back(p2.position);
-    if (data.hasBoneWeights) {
-        data.NewBoneWeights.push_back(p1.boneWeight);
-        data.NewBoneWeights.push_back(p2.boneWeight);
-    }
-    data.segmentStart.push_back(q1);
-    data.segmentEnd.push_back(q2);
-    data.segmentLeftForward.push_back(loneLeft != sameOrder ? 1 : 0);
 }
 
 int MeshCut::PointOnEdge(int left, int right, MeshCutData& data) {
@@ -472,13 +514,12 @@ int MeshCut::PointOnEdge(int left, int right, MeshCutData& data) {
     return point;
 }
 
-// Joins the segments into outlines and caps each. Points that meet are one node; each node lists its
+// Joins the segments into outlines and caps each. Points that met are one node; each node lists its
 // segments, and an outline walks from node to node, so the whole joining is linear in the segments.
 void MeshCut::Capping(MeshCutData& data) {
     const size_t segmentCount = data.segmentStart.size();
     if (segmentCount == 0) return;
     const size_t pointCount = data.pointPositions.size();
-    data.welder.Weld(data.pointPositions);
     const std::span<const int> nodes = data.welder.Nodes();
     auto nodeOf = [&](int point) { return nodes[static_cast<size_t>(point)]; };
 
@@ -553,6 +594,7 @@ void MeshCut::Capping(MeshCutData& data) {
 // Fans one outline around its centre, once on each piece, each facing out of its piece.
 void MeshCut::FillCap(MeshCutData& data) {
     const size_t count = data.capPoints.size();
+    ++data.outlineCount;
     data.CapVertpolygon.clear();
     data.CapBoneWeightpolygon.clear();
     glm::dvec3 sum(0.0);

@@ -44,6 +44,7 @@ class MeshCut {
 
   private:
     bool ClassifyVertices(MeshCutData& data);
+    void FindCrossings(MeshCutData& data);
     void CutFace(int submesh, const bool sides[3], int index1, int index2, int index3, MeshCutData& data);
     int PointOnEdge(int left, int right, MeshCutData& data);
     void Capping(MeshCutData& data);

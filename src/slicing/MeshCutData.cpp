@@ -29,6 +29,8 @@ void MeshCutData::Reset(const CutterMesh& victimMesh, const CutterPlane& blade) 
     pointNormals.clear();
     pointUVs.clear();
     pointBoneWeights.clear();
+    cutTriangles.clear();
+    nextSegment = 0;
     segmentStart.clear();
     segmentEnd.clear();
     segmentLeftForward.clear();
@@ -40,6 +42,7 @@ void MeshCutData::Reset(const CutterMesh& victimMesh, const CutterPlane& blade) 
     capForward.clear();
     capLeftUVs.clear();
     capRightUVs.clear();
+    outlineCount = 0;
     boneSums.clear();
 }
 

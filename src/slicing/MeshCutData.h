@@ -54,8 +54,16 @@ class MeshCutData {
     std::vector<glm::vec2> pointUVs;
     std::vector<BoneWeight> pointBoneWeights;
 
+    // The crossing triangles, as (sub-mesh, offset of the first index), in the order they are met.
+    struct CutTriangle {
+        int submesh = 0;
+        size_t first = 0;
+    };
+    std::vector<CutTriangle> cutTriangles;
+
     // One outline segment per cut triangle: its two crossing points, and whether the left piece's cap
     // runs from the first to the second (the right cap runs the other way).
+    size_t nextSegment = 0;
     std::vector<int> segmentStart;
     std::vector<int> segmentEnd;
     std::vector<uint8_t> segmentLeftForward;
@@ -73,6 +81,7 @@ class MeshCutData {
     std::vector<uint8_t> capForward;
     std::vector<glm::vec2> capLeftUVs;
     std::vector<glm::vec2> capRightUVs;
+    size_t outlineCount = 0;
     glm::vec3 capAcross{0.0f};
     glm::vec3 capUp{0.0f};
 
