@@ -1,0 +1,36 @@
+#include "economy/DailyBonusGame.h"
+
+#include "economy/DailyBonusManager.h"
+#include "platform/Engine.h"
+
+namespace holdrun {
+
+void DailyBonusGame::ShowText() {
+    if (DailyBonusManager::DailyBonusReceived()) return;
+    Animator* animator = textAnimation.Get();
+    if (!animator) return;
+    animator->speed = 0.0f;
+    animator->stateTime = 0.0f;
+    StartRoutine(ReplayTextAtEndOfFrame());
+}
+
+Routine DailyBonusGame::ReplayTextAtEndOfFrame() {
+    co_await WaitForEndOfFrame();
+    if (Animator* animator = textAnimation.Get()) {
+        animator->speed = 1.0f;
+        animator->Play(textAnimationState);
+    }
+}
+
+Routine DailyBonusGame::LoadShopDelayed() {
+    co_await WaitForSeconds(1.0f);
+    Engine::Get().LoadScene(cShopScene);
+}
+
+void DailyBonusGame::RemapReferences(const CloneMap& map) {
+    map.Remap(dailyBonusGFX);
+    map.Remap(timeTextUI);
+    map.Remap(textAnimation);
+}
+
+}  // namespace holdrun
