@@ -63,6 +63,12 @@ bool DataNode::IsObject() const {
 bool DataNode::IsArray() const {
     return value && value->is_array();
 }
+bool DataNode::IsString() const {
+    return value && value->is_string();
+}
+bool DataNode::IsNumber() const {
+    return value && value->is_number();
+}
 
 std::string DataNode::ChildPath(std::string_view key) const {
     if (path.empty()) return std::string(key);

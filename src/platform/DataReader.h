@@ -45,6 +45,8 @@ class DataNode {
     bool Exists() const { return value != nullptr; }
     bool IsObject() const;
     bool IsArray() const;
+    bool IsString() const;
+    bool IsNumber() const;
     const std::string& Path() const { return path; }  // "parts[1].points[4]"; "" for the root
     const nlohmann::json* Json() const { return value; }
 
