@@ -1,0 +1,15 @@
+#pragma once
+// Removes its object from the China-market edition.
+#include "platform/Component.h"
+
+namespace holdrun {
+
+class HideChina final : public ComponentOf<HideChina> {
+  public:
+    void OnEnable() override;
+
+  private:
+    bool checked = false;
+};
+
+}  // namespace holdrun
