@@ -1,5 +1,7 @@
 #include "platform/DesktopSdk.h"
 
+#include "platform/AdOverlayView.h"
+
 namespace holdrun {
 
 DesktopSdk::DesktopSdk(const std::filesystem::path& dataDirectory, const Options& opts)
@@ -14,6 +16,7 @@ void DesktopSdk::BeginRewardedVideo(uint64_t request, std::string_view placement
         Answer(request, false);
         return;
     }
+    AdOverlayView::Ensure();
     adOverlay.Open(AdOverlay::EKind::RewardedVideo, std::string(placement), options.rewardedSeconds,
                    [this, request](bool watched) { Answer(request, watched); });
 }
@@ -25,6 +28,7 @@ void DesktopSdk::BeginInterstitial(uint64_t request, std::string_view placement,
         return;
     }
     sinceInterstitial = 0.0f;
+    AdOverlayView::Ensure();
     adOverlay.Open(AdOverlay::EKind::Interstitial, std::string(placement), options.interstitialSeconds,
                    [this, request](bool) { Answer(request, true); });
 }

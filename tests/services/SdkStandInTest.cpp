@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "platform/AdOverlay.h"
+#include "platform/AdOverlayView.h"
+#include "platform/Canvas.h"
 #include "platform/DesktopSdk.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/RectTransform.h"
 #include "platform/ScriptedSdk.h"
 #include "platform/Time.h"
 
@@ -123,6 +126,16 @@ TEST_F(SdkStandInTest, TheDesktopOverlayRewardsOnlyAVideoWatchedToTheEnd) {
     EXPECT_FALSE(sdk.IsRewardedVideoAvailable());
     engine.Tick(kFrame);
     EXPECT_FALSE(Input::GetMouseButton(0));
+    // The drawn close button is where the tap is taken.
+    ASSERT_TRUE(AdOverlayView::instance);
+    Canvas* canvas = AdOverlayView::instance->gameObject()->GetComponentInChildren<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    canvas->Layout(1000, 2000);
+    const AdOverlay::Rect drawn = AdOverlay::CloseButton(1000, 2000);
+    RectTransform* closeRect = engine.Find("Close")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(closeRect->screenRect.min.x, drawn.x);
+    EXPECT_FLOAT_EQ(closeRect->screenRect.min.y, drawn.y);
+    EXPECT_FLOAT_EQ(closeRect->screenRect.size.x, drawn.width);
     EXPECT_TRUE(AdOverlay::FilterPointer(false, {500.0f, 500.0f}));
     EXPECT_TRUE(AdOverlay::FilterPointer(true, {500.0f, 500.0f}))
         << "a tap beside the close button is swallowed";
