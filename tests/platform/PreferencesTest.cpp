@@ -236,33 +236,63 @@ TEST_F(PreferencesTest, NonFiniteFloatsAreRefused) {
     EXPECT_EQ(Preferences::GetFloat("botDifficulty"), 0.5f);
 }
 
-// A child process writes in a loop and is killed at a random moment; every key must then hold
-// the value of one complete write, and the rounds must be cut at a single point.
+// A child process writes rounds of values in a fixed key order, resuming where the last one was
+// killed, and is killed at a random moment. The store must then hold exactly the result of some
+// prefix of those writes: each key old or new, never torn, and the round cut at a single key.
 TEST_F(PreferencesTest, KillDuringWritesLeavesEveryKeyOldOrNew) {
-    constexpr int kKeys = 40;
+    constexpr int kSlots = 41;  // 40 int keys, then a string long enough to span several pages
     auto bigText = [](int round) {
         return std::to_string(round) + ":" + std::string(6000, char('a' + round % 26));
     };
+    auto write = [&](int slot, int round) {
+        if (slot + 1 < kSlots)
+            Preferences::SetInt("k" + std::to_string(slot), round);
+        else
+            Preferences::SetString("s", bigText(round));
+    };
+    auto read = [&] {
+        std::vector<int> values;
+        for (int i = 0; i + 1 < kSlots; ++i)
+            values.push_back(Preferences::GetInt("k" + std::to_string(i), -1));
+        const std::string text = Preferences::GetString("s");
+        const int round = std::atoi(text.c_str());
+        EXPECT_EQ(text, bigText(round)) << "a torn string";
+        values.push_back(round);
+        return values;
+    };
+
     Preferences::Open(file);
-    for (int i = 0; i < kKeys; ++i) Preferences::SetInt("k" + std::to_string(i), 0);
-    Preferences::SetString("s", bigText(0));
+    for (int slot = 0; slot < kSlots; ++slot) write(slot, 0);
+    std::vector<int> before = read();
     Preferences::Close();
 
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayMs(3, 40);
-    int previousRound = 0;
+    std::uniform_int_distribution<int> delayMs(1, 25);
     for (int iteration = 0; iteration < 6; ++iteration) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             Log::SetSink([](ELogLevel, std::string_view) {});
             Preferences::Open(file);
-            for (int round = previousRound + 1; round < previousRound + 1000000; ++round) {
-                for (int i = 0; i < kKeys; ++i) Preferences::SetInt("k" + std::to_string(i), round);
-                Preferences::SetString("s", bigText(round));
+            [[maybe_unused]] const ssize_t sent = ::write(ready[1], "!", 1);
+            int round = before[0];
+            int slot = 0;
+            while (slot < kSlots && before[size_t(slot)] == round) ++slot;
+            for (int writes = 0; writes < 10000000; ++writes) {
+                if (slot == kSlots) {
+                    slot = 0;
+                    ++round;
+                }
+                write(slot++, round);
             }
             ::_exit(0);
         }
+        char signal = 0;
+        EXPECT_EQ(::read(ready[0], &signal, 1), 1);  // the kill lands while writes are under way
+        ::close(ready[0]);
+        ::close(ready[1]);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -273,20 +303,18 @@ TEST_F(PreferencesTest, KillDuringWritesLeavesEveryKeyOldOrNew) {
         Preferences::Open(file);
         ASSERT_TRUE(Preferences::IsOpen());
         EXPECT_TRUE(lines.empty()) << lines.front();
-        std::vector<int> values;
-        for (int i = 0; i < kKeys; ++i) values.push_back(Preferences::GetInt("k" + std::to_string(i), -1));
-        const std::string text = Preferences::GetString("s");
-        const int textRound = std::stoi(text);
-        EXPECT_EQ(text, bigText(textRound));
-        values.push_back(textRound);
-        for (size_t i = 1; i < values.size(); ++i) {
-            EXPECT_TRUE(values[i] == values[0] || values[i] == values[0] - 1) << "key " << i;
-            EXPECT_LE(values[i], values[i - 1]) << "key " << i;
+        const std::vector<int> after = read();
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_TRUE(after[i] == after[0] || after[i] == after[0] - 1) << "key " << i;
+            if (i > 0) {
+                EXPECT_LE(after[i], after[i - 1]) << "key " << i;
+            }
+            EXPECT_GE(after[i], before[i]) << "key " << i << " lost a committed write";
         }
-        EXPECT_GE(values.back(), previousRound);
-        previousRound = values[0];
+        before = after;
         Preferences::Close();
     }
+    EXPECT_GT(before[0], 1) << "the children must have got through some rounds";
 }
 
 }  // namespace
