@@ -79,7 +79,11 @@ bool Localization::Load(const std::filesystem::path& dir, std::string_view langu
         if (!haveEnglish) Log::Warning(kTag, englishProblem + "; missing texts show as their keys");
         const std::filesystem::path file = dir / (std::string(language) + ".json");
         if (!IsPlainName(language)) {
-            problem = "\"" + std::string(language) + "\" is not a language name";
+            // Built by appending: GCC 12 at -O3 misreports a restrict overlap for a literal + string.
+            problem.clear();
+            problem += '"';
+            problem += language;
+            problem += "\" is not a language name";
             usedRequested = false;
         } else if (!ReadLanguage(file, texts, problem, "; the English text is used")) {
             usedRequested = false;
