@@ -141,7 +141,7 @@ TEST_F(RemoteConfigsLoaderTest, AFileThatIsNotJsonGivesEveryDefault) {
 
 TEST_F(RemoteConfigsLoaderTest, SlotsHoldDefaultsUntilTheServiceHasInitialised) {
     Engine engine;
-    InstallWithFile(R"({"RVMultiplierConfig": {"Multiplier": 8}})", 0.1f, false);
+    InstallWithFile(R"({"RVMultiplierConfig": {"Multiplier": 8}, "cohort": "LevelSelection"})", 0.1f, false);
 
     GameObject* first = engine.CreateGameObject("RemoteConfigsLoader");
     first->AddComponent<RemoteConfigsLoader>();
@@ -151,8 +151,10 @@ TEST_F(RemoteConfigsLoaderTest, SlotsHoldDefaultsUntilTheServiceHasInitialised) 
     engine.Tick(0.05f);
     EXPECT_EQ(RemoteConfigsLoader::Get<RVMultiplierConfig>().Multiplier, 5);
     EXPECT_EQ(RemoteConfigsLoader::ReadRemote<RVMultiplierConfig>().Multiplier, 5);
+    EXPECT_EQ(Sdk::Get().CohortName(), std::nullopt);
     for (int i = 0; i < 4; ++i) engine.Tick(0.05f);
     EXPECT_EQ(RemoteConfigsLoader::Get<RVMultiplierConfig>().Multiplier, 8);
+    EXPECT_EQ(Sdk::Get().CohortName(), "LevelSelection");
     EXPECT_EQ(RemoteConfigsLoader::_instance.Get(), first->GetComponent<RemoteConfigsLoader>());
     EXPECT_EQ(engine.Find("RemoteConfigsLoader copy"), nullptr) << "a second loader removes its own object";
 
