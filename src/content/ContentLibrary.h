@@ -1,0 +1,40 @@
+#pragma once
+// Everything the scenes are built from, read once per process from the content folder.
+// A file that fails to load leaves an empty slot and its problems in `errors`.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "track/TrackData.h"
+
+namespace holdrun {
+
+class ContentLibrary {
+  public:
+    static void Load(const std::filesystem::path& contentDir);
+    static bool IsLoaded() { return loaded; }
+    static const std::filesystem::path& Dir() { return dir; }
+    static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
+    static const std::vector<std::string>& Errors() { return errors; }
+    // Every problem in the content folder, for the validator; reloads from disk.
+    static std::vector<std::string> Validate(const std::filesystem::path& contentDir);
+    static std::filesystem::path DefaultDir();
+
+  private:
+    static inline bool loaded = false;
+    static inline std::filesystem::path dir;
+    static inline std::vector<std::optional<TrackData>> tracks;
+    static inline std::vector<std::string> errors;
+};
+
+// The three scenes by build index: 0 loading, 1 game, 2 shop.
+class Scenes {
+  public:
+    static void RegisterAll();
+    static void BuildLoadingScene();
+    static void BuildGameScene();
+    static void BuildShopScene();
+};
+
+}  // namespace holdrun

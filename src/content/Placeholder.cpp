@@ -1,1 +1,0 @@
-// Scene builders are added beside this file.

@@ -1,0 +1,145 @@
+#include "analytics/ABTests.h"
+#include "camera/CameraScript.h"
+#include "camera/CameraSetterManager.h"
+#include "content/ContentLibrary.h"
+#include "content/TrackBuilder.h"
+#include "economy/SkinManager.h"
+#include "economy/UpgradeManager.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/SplineComputer.h"
+#include "play/BossLevelsHelper.h"
+#include "play/GameManager.h"
+#include "play/GameStatsManager.h"
+#include "play/InitialSceneScript.h"
+#include "runner/PersScript.h"
+#include "track/PlayersParentScript.h"
+
+namespace holdrun {
+namespace {
+
+constexpr int kLoadingScene = 0;
+constexpr int kGameScene = 1;
+constexpr int kShopScene = 2;
+
+// One runner: the carrier the path follower moves, with the body and its name label under it.
+GameObject* BuildRunner(Transform* roster, const std::string& name, bool player) {
+    Engine& e = Engine::Get();
+    GameObject* carrier = e.CreateGameObject(name + " Carrier", roster);
+    carrier->AddComponent<SplineFollower>();
+    GameObject* body = e.CreateGameObject(name, carrier->transform());
+    body->AddComponent<Animator>();
+    auto* runner = body->AddComponent<PersScript>();
+    runner->isPlayer = player;
+    runner->isLeadingCamera = player;
+    runner->PlayAsBot = !player;
+    runner->splineFollower = carrier->GetComponent<SplineFollower>();
+    e.CreateGameObject("PlayerIndication", carrier->transform());
+    return body;
+}
+
+GameObject* BuildRosterTemplate(Transform* templates) {
+    Engine& e = Engine::Get();
+    GameObject* root = e.CreateGameObject("Players Parent", templates);
+    auto* roster = root->AddComponent<PlayersParentScript>();
+    GameObject* left = BuildRunner(root->transform(), "Left Bot", false);
+    GameObject* player = BuildRunner(root->transform(), "Player", true);
+    GameObject* right = BuildRunner(root->transform(), "Right Bot", false);
+    roster->persScripts = {player->GetComponent<PersScript>(), left->GetComponent<PersScript>(),
+                           right->GetComponent<PersScript>()};
+    roster->mainColorsContainer = {{0.36f, 0.72f, 0.25f, 1},
+                                   {0.95f, 0.62f, 0.16f, 1},
+                                   {0.29f, 0.55f, 0.93f, 1},
+                                   {0.86f, 0.30f, 0.42f, 1},
+                                   {0.62f, 0.40f, 0.86f, 1}};
+    roster->cuttedColorsContainer = {{0.80f, 0.93f, 0.58f, 1},
+                                     {1.0f, 0.86f, 0.55f, 1},
+                                     {0.68f, 0.83f, 1.0f, 1},
+                                     {1.0f, 0.70f, 0.76f, 1},
+                                     {0.86f, 0.76f, 1.0f, 1}};
+    return root;
+}
+
+template <class T>
+T* Persistent(const char* objectName, Handle<T>& instance) {
+    if (T* existing = instance.Get()) return existing;
+    GameObject* go = Engine::Get().CreateGameObject(objectName);
+    return go->AddComponent<T>();
+}
+
+}  // namespace
+
+void Scenes::RegisterAll() {
+    Engine& e = Engine::Get();
+    e.RegisterScene(kLoadingScene, "Loading", BuildLoadingScene);
+    e.RegisterScene(kGameScene, "Game", BuildGameScene);
+    e.RegisterScene(kShopScene, "Shop", BuildShopScene);
+}
+
+void Scenes::BuildLoadingScene() {
+    Engine& e = Engine::Get();
+    Persistent("ABTests", ABTests::instance);
+    e.CreateGameObject("Initial Scene")->AddComponent<InitialSceneScript>();
+}
+
+void Scenes::BuildGameScene() {
+    Engine& e = Engine::Get();
+    if (!ContentLibrary::IsLoaded()) ContentLibrary::Load(ContentLibrary::DefaultDir());
+
+    // Templates wait under an inactive holder; copies are made from them.
+    GameObject* templates = e.CreateGameObject("Templates");
+    templates->SetActive(false);
+    GameObject* roster = BuildRosterTemplate(templates->transform());
+    GameObject* finish = TrackBuilder::BuildFinish(templates->transform());
+    std::vector<Handle<GameObject>> tracks;
+    for (const auto& data : ContentLibrary::Tracks())
+        tracks.emplace_back(data ? TrackBuilder::BuildTrack(*data, templates->transform(), finish) : nullptr);
+
+    Persistent("Boss Levels Helper", BossLevelsHelper::bossLevelsHelper);
+    Persistent("Skin Manager", SkinManager::skinManager);
+
+    // Creation order is tick order: the start area reads the press before the level controller.
+    GameObject* root = e.CreateGameObject("GameManagerRoot");
+    root->AddComponent<StartGameTrigger>();
+    auto* gm = root->AddComponent<GameManager>();
+    root->AddComponent<GameStatsManager>();
+    root->AddComponent<TimeManager>();
+
+    GameObject* placements = e.CreateGameObject("Camera Setter Manager");
+    auto* manager = placements->AddComponent<CameraSetterManager>();
+    GameObject* water = e.CreateGameObject("Water", placements->transform());
+    manager->waterTr = water->transform();
+
+    GameObject* upgrades = e.CreateGameObject("Upgrade Manager");
+    auto* upgradeManager = upgrades->AddComponent<UpgradeManager>();
+
+    GameObject* rig = e.CreateGameObject("Camera Rig");
+    rig->AddComponent<CameraScript>();
+
+    gm->playersParentTemplate = roster;
+    gm->trackParents = std::move(tracks);
+    gm->cameraSetterManager = manager;
+    gm->upgradeManager = upgradeManager;
+    GameObject* hint = e.CreateGameObject("Hold Tutorial");
+    hint->SetActive(false);
+    gm->holdTutorialGO = hint;
+    GameObject* winScreen = e.CreateGameObject("Win Screen");
+    GameObject* loseScreen = e.CreateGameObject("Lose Screen");
+    gm->winScreen = winScreen;
+    gm->loseScreen = loseScreen;
+    gm->winNextButton = e.CreateGameObject("Next Button", winScreen->transform());
+    gm->winRestartButton = e.CreateGameObject("Restart Button", winScreen->transform());
+    gm->winShopButton = e.CreateGameObject("Shop Button", winScreen->transform());
+    gm->multiplierButton = e.CreateGameObject("Multiplier Button", winScreen->transform());
+    gm->loseRestartButton = e.CreateGameObject("Restart Button", loseScreen->transform());
+    gm->inGameScreen = e.CreateGameObject("In Game Screen");
+    gm->gemCounter = e.CreateGameObject("Gem Counter");
+}
+
+void Scenes::BuildShopScene() {
+    // The shop comes with the skins; until then it hands straight back to the game.
+    Engine& e = Engine::Get();
+    e.LoadScene(kGameScene);
+}
+
+}  // namespace holdrun

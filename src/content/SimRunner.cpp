@@ -1,0 +1,210 @@
+#include "content/SimRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "content/ContentLibrary.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "play/GameManager.h"
+#include "play/GameSeeds.h"
+#include "runner/PersScript.h"
+#include "track/TrackParentScript.h"
+
+namespace holdrun {
+namespace {
+
+constexpr int kSettleFrames = 120;  // a player looks at the end screen before pressing its button
+constexpr int kTapDown = 36;
+constexpr int kTapCycle = 60;
+
+const glm::vec2 kPressPoint(540.0f, 576.0f);  // lower middle of a 1080 x 1920 screen
+
+}  // namespace
+
+bool ParseSimPolicy(std::string_view text, SimPolicy& out) {
+    if (text == "hold")
+        out = SimPolicy::Hold;
+    else if (text == "release")
+        out = SimPolicy::Release;
+    else if (text == "tap")
+        out = SimPolicy::Tap;
+    else
+        return false;
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadProgressKeys() {
+    static constexpr std::string_view kIntKeys[] = {
+        "Level",     "Cycled Level", "True Saved Level", "Cycled Saved Level",      "QuickStart",
+        "GemsCount", "WinCount",     "LossCount",        "sequenialDifficultyIndex"};
+    std::vector<std::pair<std::string, std::string>> out;
+    for (std::string_view k : kIntKeys)
+        if (Preferences::HasKey(k))
+            out.emplace_back(std::string(k), std::to_string(Preferences::GetInt(k, 0)));
+    if (Preferences::HasKey("botDifficulty")) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.4f",
+                      static_cast<double>(Preferences::GetFloat("botDifficulty", 0.0f)));
+        out.emplace_back("botDifficulty", buf);
+    }
+    return out;
+}
+
+std::string SimLevelResult::ToJson() const {
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["track"] = track;
+    j["track_name"] = trackName;
+    j["result"] = result;
+    j["place"] = place;
+    j["finish_order"] = finishOrder;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(raceSeconds));
+    j["race_seconds"] = nlohmann::ordered_json::parse(buf);
+    j["frames"] = frames;
+    nlohmann::ordered_json k = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : keys) k[name] = nlohmann::ordered_json::parse(value);
+    j["keys"] = k;
+    if (stuck) j["stuck"] = true;
+    return j.dump();
+}
+
+std::string SimLevelResult::ToText() const {
+    std::string order;
+    for (const std::string& n : finishOrder) order += (order.empty() ? "" : ", ") + n;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "level %d  track %d (%s)  %s  place %d  %.2f s  %lld frames  order: ", level, track,
+                  trackName.c_str(), stuck ? "STUCK" : result.c_str(), place,
+                  static_cast<double>(raceSeconds), static_cast<long long>(frames));
+    return buf + order;
+}
+
+SimRunner::SimRunner(SimPolicy p, uint32_t seed) : policy(p) {
+    GameSeeds::sessionSeed = seed;
+    Random::InitState(static_cast<int32_t>(seed));
+    engineInstance = std::make_unique<Engine>();
+    Input::SetScreenSize(1080, 1920);
+    Scenes::RegisterAll();
+    engineInstance->LoadSceneNow(0);
+}
+
+SimRunner::~SimRunner() = default;
+
+void SimRunner::Press(bool down) {
+    if (pressed == down) return;
+    pressed = down;
+    Input::QueuePointer(down, kPressPoint);
+}
+
+void SimRunner::ApplyPolicy(GameManager* gm) {
+    if (!gm || gm->win || gm->lose) return;
+    if (!gm->gameStarted) {
+        // Hold presses at once; the others touch when the race waits for the touch.
+        if (policy == SimPolicy::Hold || gm->gameWantsToBeStarted) Press(true);
+        return;
+    }
+    ++raceFrames;
+    switch (policy) {
+        case SimPolicy::Hold:
+            Press(true);
+            break;
+        case SimPolicy::Release:
+            Press(false);
+            break;
+        case SimPolicy::Tap:
+            Press(raceFrames % kTapCycle < kTapDown);
+            break;
+    }
+}
+
+void SimRunner::Frame() {
+    GameManager* gm = GameManager::gameManager.Get();
+    if (gm != lastGameManager.Get()) {
+        // A new level: the finger that pressed a button in the last one has been lifted.
+        lastGameManager = gm;
+        raceFrames = 0;
+        if (pressed) {
+            Press(false);
+            gm = nullptr;  // a press comes no earlier than the next frame
+        }
+    }
+    ApplyPolicy(gm);
+    engineInstance->Tick(kFrameStep);
+    ++levelFrames;
+}
+
+SimLevelResult SimRunner::PlayLevel() {
+    SimLevelResult r;
+    levelFrames = 0;
+    raceFrames = 0;
+    // The loading scene first, or the scene a button asked for.
+    while (levelFrames < maxFramesPerLevel &&
+           !(engineInstance->activeSceneIndex() == 1 && GameManager::gameManager &&
+             !GameManager::gameManager->leavingB))
+        Frame();
+
+    Handle<GameManager> gm = GameManager::gameManager;
+    bool started = false;
+    bool ended = false;
+    float startTime = 0.0f;
+    int settle = 0;
+    while (levelFrames < maxFramesPerLevel && gm) {
+        Frame();
+        if (!gm) break;
+        if (!started && gm->gameStarted) {
+            started = true;
+            startTime = Time::time();
+            r.level = gm->trueSavedLevel;
+            r.track = gm->trackIndex;
+            if (TrackParentScript* t = gm->thisTrackParentScript.Get()) r.trackName = t->trackName;
+            if (onRaceStart) onRaceStart(*gm);
+        }
+        if (!ended && (gm->win || gm->lose)) {
+            ended = true;
+            r.raceSeconds = Time::time() - startTime;
+            r.result = gm->win ? "win" : "lose";
+        }
+        if (ended && gm->buttonsShown && ++settle >= kSettleFrames) break;
+    }
+    if (!gm || !ended) {
+        r.stuck = true;
+        r.frames = levelFrames;
+        return r;
+    }
+
+    // The finish order as reported (a player who ran the stairs is reported twice), then the
+    // runners still on the track in the order they are running.
+    std::vector<PersScript*> order;
+    for (auto& f : gm->finishedPersScripts)
+        if (PersScript* p = f.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
+            order.push_back(p);
+    std::vector<PersScript*> running;
+    for (auto& h : gm->persScripts)
+        if (PersScript* p = h.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
+            running.push_back(p);
+    std::stable_sort(running.begin(), running.end(), [](const PersScript* a, const PersScript* b) {
+        return a->overallDistance > b->overallDistance;
+    });
+    order.insert(order.end(), running.begin(), running.end());
+    for (size_t i = 0; i < order.size(); ++i) {
+        r.finishOrder.push_back(order[i]->persName);
+        if (order[i]->isPlayer) r.place = static_cast<int>(i) + 1;
+    }
+
+    Press(false);
+    if (gm->win)
+        gm->LoadNextScene();
+    else
+        gm->RestartScene();
+    r.keys = ReadProgressKeys();
+    r.frames = levelFrames;
+    return r;
+}
+
+}  // namespace holdrun

@@ -1,0 +1,70 @@
+#pragma once
+// Plays levels through the real scene flow with a scripted input policy at a fixed frame step:
+// the headless simulator's core, also used by tests to play real races.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace holdrun {
+
+class Engine;
+class GameManager;
+
+enum class SimPolicy {
+    Hold,     // hold from the start and never let go
+    Release,  // touch once to start the race, then let go
+    Tap,      // hold and release in turns
+};
+bool ParseSimPolicy(std::string_view text, SimPolicy& out);
+
+struct SimLevelResult {
+    int level = 0;
+    int track = 0;
+    std::string trackName;
+    std::string result;  // "win" or "lose"
+    int place = 0;
+    std::vector<std::string> finishOrder;
+    float raceSeconds = 0.0f;
+    int64_t frames = 0;
+    std::vector<std::pair<std::string, std::string>> keys;  // saved keys after the level, as JSON values
+    bool stuck = false;
+
+    std::string ToJson() const;
+    std::string ToText() const;
+};
+
+class SimRunner {
+  public:
+    static constexpr float kFrameStep = 1.0f / 60.0f;
+
+    SimRunner(SimPolicy policy, uint32_t seed);
+    ~SimRunner();
+
+    SimLevelResult PlayLevel();
+    void Frame();  // one frame with the policy's input
+    Engine& engine() { return *engineInstance; }
+
+    // Called once per level at the frame its race starts (tests adjust runners here).
+    std::function<void(GameManager&)> onRaceStart;
+    int64_t maxFramesPerLevel = 60 * 60 * 10;
+
+  private:
+    void ApplyPolicy(GameManager* gm);
+    void Press(bool down);
+
+    std::unique_ptr<Engine> engineInstance;
+    Handle<GameManager> lastGameManager;
+    SimPolicy policy;
+    bool pressed = false;
+    int64_t levelFrames = 0;
+    int64_t raceFrames = 0;
+};
+
+std::vector<std::pair<std::string, std::string>> ReadProgressKeys();
+
+}  // namespace holdrun

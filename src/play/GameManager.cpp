@@ -1,0 +1,779 @@
+#include "play/GameManager.h"
+
+#include <cstdio>
+
+#include "analytics/ABTests.h"
+#include "camera/CameraScript.h"
+#include "camera/CameraSetterManager.h"
+#include "economy/SkinManager.h"
+#include "economy/UpgradeManager.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Sdk.h"
+#include "platform/Time.h"
+#include "play/BossLevelsHelper.h"
+#include "play/GameStatsManager.h"
+#include "play/SavedKeys.h"
+#include "runner/PersScript.h"
+#include "services/HapticManager.h"
+#include "track/PlayersParentScript.h"
+#include "track/TrackParentScript.h"
+
+namespace holdrun {
+namespace {
+
+constexpr int kGameScene = 1;
+constexpr int kLoadingScene = 0;
+constexpr int kShopScene = 2;
+constexpr float kStartAreaHeight = 0.6f;  // only the lower part of the screen starts the race
+
+std::string Format(const char* pattern, double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, pattern, v);
+    return buf;
+}
+
+// The text up to its first space ("2nd place" -> "2nd").
+std::string FirstWord(std::string_view text) {
+    return std::string(text.substr(0, text.find(' ')));
+}
+
+}  // namespace
+
+void GameManager::Show(const Handle<GameObject>& object, bool visible) {
+    if (GameObject* o = object.Get()) o->SetActive(visible);
+}
+
+// ---------------------------------------------------------------- set-up
+
+void GameManager::Awake() {
+    gameManager = this;
+    if (!ABTests::instance) {
+        // The game scene cannot run without the loading scene having run first.
+        leavingB = true;
+        Engine::Get().LoadScene(kLoadingScene);
+        return;
+    }
+    startCameraMove = Preferences::GetInt(keys::QuickStart, 0) != 1;
+    level = Preferences::GetInt(keys::Level, 1);
+    startGemCount = Preferences::GetInt(keys::GemsCount, 0);
+}
+
+void GameManager::Start() {
+    if (leavingB) return;
+    Time::SetTargetFrameRate(60);
+
+    // The roster: the scene's own, or one made from the template.
+    PlayersParentScript* roster = Engine::Get().FindObjectOfType<PlayersParentScript>();
+    if (!roster && playersParentTemplate) {
+        GameObject* made =
+            Engine::Get().Instantiate(*playersParentTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        roster = made->GetComponent<PlayersParentScript>();
+    }
+    playersParentScript = roster;
+    if (roster) {
+        playersParentTr = roster->transform();
+        roster->level = level;
+    }
+
+    if (UpgradeManager* upgrades = upgradeManager.Get()) {
+        upgrades->gameObject()->SetActive(true);
+        upgrades->ForcedAwake(level);
+    }
+    Time::SetTimeScale(1.0f);
+    Time::SetFixedDeltaTime(0.02f);
+    display.safeZoneAlpha = level < 4 ? 1.0f : 0.0f;
+
+    if (GameStatsManager* stats = GameStatsManager::Instance.Get()) {
+        stats->maxDifficulty = 0.6f;
+        const float difficulty = stats->GetDifficulty();
+        ShowWinrateStats(stats->CalculateWinrate(), difficulty);
+    }
+
+    trackIndex = ChooseTrackIndex();
+    display.cycledLevelText = std::to_string(trackIndex);
+    display.userLevelText = std::to_string(level);
+
+    thisTrackParentScript = Engine::Get().FindObjectOfType<TrackParentScript>();
+    if (SkinManager* skins = SkinManager::skinManager.Get()) skins->playersParentScript = roster;
+
+    if (BossLevelsHelper* boss = BossLevelsHelper::bossLevelsHelper.Get()) {
+        boss->SetBossLevel(*this, trackIndex, level);
+        if (bossLevel && Preferences::GetInt(keys::QuickStart, 0) != 1) StartRoutine(BossStartClip());
+    }
+
+    if (SkinManager* skins = SkinManager::skinManager.Get()) {
+        skins->ForceStart();
+        skins->SetPlayerAccessories();
+    }
+    if (roster) roster->ForceStart();
+    if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
+
+    if (!thisTrackParentScript) CreateTrack(trackIndex);
+    if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
+
+    display.gameLevelText = std::to_string(trueSavedLevel);
+    display.winLevelText =
+        std::string(Localization::Get("Game.Level")) + " " + std::to_string(trueSavedLevel);
+
+    if (ResetWinrateOnStart && !_winrateReseted) {
+        _winrateReseted = true;
+        if (GameStatsManager* stats = GameStatsManager::Instance.Get()) stats->ResetWinrateStats();
+    }
+
+    if (Transform* tr = playersParentTr.Get()) {
+        for (Transform* child : tr->GetChildren()) {
+            PersScript* r = child->gameObject()->GetComponentInChildren<PersScript>(true);
+            if (!r) continue;
+            persScripts.emplace_back(r);
+            r->SetEnabled(false);  // no frame tick until the race starts
+        }
+    }
+
+    if (Preferences::GetInt(keys::QuickStart, 0) == 1) {
+        startCameraMove = false;
+        StartGame();
+        gameWantsToBeStarted = true;
+        gamePreStarted = false;
+    } else {
+        startCameraMove = true;
+        StartGame();
+    }
+
+    if (level <= 6) {
+        float delay = level == 1 ? 0.0f : level == 2 ? 1.0f : level == 3 ? 2.0f : 6.0f;
+        if (startCameraMove) delay += 1.5f;
+        StartRoutine(HoldHint(delay));
+    }
+
+    FillProgressBar(0.0f);
+    Show(inGameScreen, false);
+    Show(gemCounter, true);
+    Show(winScreen, false);
+    Show(loseScreen, false);
+
+    if (Preferences::GetInt(keys::ShowClouds, 1) == 1) Preferences::SetInt(keys::ShowClouds, 0);
+
+    playersPersScript = PersScript::playerPersScript;
+    if (PersScript* player = playersPersScript.Get()) player->holdTutorialGO = holdTutorialGO;
+    StartRoutine(RewardedVideoPoll());
+}
+
+int GameManager::ChooseTrackIndex() {
+    cycledLevel = Preferences::GetInt(keys::CycledLevel, 1);
+    const int count = static_cast<int>(trackParents.size());
+    maxCycledLevel = count - 1;
+    cycledSavedLevel = Preferences::GetInt(keys::CycledSavedLevel, 1);
+    trueSavedLevel = Preferences::GetInt(keys::TrueSavedLevel, 1);
+
+    // A stored index outside the cycle would read past the track list: keep it inside.
+    if (maxCycledLevel >= 1) {
+        const int cs = Clamp(cycledSavedLevel, 1, maxCycledLevel);
+        const int cl = Clamp(cycledLevel, 1, maxCycledLevel);
+        if (cs != cycledSavedLevel || cl != cycledLevel)
+            Log::Warning("Level", "stored track index out of range; clamped into 1.." +
+                                      std::to_string(maxCycledLevel));
+        cycledSavedLevel = cs;
+        cycledLevel = cl;
+    }
+    if (trueSavedLevel < 1 || level < 1) {
+        Log::Warning("Level", "stored level number below 1; using 1");
+        trueSavedLevel = std::max(trueSavedLevel, 1);
+        level = std::max(level, 1);
+    }
+
+    int t = maxCycledLevel >= 1 ? cycledSavedLevel : 0;
+    if (count > 0 && trueSavedLevel >= count) {
+        // Past the first cycle a level number always gets the same track.
+        Random::InitState(trueSavedLevel);
+        t = Random::Range(1, count - 1);
+    }
+    return t;
+}
+
+void GameManager::CreateTrack(int index) {
+    const int count = static_cast<int>(trackParents.size());
+    if (count == 0) {
+        Log::Error("Level", "no track templates: the level has no track");
+        return;
+    }
+    index = Clamp(index, 0, count - 1);
+    // An empty slot (a track file that failed to load) draws another; bounded, so a list with no
+    // track at all cannot hang the game.
+    for (int attempt = 0; !trackParents[static_cast<size_t>(index)] && attempt < 64; ++attempt)
+        index = Random::Range(0, count);
+    for (int step = 0; !trackParents[static_cast<size_t>(index)] && step < count; ++step)
+        index = (index + 1) % count;
+    GameObject* tpl = trackParents[static_cast<size_t>(index)].Get();
+    if (!tpl) {
+        Log::Error("Level", "every track template is empty: the level has no track");
+        return;
+    }
+    trackIndex = index;
+    GameObject* track = Engine::Get().Instantiate(*tpl, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    thisTrackParentScript = track->GetComponent<TrackParentScript>();
+    if (TrackParentScript* t = thisTrackParentScript.Get()) t->cameraSetterManager = cameraSetterManager;
+}
+
+void GameManager::StartGame() {
+    if (gamePreStarted) return;
+    gamePreStarted = true;
+    GameStatsManager* stats = GameStatsManager::Instance.Get();
+    if (stats) {
+        stats->InitializeDifficultyLevel(false);
+        const int s = Preferences::GetInt(keys::SequentialDifficultyIndex, 0);
+        const BotDifficultySettings* entry = nullptr;
+        if (!stats->DifficultySequence.empty() && s < static_cast<int>(stats->DifficultySequence.size())) {
+            stats->SetDifficulty(stats->StartDifficulty);
+            ShowWinrateStats(stats->CalculateWinrate(), 0.0f);
+            entry = &stats->DifficultySequence[static_cast<size_t>(std::max(s, 0))];
+        } else {
+            const float d = stats->GetDifficulty();
+            ShowWinrateStats(stats->CalculateWinrate(), d);
+            std::vector<const BotDifficultySettings*> matches;
+            for (const auto& b : stats->BotSettings)
+                if (b.MinWinrate < d && d <= b.MaxWinrate) matches.push_back(&b);
+            if (!matches.empty())
+                entry = matches[static_cast<size_t>(Random::Range(0, static_cast<int>(matches.size())))];
+        }
+        PlayersParentScript* roster = playersParentScript.Get();
+        if (entry && roster) {
+            if (roster->persScripts.size() > 1 && roster->persScripts[1])
+                roster->persScripts[1]->BotLevel = entry->LeftBotSettings;
+            if (roster->persScripts.size() > 2 && roster->persScripts[2])
+                roster->persScripts[2]->BotLevel = entry->RightBotSettings;
+        }
+    }
+    StartSequence();
+}
+
+void GameManager::StartSequence() {
+    if (startCameraMove) {
+        if (!gameStarted)
+            if (CameraScript* cam = CameraScript::cameraScript.Get()) {
+                cam->StartCameraMovement();
+                return;
+            }
+        if (!gameStarted) StartGameWithoutDelay();
+        return;
+    }
+    if (useCameraAnimations) {
+        StartRoutine(RunnerEntrance());
+    } else if (showSplashScreen) {
+        ShowSplashScreen();
+    } else {
+        StartGameWithoutDelay();
+    }
+}
+
+Routine GameManager::RunnerEntrance() {
+    PlayersParentScript* roster = playersParentScript.Get();
+    if (!shortCameraVersion) {
+        co_await WaitForSeconds(1.0f);
+        co_await WaitForSeconds(0.3f);
+        if (roster) roster->SwitchPersOn(1);
+        co_await WaitForSeconds(0.4f);
+        if (roster) roster->SwitchPersOn(2);
+        co_await WaitForSeconds(0.6f);
+        if (resetObstacles && cameraSetterManager) {
+            cameraSetterManager->gameObject()->SetActive(false);
+            co_await WaitForSeconds(0.05f);
+            cameraSetterManager->gameObject()->SetActive(true);
+        }
+        co_await WaitForSeconds(1.1f);
+    } else {
+        co_await WaitForSeconds(0.5f);
+        if (roster) roster->SwitchPersOn(1);
+        co_await WaitForSeconds(0.4f);
+        if (roster) roster->SwitchPersOn(2);
+        if (resetObstacles && cameraSetterManager) {
+            cameraSetterManager->gameObject()->SetActive(false);
+            co_await WaitForSeconds(0.05f);
+            cameraSetterManager->gameObject()->SetActive(true);
+        }
+    }
+    if (showSplashScreen)
+        ShowSplashScreen();
+    else
+        StartGameWithoutDelay();
+}
+
+void GameManager::ShowSplashScreen() {
+    Show(startSplashScreenFast321GO, true);
+    StartRoutine(DelayedStart(2.5f));
+}
+
+Routine GameManager::DelayedStart(float delay) {
+    co_await WaitForSeconds(delay);
+    StartGameWithoutDelay();
+}
+
+Routine GameManager::BossStartClip() {
+    bossLevelAnimationsIsPlaying = true;
+    co_await WaitForSeconds(2.85f);
+    bossLevelAnimationsIsPlaying = false;
+}
+
+void GameManager::StartGameWithoutDelay() {
+    TrackParentScript* track = thisTrackParentScript.Get();
+    if (!track || !track->trackIsReady || gameStarted || leavingB) return;
+    if (mayStartGame) {
+        // The flight-mode check comes with the ad moments; until then the race starts at once.
+        ActualGameStart();
+        return;
+    }
+    if (persScripts.size() > 1)
+        if (PersScript* player = persScripts[1].Get()) player->StartGame(false, finishDistance);
+    gameWantsToBeStarted = true;
+}
+
+void GameManager::StartGameInput() {
+    mayStartGame = true;
+    if (gameWantsToBeStarted) StartGameWithoutDelay();
+}
+
+void GameManager::ActualGameStart() {
+    if (gameStarted) return;
+    gameStarted = true;
+    gameWantsToBeStarted = false;
+    if (PlayersParentScript* roster = playersParentScript.Get()) roster->finishDistance = finishDistance;
+    for (auto& h : persScripts) {
+        PersScript* r = h.Get();
+        if (!r) continue;
+        r->StartGame(true, finishDistance);
+        if (r->isPlayer && !r->jumpGameplay) r->TouchDown();
+    }
+    Show(inGameScreen, true);
+    HapticManager::MediumHapticImpact();
+    Show(holdTutorialGO, false);
+
+    UpgradeManager* upgrades = upgradeManager.Get();
+    Sdk::Get().GameStarted(
+        std::to_string(level), upgrades ? upgrades->gemCount : 0, upgrades ? upgrades->reviveTimeLevel : 0,
+        upgrades ? upgrades->speedLevel : 0,
+        SkinManager::skinManager ? SkinManager::skinManager->skinName : std::string(keys::kPurpleSkin));
+    Sdk::Get().HideCrossPromo();
+    nearMissCount = deathCount = 0;
+    startGemCount = Preferences::GetInt(keys::GemsCount, 0);
+    display.gemText = std::to_string(startGemCount);
+    Show(gemCounter, false);
+    onGameStarted.Invoke();
+}
+
+// ---------------------------------------------------------------- ticks
+
+void GameManager::Update() {
+    if (leavingB) return;
+    const bool pressing = gameStarted || Input::GetMouseButton(0) || Input::GetKey(EKey::Space);
+    if (!bossLevelAnimationsIsPlaying && pointerOk && pressing) {
+        const float y = Input::mousePosition().y;
+        if (y <= kStartAreaHeight * static_cast<float>(Input::screenHeight()) && !levelScrolling) {
+            mayStartGame = true;
+            if (gameWantsToBeStarted) StartGameWithoutDelay();
+            return;
+        }
+    }
+    mayStartGame = false;
+}
+
+void GameManager::OnApplicationQuit() {
+    Preferences::SetInt(keys::LevelForAds, 0);
+    Preferences::SetInt(keys::TrueSavedLevel, level);
+    Preferences::SetInt(keys::CycledSavedLevel, level);
+    Preferences::SetInt(keys::ShowClouds, 1);
+    Preferences::SetInt(keys::QuickStart, 0);
+}
+
+Routine GameManager::HoldHint(float delay) {
+    co_await WaitForSeconds(delay);
+    PersScript* player = PersScript::playerPersScript.Get();
+    if (!player || player->mouseHolded || player->overallDistance >= 20.0f) co_return;
+    if (level == 1) player->mayShowHoldTutorial = true;
+    Show(holdTutorialGO, true);
+}
+
+Routine GameManager::RewardedVideoPoll() {
+    while (true) {
+        rewardedVideosAreReady = Sdk::Get().IsRewardedVideoAvailable();
+        if (rewardedVideosAreReady) co_return;
+        co_await WaitForSeconds(1.0f);
+    }
+}
+
+// ---------------------------------------------------------------- gems and near misses
+
+void GameManager::PickUpGem(bool safeValue) {
+    startGemCount += 1;
+    if (safeValue) {
+        earnedGemCount += 1;
+        Preferences::SetInt(keys::GemsCount, startGemCount);
+    } else {
+        addGemCount += 1;
+    }
+    display.gemText = std::to_string(startGemCount);
+}
+
+void GameManager::SaveGems(int countToSave) {
+    earnedGemCount += countToSave;
+    startGemCount += countToSave;
+    display.gemText = std::to_string(startGemCount);
+    Preferences::SetInt(keys::GemsCount, startGemCount);
+}
+
+void GameManager::ChangeAddedGemText(int gemCountToAdd, bool /*useAnimations*/) {
+    display.addedGemText = "+" + std::to_string(gemCountToAdd);
+}
+
+void GameManager::PickUp50Gems() {
+    StartRoutine(FiftyGems());
+}
+
+Routine GameManager::FiftyGems() {
+    do {
+        PickUpGem(false);
+        co_await WaitForSeconds(0.035f);
+    } while (addGemCount < 50);
+}
+
+void GameManager::NearMissOn() {
+    nearMissCount += 1;
+}
+
+// ---------------------------------------------------------------- finish order
+
+void GameManager::StairRunStarted(PersScript& runner) {
+    finishedPersScripts.emplace_back(&runner);
+    finishersNames.push_back(runner.persName);
+    Show(inGameScreen, false);
+}
+
+void GameManager::Finish(PersScript& runner, bool /*moveCamera*/, bool triggerAnimation, int addedGemCount) {
+    finishedPersScripts.emplace_back(&runner);
+    const bool first = finishersNames.empty() || finishedPersScripts.front().Get() == &runner;
+    if (triggerAnimation)
+        if (Animator* a = runner.animator.Get()) a->SetTrigger(first ? "Win" : "Lose");
+    if (PersScript* player = PersScript::playerPersScript.Get()) player->StopFinishStairsRun();
+    finishersNames.push_back(runner.persName);
+    if (runner.isPlayer) {
+        if (first)
+            Win(addedGemCount);
+        else
+            Lose();
+    }
+}
+
+int GameManager::PlayerPlace() const {
+    for (size_t i = 0; i < finishedPersScripts.size(); ++i)
+        if (PersScript* r = finishedPersScripts[i].Get(); r && r->isPlayer) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+void GameManager::Win(int /*addedGemCount*/) {
+    if (win) return;
+    HapticManager::SuccessHapticImpact();
+    if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerWin();
+    Sdk::Get().GameFinished(true, 100, std::to_string(level), earnedGemCount, multGemCount, deathCount,
+                            nearMissCount);
+
+    if (bossLevel) {
+        Preferences::SetInt(keys::NewSkin, 1);
+        Show(winRestartButton, false);
+        Show(winNextButton, false);
+        Show(winShopButton, true);
+        buttonsShown = true;
+    } else {
+        Show(winShopButton, false);
+        delayButtons = false;
+        display.earnedGemsText = std::to_string(earnedGemCount);
+        Show(multiplierButton, rewardedVideosAreReady);
+        delayButtons = rewardedVideosAreReady;
+        if (delayButtons) {
+            ShowButtons(false);
+            StartRoutine(ButtonsAfterDelay());
+        } else {
+            ShowButtons(true);
+        }
+    }
+
+    SaveWinProgress();
+    StartRoutine(WinScreenAfterDelay());
+    totalCount = slicesCount + kicksCount;
+    StartRoutine(StatisticsSequence());
+
+    starCount = Clamp(3 - totalCount, 1, 3);
+    const std::string starsKey = keys::Stars(Preferences::GetInt(keys::TrueSavedLevel, 1) - 1);
+    if (Preferences::GetInt(starsKey, 0) < starCount) Preferences::SetInt(starsKey, starCount);
+
+    win = true;
+    if (GameStatsManager* stats = GameStatsManager::Instance.Get()) {
+        stats->SetWinCount(stats->WinCount() + 1);
+        stats->ChangeDifficulty(true);
+    }
+    if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CancelSlowLevel();
+}
+
+void GameManager::SaveWinProgress() {
+    const int oldTrueSaved = trueSavedLevel;
+    cycledSavedLevel = cycledSavedLevel >= maxCycledLevel ? 1 : cycledSavedLevel + 1;
+    Preferences::SetInt(keys::CycledSavedLevel, cycledSavedLevel);
+    trueSavedLevel += 1;
+    Preferences::SetInt(keys::TrueSavedLevel, trueSavedLevel);
+    if (oldTrueSaved >= level) {
+        cycledLevel = cycledLevel >= maxCycledLevel ? 1 : cycledLevel + 1;
+        if (BossLevelsHelper* boss = BossLevelsHelper::bossLevelsHelper.Get()) boss->UnlockSkin(level);
+        level += 1;
+    }
+    Preferences::SetInt(keys::Level, level);
+    Preferences::SetInt(keys::CycledLevel, cycledLevel);
+}
+
+void GameManager::ShowButtons(bool show) {
+    Show(winRestartButton, show);
+    Show(winNextButton, show);
+    buttonsShown = show;
+}
+
+Routine GameManager::ButtonsAfterDelay() {
+    co_await WaitForSeconds(delayButtonsTime);
+    ShowButtons(true);
+}
+
+Routine GameManager::WinScreenAfterDelay() {
+    co_await WaitForSeconds(1.2f);
+    Show(gemCounter, false);
+    Show(statsPanel, false);
+    Show(inGameScreen, false);
+    Show(winScreen, true);
+}
+
+Routine GameManager::StatisticsSequence() {
+    co_await WaitForSeconds(interStatsTime);
+    interStatsTime = 0.1f;
+    while (totalCount >= 0) {
+        totalCounter = totalCount;
+        totalCount = -1;
+        display.totalCounterText = "x" + std::to_string(totalCounter);
+        co_await WaitForSeconds(interStatsTime);
+    }
+    co_await WaitForSeconds(interStarsTime);
+    interStarsTime = 0.3f;
+    while (starCount > 0 && starIndex <= starEffects - 1) {
+        ++starIndex;
+        --starCount;
+        display.starsShown = starIndex;
+        co_await WaitForSeconds(interStarsTime);
+    }
+}
+
+void GameManager::Lose() {
+    if (lose) return;
+    lose = true;
+    HapticManager::FailureHapticImpact();
+    Show(inGameScreen, false);
+    Show(loseScreen, true);
+    Show(loseRestartButton, true);
+    buttonsShown = true;
+
+    int index = -1;
+    for (size_t i = 0; i < finishedPersScripts.size(); ++i)
+        if (PersScript* r = finishedPersScripts[i].Get(); r && r->isPlayer) index = static_cast<int>(i);
+    if (index == 1 || index == 2) {
+        const std::string_view text = Localization::Get(index == 1 ? "Game.2ndPlace" : "Game.3rdPlace");
+        display.placeText = FirstWord(text);
+        display.asianPlaceText = std::string(text);
+    }
+    if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerLoose();
+    Sdk::Get().GameFinished(false, 100, std::to_string(level), earnedGemCount, multGemCount, 0, 0);
+}
+
+// ---------------------------------------------------------------- gem multiplier
+
+void GameManager::OnDoubleEarningsClicked() {
+    if (adsCalled) return;
+    adsCalled = true;
+    Handle<GameManager> self(this);
+    Sdk::Get().ShowRewardedVideo("rv_EndGameMultiplier", [self](bool success) {
+        GameManager* gm = self.Get();
+        if (!gm) return;  // the scene is gone
+        gm->adsCalled = false;
+        if (success) gm->DoubleEarnings();
+    });
+}
+
+void GameManager::DoubleEarnings() {
+    int m = remoteGemMultiplier ? remoteGemMultiplier() : 2;
+    if (m < 3) m = 2;
+    Preferences::SetInt(keys::GemsCount, Preferences::GetInt(keys::GemsCount, 0) + earnedGemCount * (m - 1));
+    Show(multiplierButton, false);
+    multGemCount = m * earnedGemCount;
+    StartRoutine(CountUp(earnedGemCount, multGemCount));
+}
+
+Routine GameManager::CountUp(int from, int to) {
+    float elapsed = 0.0f;
+    while (true) {
+        elapsed += Time::deltaTime();
+        const float v = static_cast<float>(from) + static_cast<float>(to - from) * (elapsed / 1.5f);
+        const int shown = std::min(static_cast<int>(std::ceil(v)), to);
+        display.earnedGemsText = std::to_string(shown);
+        if (shown >= to) co_return;
+        co_await NextFrame();
+    }
+}
+
+// ---------------------------------------------------------------- leaving the level
+
+void GameManager::LoadNextScene() {
+    if (leavingB) return;
+    HapticManager::SelectionHapticImpact();
+    Preferences::SetInt(keys::QuickRegeneration, 0);
+    Preferences::SetInt(keys::LevelForAds, 0);
+    Preferences::SetInt(keys::CycledSavedLevel, Preferences::GetInt(keys::CycledLevel, 1));
+    Preferences::SetInt(keys::TrueSavedLevel, Preferences::GetInt(keys::Level, 1));
+    if (bossLevel)
+        LoadShopScene();
+    else
+        RestartScene(false);
+    ResetCamera();
+}
+
+void GameManager::LoadShopScene() {
+    Preferences::SetInt(keys::AfterSkinLevel, 2);
+    Preferences::SetInt(keys::ShowClouds, 1);
+    StartRoutine(LoadSceneAfter(1.0f, kShopScene));
+}
+
+Routine GameManager::LoadSceneAfter(float seconds, int buildIndex) {
+    co_await WaitForSeconds(seconds);
+    leavingB = true;
+    Engine::Get().LoadScene(buildIndex);
+}
+
+void GameManager::RestartScene(bool quickStart) {
+    if (leavingB) return;
+    Preferences::SetInt(keys::QuickStart, quickStart ? 1 : 0);
+    Sdk::Get().ShowInterstitial("fs_end_game");
+    leavingB = true;
+    Engine::Get().LoadScene(kGameScene);
+    ResetCamera();
+}
+
+void GameManager::RestartScene() {
+    if (leavingB) return;
+    if (GameStatsManager* stats = GameStatsManager::Instance.Get()) {
+        stats->SetLossCount(stats->LossCount() + 1);
+        stats->ChangeDifficulty(false);
+    }
+    HapticManager::SelectionHapticImpact();
+    RestartScene(true);
+}
+
+void GameManager::RestartFromWinPanel() {
+    if (leavingB) return;
+    cycledSavedLevel = cycledSavedLevel <= 1 ? maxCycledLevel : cycledSavedLevel - 1;
+    trueSavedLevel -= 1;
+    Preferences::SetInt(keys::CycledSavedLevel, cycledSavedLevel);
+    Preferences::SetInt(keys::TrueSavedLevel, trueSavedLevel);
+    RestartScene(true);
+}
+
+void GameManager::SkipLevel() {
+    cycledLevel = cycledLevel >= maxCycledLevel ? 1 : cycledLevel + 1;
+    Preferences::SetInt(keys::CycledLevel, cycledLevel);
+    RestartScene();
+}
+
+void GameManager::LoadTrueGame() {
+    if (leavingB) return;
+    leavingB = true;
+    Engine::Get().LoadScene(kGameScene);
+    ResetCamera();
+}
+
+void GameManager::ResetCamera() {
+    for (auto& h : persScripts)
+        if (PersScript* r = h.Get()) r->overallDistance = 0.0f;
+    if (CameraSetterManager* m = cameraSetterManager.Get()) m->thisDistanceIndex = 0;
+}
+
+// ---------------------------------------------------------------- boss levels
+
+void GameManager::SetLeftBotSkin(const std::string& skinName) {
+    PlayersParentScript* roster = playersParentScript.Get();
+    if (!roster) return;
+    roster->changeMainMaterials = false;
+    if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 0);
+}
+
+void GameManager::SetRightBotSkin(const std::string& skinName) {
+    PlayersParentScript* roster = playersParentScript.Get();
+    if (!roster) return;
+    roster->changeMainMaterials = false;
+    if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 2);
+}
+
+void GameManager::DeleteOneBot() {
+    if (PlayersParentScript* roster = playersParentScript.Get()) roster->RemoveOneBot();
+}
+
+void GameManager::SetTimeScale(float newTimeScale) {
+    Time::SetTimeScale(newTimeScale);
+    Time::SetFixedDeltaTime(newTimeScale * 0.02f);
+}
+
+// ---------------------------------------------------------------- developer display
+
+void GameManager::ShowWinrateStats(float winrate, float difficulty) {
+    const float maxDifficulty = GameStatsManager::Instance ? GameStatsManager::Instance->maxDifficulty : 0.0f;
+    display.winText = Format("%.1f", maxDifficulty) + " | " + Format("%.1f", difficulty) + " | " +
+                      Format("%04.1f", static_cast<double>(winrate) * 100.0);
+}
+
+void GameManager::NextLevelButton() {
+    AddUserLevel();
+    AddCycledLevel();
+}
+
+void GameManager::PreviousLevelButton() {
+    SubtractUserLevel();
+    SubtractCycledLevel();
+}
+
+void GameManager::AddUserLevel() {
+    level += 1;
+    Preferences::SetInt(keys::Level, level);
+    display.userLevelText = std::to_string(level);
+}
+
+void GameManager::SubtractUserLevel() {
+    level = level < 2 ? 120 : level - 1;
+    Preferences::SetInt(keys::Level, level);
+    display.userLevelText = std::to_string(level);
+}
+
+void GameManager::AddCycledLevel() {
+    cycledLevel = cycledLevel >= maxCycledLevel ? 1 : cycledLevel + 1;
+    Preferences::SetInt(keys::CycledLevel, cycledLevel);
+    display.cycledLevelText = std::to_string(cycledLevel);
+}
+
+void GameManager::SubtractCycledLevel() {
+    cycledLevel = cycledLevel < 2 ? maxCycledLevel : cycledLevel - 1;
+    Preferences::SetInt(keys::CycledLevel, cycledLevel);
+    display.cycledLevelText = std::to_string(cycledLevel);
+}
+
+void GameManager::RemapReferences(const CloneMap& map) {
+    for (auto& h : persScripts) map.Remap(h);
+    map.Remap(playersParentScript);
+    map.Remap(playersParentTr);
+    map.Remap(playersPersScript);
+    map.Remap(thisTrackParentScript);
+}
+
+}  // namespace holdrun

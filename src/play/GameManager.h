@@ -1,0 +1,204 @@
+#pragma once
+// The level controller: one level of the race, from the moment the game scene starts to the
+// moment it is left. It chooses the track, sets up the roster, runs the start sequence, records
+// the finish order, decides win or loss, saves progress and leaves for the next scene.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Routine.h"
+
+namespace holdrun {
+
+class PersScript;
+class PlayersParentScript;
+class TrackParentScript;
+class CameraSetterManager;
+class CameraScript;
+class UpgradeManager;
+
+// What the level's screens show; the interface binds its widgets to these.
+struct GameDisplay {
+    std::string gameLevelText;
+    std::string winLevelText;
+    std::string placeText;
+    std::string asianPlaceText;
+    std::string gemText;
+    std::string addedGemText;
+    std::string winText;
+    std::string earnedGemsText;
+    std::string totalCounterText;
+    std::string cycledLevelText;
+    std::string userLevelText;
+    float progressBarFill = 0.0f;
+    float safeZoneAlpha = 0.0f;
+    int starsShown = 0;
+};
+
+class GameManager final : public ComponentOf<GameManager> {
+  public:
+    static inline Handle<GameManager> gameManager;
+    static inline Event<> onGameStarted;
+    static inline bool _winrateReseted = false;
+    // The remote gem multiplier setting; wired by the remote settings at start-up.
+    static inline std::function<int()> remoteGemMultiplier;
+
+    // ---- settings (filled by the scene) ----
+    Handle<GameObject> playersParentTemplate;
+    std::vector<Handle<GameObject>> trackParents;  // 0 lies outside the cycle; an empty slot is skipped
+    Handle<CameraSetterManager> cameraSetterManager;
+    Handle<UpgradeManager> upgradeManager;
+    Handle<GameObject> holdTutorialGO;
+    Handle<GameObject> startSplashScreenGO;
+    Handle<GameObject> startSplashScreenFast321GO;
+    bool useCameraAnimations = false;
+    bool shortCameraVersion = false;
+    bool resetObstacles = false;
+    bool showSplashScreen = false;
+    bool ResetWinrateOnStart = false;
+    Handle<GameObject> gemCounter;
+    Handle<GameObject> statsPanel;
+    Handle<GameObject> inGameScreen;
+    Handle<GameObject> winScreen;
+    Handle<GameObject> loseScreen;
+    Handle<GameObject> winNextButton;
+    Handle<GameObject> winRestartButton;
+    Handle<GameObject> winShopButton;
+    Handle<GameObject> multiplierButton;
+    Handle<GameObject> loseRestartButton;
+    float interStatsTime = 0.5f;
+    float interStarsTime = 0.5f;
+
+    // ---- state ----
+    bool showSettings = true;
+    bool pointerOk = false;
+    bool mayStartGame = true;
+    bool gameWantsToBeStarted = false;
+    bool gamePreStarted = false;
+    bool gameStarted = false;
+    bool startCameraMove = false;
+    bool levelScrolling = false;
+    bool bossLevel = false;
+    bool bossLevelAnimationsIsPlaying = false;
+    bool rewardedVideosAreReady = false;
+    bool adsCalled = false;
+    bool delayButtons = false;
+    bool win = false;
+    bool lose = false;
+    bool leavingB = false;      // a scene load has been asked for; nothing more happens here
+    bool buttonsShown = false;  // the end screen's next / restart buttons can be pressed
+    float finishDistance = 0.0f;
+    float delayButtonsTime = 2.5f;
+
+    int level = 1;
+    int cycledLevel = 1;
+    int cycledSavedLevel = 1;
+    int trueSavedLevel = 1;
+    int maxCycledLevel = 0;
+    int trackIndex = 0;  // the track this level plays
+
+    std::vector<Handle<PersScript>> persScripts;
+    std::vector<Handle<PersScript>> finishedPersScripts;
+    std::vector<std::string> finishersNames;
+    Handle<PlayersParentScript> playersParentScript;
+    Handle<Transform> playersParentTr;
+    Handle<PersScript> playersPersScript;
+    Handle<TrackParentScript> thisTrackParentScript;
+
+    int startGemCount = 0;
+    int earnedGemCount = 0;
+    int addGemCount = 0;
+    int multGemCount = -1;
+    int nearMissCount = 0;
+    int deathCount = 0;
+    int slicesCount = 0;
+    int kicksCount = 0;
+    int totalCount = 0;
+    int totalCounter = 0;
+    int starCount = 0;
+    int starIndex = 0;
+    int starEffects = 3;
+
+    GameDisplay display;
+
+    // ---- set-up ----
+    void Awake() override;
+    void Start() override;
+    void StartGame();
+    void StartGameWithoutDelay();
+    void StartGameInput();
+
+    // ---- ticks ----
+    void Update() override;
+    void OnApplicationQuit() override;
+
+    // ---- operations ----
+    void PointerOn() { pointerOk = true; }
+    void PointerOff() { pointerOk = false; }
+    void ActualGameStart();
+    void PickUpGem(bool safeValue);
+    void SaveGems(int countToSave);
+    void ChangeAddedGemText(int gemCountToAdd, bool useAnimations);
+    void PickUp50Gems();
+    void NearMissOn();
+    void NearMissOff() {}
+    void NearMissForceOff() {}
+    void StairRunStarted(PersScript& runner);
+    void Finish(PersScript& runner, bool moveCamera, bool triggerAnimation, int addedGemCount);
+    void Win(int addedGemCount);
+    void Lose();
+    void OnDoubleEarningsClicked();
+    void DoubleEarnings();
+    void LoadNextScene();
+    void LoadShopScene();
+    void RestartScene(bool quickStart);
+    void RestartScene();
+    void RestartFromWinPanel();
+    void SkipLevel();
+    void LoadTrueGame();
+    void RestartForTrueGame() { LoadTrueGame(); }
+    void LoadMainMenu() {}
+    void LoadMainMenuFromWinScreen() {}
+    void LoadMainMenuFromLoseScreen() {}
+    void SetLeftBotSkin(const std::string& skinName);
+    void SetRightBotSkin(const std::string& skinName);
+    void DeleteOneBot();
+    void SetTimeScale(float newTimeScale);
+    void FillProgressBar(float fillRatio) { display.progressBarFill = fillRatio; }
+    void ShowWinrateStats(float winrate, float difficulty);
+    void NextLevelButton();
+    void PreviousLevelButton();
+    void AddUserLevel();
+    void AddCycledLevel();
+    void SubtractUserLevel();
+    void SubtractCycledLevel();
+
+    int PlayerPlace() const;  // 1-based place in the finish order, 0 before the player finished
+    void RemapReferences(const CloneMap& map) override;
+
+  private:
+    int ChooseTrackIndex();
+    void CreateTrack(int index);
+    void StartSequence();
+    void ShowSplashScreen();
+    void ResetCamera();
+    void SaveWinProgress();
+    void ShowButtons(bool show);
+    static void Show(const Handle<GameObject>& object, bool visible);
+
+    Routine HoldHint(float delay);
+    Routine RewardedVideoPoll();
+    Routine BossStartClip();
+    Routine RunnerEntrance();
+    Routine DelayedStart(float delay);
+    Routine WinScreenAfterDelay();
+    Routine ButtonsAfterDelay();
+    Routine StatisticsSequence();
+    Routine FiftyGems();
+    Routine CountUp(int from, int to);
+    Routine LoadSceneAfter(float seconds, int buildIndex);
+};
+
+}  // namespace holdrun

@@ -1,0 +1,63 @@
+#include "play/GameStatsManager.h"
+
+#include "platform/Math.h"
+#include "platform/Preferences.h"
+#include "play/SavedKeys.h"
+
+namespace holdrun {
+
+int GameStatsManager::WinCount() {
+    return WinCountNum = Preferences::GetInt(keys::WinCount, 0);
+}
+void GameStatsManager::SetWinCount(int value) {
+    Preferences::SetInt(keys::WinCount, value);
+    WinCountNum = value;
+}
+int GameStatsManager::LossCount() {
+    return LossCountNum = Preferences::GetInt(keys::LossCount, 0);
+}
+void GameStatsManager::SetLossCount(int value) {
+    Preferences::SetInt(keys::LossCount, value);
+    LossCountNum = value;
+}
+
+float GameStatsManager::CalculateWinrate() {
+    const int wins = WinCount();
+    const int total = LossCount() + wins;
+    WinRate = total > 0 ? Clamp01(static_cast<float>(wins) / static_cast<float>(total)) : 1.0f;
+    return WinRate;
+}
+
+float GameStatsManager::GetDifficulty() const {
+    return Preferences::GetFloat(cDifficultyParamName, 0.0f);
+}
+void GameStatsManager::SetDifficulty(float value) {
+    Preferences::SetFloat(cDifficultyParamName, value);
+}
+
+void GameStatsManager::InitializeDifficultyLevel(bool forced) {
+    if (Preferences::HasKey(cDifficultyParamName) && !forced) return;
+    SetDifficulty(StartDifficulty);
+    Preferences::SetInt(cSequentialDifficultyIndexParamName, 0);
+}
+
+void GameStatsManager::ChangeDifficulty(bool win) {
+    if (win) {
+        Preferences::SetInt(cSequentialDifficultyIndexParamName,
+                            Preferences::GetInt(cSequentialDifficultyIndexParamName, 0) + 1);
+    }
+    InitializeDifficultyLevel(false);
+    CalculateWinrate();
+    float d = GetDifficulty();
+    if (win && WinRate > TargetWinrate) d += DifficultyIncreaseSpeed;
+    if (!win && WinRate <= TargetWinrate) d -= DifficultyDecreaseSpeed;
+    SetDifficulty(Clamp(d, 0.0f, maxDifficulty));
+}
+
+void GameStatsManager::ResetWinrateStats() {
+    SetLossCount(0);
+    SetWinCount(0);
+    InitializeDifficultyLevel(true);
+}
+
+}  // namespace holdrun

@@ -1,0 +1,72 @@
+#include "play/InitialSceneScript.h"
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/Preferences.h"
+#include "platform/Time.h"
+#include "play/GameManager.h"
+#include "play/SavedKeys.h"
+#include "services/SettingsManager.h"
+
+namespace holdrun {
+
+void InitialSceneScript::ApplyFirstLaunchDefaults() {
+    if (Preferences::GetInt(keys::SetDefaultSettings, 1) == 1) {
+        SettingsManager::DefaultSetting();
+        Preferences::SetInt(keys::SetDefaultSettings, 0);
+    }
+    if (Preferences::GetInt(keys::FirstLaunchOf13, 0) == 0) {
+        const int revive = Preferences::GetInt(keys::ReviveTimeLevel, 0);
+        if (revive > 1) Preferences::SetInt(keys::SpeedUpgradeLevel, revive);
+        Preferences::SetInt(keys::FirstLaunchOf13, 1);
+    }
+    if (Preferences::GetString(keys::AppliedSkin, keys::kPurpleSkin) == keys::kSpheredSkin)
+        Preferences::SetString(keys::AppliedSkin, keys::kPurpleSkin);
+}
+
+void InitialSceneScript::Awake() {
+    ApplyFirstLaunchDefaults();
+}
+
+void InitialSceneScript::Start() {
+    load = Engine::Get().LoadSceneAsync(1);
+    load->allowSceneActivation = false;
+}
+
+void InitialSceneScript::Update() {
+    elapsed += Time::deltaTime();
+    loadBarFill = loadingDuration > 0.0f ? Clamp01(elapsed / loadingDuration) : 1.0f;
+    if (load && loadBarFill >= 1.0f) load->allowSceneActivation = true;
+}
+
+void TimeManager::Start() {
+    int percent = Preferences::GetInt(keys::TimeScale, 0);
+    // 0 (never written, or erased) would freeze the game and give a zero physics step.
+    if (percent <= 0) {
+        Log::Once(ELogLevel::Warning, "time-scale", "Time",
+                  "\"Time Scale\" is missing or not positive; using 100");
+        percent = 100;
+    }
+    SetTimeScale(static_cast<float>(percent) / 100.0f);
+}
+
+void TimeManager::SetTimeScale(float s) {
+    Time::SetTimeScale(s);
+    Time::SetFixedDeltaTime(fixedDeltaTime * s);
+}
+
+void StartGameTrigger::Update() {
+    GameManager* gm = GameManager::gameManager.Get();
+    if (!gm) return;
+    const bool pressed = Input::GetMouseButtonDown(0) || Input::GetKeyDown(EKey::Space);
+    const bool held = Input::GetMouseButton(0) || Input::GetKey(EKey::Space);
+    const bool released = Input::GetMouseButtonUp(0) || Input::GetKeyUp(EKey::Space);
+    if (pressed && held)
+        gm->PointerOn();
+    else if (released && !held)
+        gm->PointerOff();
+}
+
+}  // namespace holdrun

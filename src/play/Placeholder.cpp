@@ -1,1 +1,0 @@
-// Game subsystems are added beside this file.

@@ -1,0 +1,599 @@
+#include "runner/PersScript.h"
+
+#include <cstdio>
+
+#include "camera/CameraScript.h"
+#include "camera/CameraSetterManager.h"
+#include "economy/UpgradeManager.h"
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/SplineComputer.h"
+#include "platform/Time.h"
+#include "play/GameManager.h"
+#include "play/GameSeeds.h"
+#include "play/SavedKeys.h"
+#include "track/ObstacleStateHandler.h"
+#include "track/PlayersParentScript.h"
+#include "track/TrackParentScript.h"
+
+namespace holdrun {
+namespace {
+
+constexpr float kFinishRunOut = 8.0f;     // a runner reports its finish this far past the line
+constexpr float kBotStairsClaim = 20.0f;  // a bot this close to the line takes the stairs away
+constexpr float kStairsApproach = 12.5f;
+constexpr float kStairsClimbSeconds = 1.5f;  // stands in for the stairs run until it is built
+constexpr float kCrawlStepCap = 0.3f;
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+// A stored tuning value of 0 or less would leave the runner unable to move; the first-launch
+// value is used instead (the store may have been erased by the developer tools).
+float TuningOrDefault(std::string_view key, int fallback, float scale) {
+    int v = Preferences::GetInt(key, 0);
+    if (v <= 0) {
+        Log::Once(ELogLevel::Warning, std::string("tuning:") + std::string(key), "Runner",
+                  std::string("\"") + std::string(key) + "\" is missing or not positive; using " +
+                      std::to_string(fallback));
+        v = fallback;
+    }
+    return static_cast<float>(v) / scale;
+}
+
+void SetRunnerTrigger(Animator* a, std::string_view name) {
+    if (a) a->SetTrigger(name);
+}
+void SetRunnerBool(Animator* a, std::string_view name, bool v) {
+    if (a) a->SetBool(name, v);
+}
+
+}  // namespace
+
+Transform* PersScript::carrier() const {
+    return transform()->parent() ? transform()->parent() : transform();
+}
+
+// ---------------------------------------------------------------- set-up
+
+void PersScript::Awake() {
+    if (isPlayer && isLeadingCamera) playerPersScript = this;
+}
+
+void PersScript::ForcedAwake() {
+    if (awakeIsDone) return;
+    animator = gameObject()->GetComponent<Animator>();
+    RandomIdle();
+
+    hapticByStep = Preferences::GetInt(keys::HapticByStep, 0) == 1;
+    hapticLineDistance = static_cast<float>(Preferences::GetInt(keys::HapticLineDistance, 0)) / 100.0f;
+    maxSpeed = targetSpeed = TuningOrDefault(keys::MaxSpeed, 120, 10.0f);
+    bendMultiplier = 0.7f;
+
+    UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get();
+    const float worldSpeed = upgrades ? upgrades->thisWorldSpeed : 1.0f;
+    if (!PlayAsBot) {
+        if (upgrades) upgrades->UpdateSpeedInfo(*this, false);
+        if (upgrades) upgrades->UpdateReviveTimeInfo(*this, false);
+    } else {
+        SeedForSpeedDraw();
+        const int c = Random::Range(0, 2);
+        const float f = Random::Range(0.05f, 0.1f);
+        const float maxValue = upgrades ? upgrades->maxSpeedValue : 2.0f;
+        targetSpeedMultiplier =
+            Clamp(worldSpeed + worldSpeed * f * static_cast<float>((siblingIndex - 1) * (2 * c - 1)), 0.0f,
+                  maxValue);
+        thisRegenerationTime = 3.0f;
+    }
+    if (upgrades) {
+        Log::Raw(ELogLevel::Debug, "G_EWorld Speed is: " + Num(worldSpeed));
+        Log::Raw(ELogLevel::Debug,
+                 "G_EPlayer " + std::to_string(siblingIndex) + " Speed is: " + Num(targetSpeedMultiplier));
+        Log::Raw(ELogLevel::Debug, "G_EPlayer " + std::to_string(siblingIndex) +
+                                       " Revive Time is: " + Num(thisRegenerationTime));
+    }
+
+    if (jumpGameplay) {
+        mayJump = true;
+        bendMultiplier = 0.3f;
+    }
+    thisBendMultiplier = bendMultiplier;
+    decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
+    crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
+    lastPersPos = transform()->position();
+    timerToSuperIdle = timeToSuperIdle;
+    if (GameManager* gm = gameManager.Get()) levelInt = gm->level;
+    if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateSortedList();
+
+    if (!isClone) {
+        gameObject()->SetName(persName.empty() ? gameObject()->GetName() : persName);
+        Animator* a = animator.Get();
+        const bool quick = Preferences::GetInt(keys::QuickStart, 0) != 0;
+        if (a) {
+            if (!quick)
+                a->Play(isPlayer ? "Waving" : "Arm Stretching");
+            else if (isPlayer)
+                a->Play("Aware");
+        }
+        if (isPlayer) endGameB1 = true;
+    }
+    awakeIsDone = true;
+    animationRunSpeed = maxSpeed / 12.0f * 2.5f;
+}
+
+void PersScript::OnEnable() {
+    if (isPlayer && isLeadingCamera) playerPersScript = this;
+}
+
+// The first frame this runner ticks. The level controller holds the tick back until the track is
+// assembled, so the runner joins the track here.
+void PersScript::Start() {
+    if (!awakeIsDone) ForcedAwake();
+    GameManager* gm = gameManager.Get();
+    stairsFinish = !(gm && gm->bossLevel);
+    accelerationSpeed = TuningOrDefault(keys::Acceleration, 50, 10.0f);
+    AttachToTrack(thisTrackIndex);
+    if (isPlayer && isLeadingCamera) playerPersScript = this;
+}
+
+void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
+    thisObstacleIndex = 0;
+    if (trueGameStart) moveCamera = true;
+    if (!cameraSetterManager) cameraSetterManager = CameraSetterManager::cameraSetterManager;
+    if (CameraSetterManager* m = cameraSetterManager.Get(); m && !m->obstaclesScripts.empty())
+        GetNextObstacle();
+
+    GameManager* gm = gameManager.Get();
+    if (!PlayAsBot && gm && gm->gameStarted && (Input::GetMouseButton(0) || Input::GetKey(EKey::Space)))
+        TouchDown();
+
+    finishDistance = thisFinishDistance;
+    SetEnabled(true);
+    SetRunnerBool(animator.Get(), "Stop Idle Change", false);
+    // Until bots get their decision loop they simply run.
+    if (trueGameStart && PlayAsBot) TouchDown();
+}
+
+SplineComputer* PersScript::TrackPath(int index) const {
+    TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+    if (!track || index < 0 || index >= static_cast<int>(track->splineComputers.size())) return nullptr;
+    return track->splineComputers[static_cast<size_t>(index)].Get();
+}
+
+void PersScript::AttachToTrack(int index) {
+    SplineComputer* path = TrackPath(index);
+    if (!path) return;
+    if (!splineFollower) {
+        splineFollower = carrier()->gameObject()->GetComponent<SplineFollower>();
+        if (!splineFollower) splineFollower = carrier()->gameObject()->AddComponent<SplineFollower>();
+    }
+    SplineFollower* f = splineFollower.Get();
+    f->spline = path;
+    f->offset = followerOffset;
+    trackLength = path->CalculateLength();
+    PlaceCarrierNow();
+}
+
+void PersScript::PlaceCarrierNow() {
+    if (SplineFollower* f = splineFollower.Get()) {
+        f->SetDistance(thisDistance);
+        f->FollowNow();
+    }
+}
+
+// ---------------------------------------------------------------- ticks
+
+void PersScript::Update() {
+    if (isPlayer && isLeadingCamera && cameraSetterManager) cameraSetterManager->persScript = this;
+    firstUpdate = false;
+    ReadInput();
+    Movements();
+    if (!injuredB && animator) {
+        const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
+        animator->SetFloat("BendRatio", b);
+    }
+    if (isLeadingCamera) LeadCamera();
+}
+
+void PersScript::FixedUpdate() {
+    if (!injuredB) transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void PersScript::ReadInput() {
+    if (!isPlayer || PlayAsBot) return;
+    GameManager* gm = gameManager.Get();
+    if (!gm || !gm->gameStarted) return;
+    if (Input::GetMouseButtonDown(0) || Input::GetKeyDown(EKey::Space)) {
+        TriggerBotJump = false;
+        if (GameObject* hint = holdTutorialGO.Get()) hint->SetActive(false);
+        TouchDown();
+    }
+    if (mayShowHoldTutorial && !mouseHolded && overallDistance < 20.0f)
+        if (GameObject* hint = holdTutorialGO.Get()) hint->SetActive(true);
+    if (Input::GetMouseButtonUp(0) || Input::GetKeyUp(EKey::Space)) TouchUp();
+}
+
+void PersScript::Movements() {
+    const float dt = Time::deltaTime();
+    if (runOnFinishStairsB) {
+        // Climb the stairs, then the trophy ends the race.
+        carrier()->Translate(carrier()->forward() * (thisSpeed * dt));
+        stairsClimbTimer += dt;
+        if (stairsClimbTimer >= kStairsClimbSeconds) {
+            runOnFinishStairsB = false;
+            Finish(true, true);
+        }
+        return;
+    }
+
+    const bool held = mouseHolded || levelFinishedB;
+    speedRatio = Clamp01(speedRatio + (held ? accelerationSpeed : -decelerationSpeed) * dt);
+    if (!held && !levelFinishedB) SuperIdleTick(dt);
+    if (held) ObstacleProgression();
+
+    UpdateSpeed();
+    trueRun = true;
+
+    if (trueRun || levelFinishedB) {
+        if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
+        AdvanceAlongTrack(dt);
+        if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateProgressBar(*this);
+    }
+
+    CheckFinishLine();
+
+    if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
+        faceIndex = 1;
+        GetNextDistanceObstacle();
+    }
+    if (thisObstacleScript && overallDistance > noncutObstacleDistance + 2.0f) GetCutDistances();
+
+    if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
+}
+
+void PersScript::UpdateSpeed() {
+    const float c = Clamp01(speedCurve.Evaluate(speedRatio));
+    if (slideB || landB) return;
+    const bool held = mouseHolded || levelFinishedB;
+    if (held) {
+        const float v = thisMinSpeed + c * (targetSpeed * targetSpeedMultiplier - thisMinSpeed);
+        thisSpeed = v < 0.0f ? 0.0f : v;
+        if (v > 0.0f) thisMinSpeed = minSpeed;
+    } else {
+        thisSpeed = targetSpeed * c;
+    }
+}
+
+void PersScript::AdvanceAlongTrack(float dt) {
+    const float nearMissFactor = 1.0f;
+    if (!followSpline) {
+        carrier()->Translate(carrier()->forward() * (dt * nearMissFactor * thisSpeed));
+        return;
+    }
+    float step = dt * nearMissFactor * thisSpeed;
+    if (crowlB && !jumpOverB) step = thisSpeed < 0.0f ? 0.0f : std::min(thisSpeed, kCrawlStepCap);
+    thisDistance += step;
+    overallDistance += step;
+    if (isPlayer && !hapticByStep && overallDistance > nextLineDistance)
+        nextLineDistance = overallDistance + hapticLineDistance;
+    PlaceCarrierNow();
+}
+
+void PersScript::ObstacleProgression() {
+    CameraSetterManager* m = cameraSetterManager.Get();
+    if (!m || !thisObstacleScript) return;
+    if (overallDistance > endObstacleDistance) {
+        ++thisObstacleIndex;
+        if (thisObstacleIndex < static_cast<int>(m->obstaclesScripts.size())) GetNextObstacle();
+    }
+}
+
+void PersScript::CheckFinishLine() {
+    PersScript* player = playerPersScript.Get();
+    GameManager* gm = gameManager.Get();
+    if (!levelFinishedB) {
+        if (PlayAsBot && player && overallDistance > finishDistance - kBotStairsClaim)
+            player->endGameB1 = false;
+        if (overallDistance <= finishDistance) return;
+        if (PlayAsBot && player) {
+            player->canComeFirst = false;
+            StartRoutine(LoseInAdvanceAtEndOfFrame());
+        }
+        if (isPlayer && canComeFirst && gm && !gm->bossLevel) gm->SaveGems(10);
+        Regenerate();
+        finishedB = levelFinishedB = true;
+        if (PlayersParentScript* roster = playersParentScript.Get()) roster->atLeastOnePersFinished = true;
+        thisObstacleScript.Reset();
+        if (isPlayer) {
+            if (endGameB1 && stairsFinish) {
+                endGameB2 = true;
+                followSpline = false;
+                transform()->Translate(glm::vec3(0.0f, 0.5f, 0.0f));
+                finishTargetPos = carrier()->position() + kStairsApproach * carrier()->forward();
+            } else if (CameraScript* cam = cameraScript.Get()) {
+                cam->StartFinalMove();
+            }
+        }
+        SetRunnerBool(animator.Get(), "RunB", true);
+        faceIndex = 1;
+        followerOffset.y += 0.4f;
+        if (SplineFollower* f = splineFollower.Get()) f->offset = followerOffset;
+        return;
+    }
+    if (!finishedB) return;
+    if (!endGameB2) {
+        if (overallDistance > finishDistance + kFinishRunOut) {
+            finishedB = false;
+            lockPersRotation = false;
+            Finish(true, true);
+        }
+    } else if (stairsFinish) {
+        if (glm::dot(finishTargetPos - carrier()->position(), carrier()->forward()) < 0.0f) {
+            finishedB = false;
+            StartFinishStairsRun();
+        }
+    }
+}
+
+void PersScript::StartFinishStairsRun() {
+    runOnFinishStairsB = true;
+    stairsClimbTimer = 0.0f;
+    SetRunnerTrigger(animator.Get(), "StairsRun");
+    SetRunnerBool(animator.Get(), "Stairs", true);
+    if (GameManager* gm = gameManager.Get()) gm->StairRunStarted(*this);
+}
+
+void PersScript::StopFinishStairsRun() {
+    if (!runOnFinishStairsB || !mayStopStairRun) return;
+    runOnFinishStairsB = false;
+    SetRunnerBool(animator.Get(), "Stairs", false);
+}
+
+void PersScript::NextTrack() {
+    const float oldLength = trackLength;
+    ++thisTrackIndex;
+    thisDistance -= oldLength;
+    SplineComputer* path = TrackPath(thisTrackIndex);
+    if (!path) return;
+    splineFollower->spline = path;
+    trackLength = path->CalculateLength();
+    PlaceCarrierNow();
+}
+
+void PersScript::SuperIdleTick(float dt) {
+    timerToSuperIdle -= dt;
+    if (timerToSuperIdle > 0.0f || superIdleB) return;
+    if (ropedB || swimB || injuredB || vacuumBendB || monkeyBarsB) return;
+    RandomIdle();
+    superIdleB = true;
+    SetRunnerBool(animator.Get(), "SuperIdle", true);
+}
+
+void PersScript::RandomIdle() {
+    Animator* a = animator.Get();
+    if ((a && a->GetBool("SuperIdle")) || vacuumBendB) return;
+    superIdleB = true;
+    static constexpr std::string_view kIdles[] = {"idle1", "idle2", "idle3", "idle4", "idle5"};
+    const int pick = Random::Range(0, 5);
+    SetRunnerTrigger(a, kIdles[pick]);
+}
+
+void PersScript::LeadCamera() {
+    CameraScript* cam = cameraScript.Get();
+    if (!cam) return;
+    thisCameraPosLerp = defaultCameraPosLerp;
+    const float r = thisCameraPosLerp * targetSpeedMultiplier;
+    if (!moveCamera) {
+        cam->MoveTo(lastPersPos, r);
+        return;
+    }
+    lastPersPos = transform()->position();
+    cam->MoveTo(lastPersPos, r);
+    if (!slideB && !swimB && !lockPersRotation) cam->LookTo(carrier()->forward());
+}
+
+// ---------------------------------------------------------------- operations
+
+void PersScript::TouchDown() {
+    if (levelFinishedB || mouseHolded) return;
+    if (jumpGameplay && injuredB) return;
+    Animator* a = animator.Get();
+    mouseHolded = true;
+    if (superIdleB && a) a->Play("Idle");
+    nextLineDistance = overallDistance + hapticLineDistance;
+    SetRunnerTrigger(a, "Run");
+    SetRunnerBool(a, "RunB", true);
+    SetRunnerBool(a, "SuperIdle", false);
+    SetRunnerBool(a, "idle", false);
+    superIdleB = false;
+}
+
+void PersScript::TouchUp() {
+    if (jumpGameplay || !mouseHolded || levelFinishedB) return;
+    Animator* a = animator.Get();
+    mouseHolded = false;
+    RandomIdle();
+    if (!(ropedB && injuredB)) {
+        SetRunnerTrigger(a, "Idle");
+        SetRunnerBool(a, "RunB", false);
+        SetRunnerBool(a, "idle", true);
+    }
+    timerToSuperIdle = timeToSuperIdle;
+    superIdleB = false;
+    SetRunnerBool(a, "SuperIdle", false);
+}
+
+Routine PersScript::TouchDownDelayed(float delay) {
+    co_await WaitForSecondsRealtime(delay);
+    TouchDown();
+}
+
+Routine PersScript::TouchUpDelayed(float delay) {
+    co_await WaitForSecondsRealtime(delay);
+    TouchUp();
+}
+
+void PersScript::SetNewSpeed(float newSpeedMultiplier, bool /*triggerSpeedPS*/) {
+    targetSpeedMultiplier = newSpeedMultiplier;
+    Log::Raw(ELogLevel::Debug,
+             "G_EPlayer " + std::to_string(siblingIndex) + " Speed is: " + Num(newSpeedMultiplier));
+}
+
+void PersScript::SetNewReviveTime(float newRegenerationTime, bool /*triggerHealPS*/) {
+    thisRegenerationTime = newRegenerationTime;
+    Log::Raw(ELogLevel::Debug,
+             "G_EPlayer " + std::to_string(siblingIndex) + " Revive Time is: " + Num(newRegenerationTime));
+}
+
+void PersScript::RecalculateTargetSpeedMult() {
+    if (!PlayAsBot) return;
+    UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get();
+    const float w = upgrades ? upgrades->thisWorldSpeed : 1.0f;
+    SeedForSpeedDraw();
+    const float f = Random::Range(0.05f, 0.1f);
+    targetSpeedMultiplier = Clamp(w * (1.0f - f), 0.0f, upgrades ? upgrades->maxSpeedValue : 2.0f);
+    Log::Raw(ELogLevel::Debug, "Recalculation G_EWorld Speed is: " + Num(w));
+    Log::Raw(ELogLevel::Debug, "Recalculation G_EPlayer " + std::to_string(siblingIndex) +
+                                   " Speed is: " + Num(targetSpeedMultiplier));
+    Log::Raw(ELogLevel::Debug, "Recalculation G_EPlayer " + std::to_string(siblingIndex) +
+                                   " Revive Time is: " + Num(thisRegenerationTime));
+}
+
+void PersScript::SeedForSpeedDraw() {
+    Random::InitState(GameSeeds::ForRace(100 + siblingIndex));
+}
+
+void PersScript::GetNextObstacle() {
+    CameraSetterManager* m = cameraSetterManager.Get();
+    if (!m || thisObstacleIndex < 0 || thisObstacleIndex >= static_cast<int>(m->obstaclesScripts.size()))
+        return;
+    const size_t i = static_cast<size_t>(thisObstacleIndex);
+    thisObstacleScript = m->obstaclesScripts[i];
+    const float d = m->obstaclesDistances[i];
+    trueObstacleDistance = d;
+    ObstacleStateHandler* o = thisObstacleScript.Get();
+    if (!o) return;
+    endObstacleDistance = d + o->endOffset;
+    if (o->changeBendSettings && !jumpGameplay) bendChangerDistance = d;
+    closeObstacleDistance = d - (o->closeDistance != 0.0f ? o->closeDistance : 0.7f);
+    GetNextDistanceObstacle();
+    GetCutDistances();
+    CalculateSafeZones();
+}
+
+void PersScript::RecalculateNextObstacle() {
+    CameraSetterManager* m = cameraSetterManager.Get();
+    if (!m) return;
+    int count = 0;
+    for (float d : m->obstaclesDistances) {
+        if (!(overallDistance > d)) break;
+        ++count;
+    }
+    thisObstacleIndex = count;
+    GetNextObstacle();
+}
+
+void PersScript::GetNextDistanceObstacle() {
+    ObstacleStateHandler* o = thisObstacleScript.Get();
+    if (!o) return;
+    startScreamObstacleDistance = trueObstacleDistance - o->screamStartOffset;
+    endScreamObstacleDistance = trueObstacleDistance + o->screamEndOffset;
+}
+
+void PersScript::GetCutDistances() {
+    ObstacleStateHandler* o = thisObstacleScript.Get();
+    if (!o) return;
+    const float d = trueObstacleDistance;
+    if (o->cutDistance != 0.0f && o->nonCutDistance != 0.0f) {
+        cutObstacleDistance = d + o->cutDistance;
+        noncutObstacleDistance = d + o->nonCutDistance;
+    } else {
+        cutObstacleDistance = d + 0.1f;
+        noncutObstacleDistance = d + 2.0f;
+    }
+    // Side lanes meet a slanted blade a little later; bot types come with the bot loop.
+    if (o->sideCutCorrector != 0.0f && PlayAsBot && siblingIndex != 1) {
+        cutObstacleDistance += o->sideCutCorrector;
+        noncutObstacleDistance += o->sideCutCorrector;
+    }
+}
+
+void PersScript::CalculateSafeZones() {
+    minusSafeZone = trueObstacleDistance - 0.15f;
+    plusSafeZone = trueObstacleDistance + 0.15f;
+}
+
+void PersScript::SetNewOverallDistanceImmediately(float newOverallDistance) {
+    thisDistance += newOverallDistance - overallDistance;
+    overallDistance = newOverallDistance;
+    PlaceCarrierNow();
+}
+
+void PersScript::ChangeDistanceImmediately(float distanceDelta, bool forceInjured) {
+    if (injuredB && !forceInjured) return;
+    thisDistance -= distanceDelta;
+    overallDistance -= distanceDelta;
+    PlaceCarrierNow();
+}
+
+void PersScript::Regenerate() {
+    injuredB = crowlB = false;
+}
+
+void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
+    GameManager* gm = gameManager.Get();
+    if (gm && isPlayer) {
+        gm->slicesCount = slicesCount;
+        gm->kicksCount = kicksCount;
+    }
+    if (gm) gm->Finish(*this, moveCameraOnFinish, triggerAnimation, addedGemCount);
+    faceIndex = 1;
+    SetEnabled(false);
+    TouchUp();
+    if (Animator* a = animator.Get()) a->SetInteger("DanceIndex", Random::Range(1, 6));
+}
+
+Routine PersScript::LoseInAdvanceAtEndOfFrame() {
+    co_await WaitForEndOfFrame();
+    if (PersScript* player = playerPersScript.Get()) player->LoseInAdvance();
+}
+
+void PersScript::LoseInAdvance() {
+    GameManager* gm = gameManager.Get();
+    if ((gm && gm->lose) || levelFinishedB) return;
+    if (gm) gm->Lose();
+    SetEnabled(false);
+    thisRegenerationTimer = 100.0f;
+    transform()->SetLocalPosition(glm::vec3(0.0f, 0.2f, 0.0f));
+    if (CameraSetterManager* m = cameraSetterManager.Get()) m->StopAllObstacles();
+    faceIndex = 1;
+    Log::Info("Runner", "Early Stop");
+    Regenerate();
+    losedInAdvance = true;
+    if (CameraScript* cam = cameraScript.Get()) {
+        cam->StartFinalMove();
+        cam->nearClipPlane = 2.0f;
+    }
+    if (!injuredB) SetRunnerTrigger(animator.Get(), "Lose");
+    mayShowHoldTutorial = false;
+}
+
+void PersScript::RemapReferences(const CloneMap& map) {
+    map.Remap(thisObstacleScript);
+    map.Remap(holdTutorialGO);
+    map.Remap(animator);
+    map.Remap(gameManager);
+    map.Remap(playersParentScript);
+    map.Remap(cameraScript);
+    map.Remap(cameraSetterManager);
+    map.Remap(splineFollower);
+}
+
+}  // namespace holdrun

@@ -1,0 +1,67 @@
+#pragma once
+// A track as a level designer writes it: path parts with their control points, and along each
+// part, by distance, its markers (obstacles, camera placements, track actions); the finish lies
+// on the last part.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Math.h"
+#include "track/TrackParentScript.h"
+
+namespace holdrun {
+
+struct ObstacleData {
+    std::string kind;
+    float endOffset = 2.0f;
+    float closeDistance = 0.0f;
+    float screamStartOffset = 3.0f;
+    float screamEndOffset = 1.0f;
+    float cutDistance = 0.0f;
+    float nonCutDistance = 0.0f;
+    float sideCutCorrector = 0.0f;
+    bool changeBendSettings = false;
+    float newBendMultiplier = 1.0f;
+    nlohmann::json settings;  // the kind's own settings, read by the obstacle kind
+};
+
+struct CameraPlacementData {
+    glm::vec3 position{0.0f, 4.5f, -7.0f};  // relative to the marker
+    glm::vec3 euler{18.0f, 0.0f, 0.0f};
+    float fieldOfView = 60.0f;
+    float timeToChange = 0.0f;
+};
+
+struct TrackMarkerData {
+    float distance = 0.0f;  // along its part, metres
+    std::string tag;
+    std::string action;
+    bool changeSetting = false;
+    float distanceOffset = 0.0f;
+    float startDistanceOffset = 0.0f;
+    float endDistanceOffset = 0.0f;
+    glm::vec3 rotationOffset{0.0f};
+    std::optional<ObstacleData> obstacle;
+    std::optional<CameraPlacementData> camera;
+};
+
+struct TrackPartData {
+    std::string name;
+    bool normalizeY = true;
+    std::vector<glm::vec3> points;  // relative to the part's start, which faces +Z
+    glm::vec3 endPosition{0.0f};    // where the next part starts, and its direction
+    glm::vec3 endForward{0.0f, 0.0f, 1.0f};
+    std::vector<TrackMarkerData> markers;
+    std::vector<OffsetInfo> offsets;
+};
+
+struct TrackData {
+    std::string file;
+    std::string name;
+    std::vector<TrackPartData> parts;
+    float finishDistance = 0.0f;  // along the last part
+};
+
+}  // namespace holdrun

@@ -1,0 +1,75 @@
+#pragma once
+// The level's track: its parts joined end to end, assembled over four frames, with every marker,
+// obstacle and action given one distance along the whole track.
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace holdrun {
+
+class SplineComputer;
+class CameraSetter;
+class CameraSetterManager;
+class PlayersParentScript;
+
+struct OffsetInfo {
+    std::string name;
+    float startDistance = 0.0f;
+    float endDistance = 0.0f;
+    glm::vec3 endPosOffset{0.0f};
+};
+
+// Optional on a track part: sideways offset ramps of the runners' bodies.
+class TrackPartOffsetScript final : public ComponentOf<TrackPartOffsetScript> {
+  public:
+    std::vector<OffsetInfo> offsetInfos;
+};
+
+class TrackParentScript final : public ComponentOf<TrackParentScript> {
+  public:
+    static inline Handle<TrackParentScript> trackParentScript;
+
+    // Settings.
+    std::string trackName;
+    std::vector<Handle<GameObject>> sets;
+    bool randomChild = false;
+    Handle<GameObject> finishGO;
+    float trackUVRotation = 180.0f;
+    float thisWaterLevelY = -25.1f;
+    glm::vec3 lastPartPos{0.0f};
+    glm::quat lastPartRot{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // Assembly results.
+    std::vector<Handle<Transform>> nodesParents;
+    std::vector<Handle<SplineComputer>> splineComputers;
+    std::vector<float> lengths;
+    std::vector<float> startOffsetDistances;
+    std::vector<float> endOffsetDistances;
+    std::vector<glm::vec3> endPosOffsets;
+    std::vector<Handle<CameraSetter>> actionsHolders;
+    std::vector<float> actionsDistances;
+    float overallTrackLength = 0.0f;
+    Handle<CameraSetterManager> cameraSetterManager;
+    Handle<PlayersParentScript> playersParentScript;
+
+    bool zeroUpdate = true;
+    bool firstUpdate = false;
+    bool secondUpdate = false;
+    bool thirdUpdate = false;
+    bool isUpdated = false;
+    bool trackIsReady = false;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void ZeroStep();
+    void FirstStep();
+    void SecondStep();
+    void ThirdStep();
+    void FourthStep();
+    void RemapReferences(const CloneMap& map) override;
+};
+
+}  // namespace holdrun

@@ -1,0 +1,124 @@
+#include <filesystem>
+#include <fstream>
+
+#include "RaceFixture.h"
+#include "platform/Time.h"
+#include "track/TrackLoader.h"
+#include "track/TrackParentScript.h"
+
+namespace holdrun::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BadInputTest : public RaceFixture {
+  protected:
+    GameManager& EnterAfter(const std::function<void()>& spoil) {
+        Start(SimPolicy::Hold);
+        while (sim->engine().activeSceneIndex() != 1) sim->Frame();
+        spoil();
+        GameManager::gameManager->RestartForTrueGame();
+        return EnterGameScene();
+    }
+};
+
+TEST_F(BadInputTest, StoredLevelKeysOutOfRangeStayInsideTheTrackList) {
+    struct Case {
+        const char* key;
+        int value;
+    } cases[] = {{"Cycled Saved Level", 0}, {"Cycled Saved Level", -3}, {"Cycled Saved Level", 99},
+                 {"Cycled Level", 0},       {"True Saved Level", -5},   {"Level", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.value));
+        TearDown();
+        SetUp();
+        GameManager& gm = EnterAfter([&] { Preferences::SetInt(c.key, c.value); });
+        EXPECT_GE(gm.trackIndex, 1);
+        EXPECT_LE(gm.trackIndex, gm.maxCycledLevel);
+        ASSERT_TRUE(gm.thisTrackParentScript);
+        for (int i = 0; i < 60 * 5; ++i) sim->Frame();
+        EXPECT_TRUE(GameManager::gameManager->gameStarted);
+    }
+}
+
+TEST_F(BadInputTest, TimeScaleZeroOrMissingKeepsTimeAndPhysicsRunning) {
+    for (bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "missing" : "zero");
+        TearDown();
+        SetUp();
+        EnterAfter([&] {
+            if (erase)
+                Preferences::DeleteKey("Time Scale");
+            else
+                Preferences::SetInt("Time Scale", 0);
+        });
+        sim->Frame();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_GT(Time::fixedDeltaTime(), 0.0f);
+    }
+}
+
+TEST_F(BadInputTest, WronglyTypedSavedLevelReadsAsDefault) {
+    GameManager& gm = EnterAfter([] { Preferences::SetString("Level", "seven"); });
+    EXPECT_EQ(gm.level, 1);
+}
+
+TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"not json", "t.json: (file): not valid JSON"},
+        {R"({"parts": [], "finish": {"distance": 1}})", "t.json: name: missing"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": "far"}})",
+         "t.json: finish.distance: expected a number, found a string"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,"a",10]]}], "finish": {"distance": 1}})",
+         "t.json: parts[0].points[1][1]: expected a number, found a string"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0]]}], "finish": {"distance": 1}})",
+         "t.json: parts[0].points: a part needs at least two points"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "markers": [{"obstacle": {"kind": "blade"}}]}],
+             "finish": {"distance": 1}})",
+         "t.json: parts[0].markers[0].distance: missing"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": 500}})",
+         "t.json: finish.distance: out of range"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> errors;
+        EXPECT_FALSE(TrackLoader::Parse("t.json", c.text, errors).has_value()) << c.text;
+        ASSERT_FALSE(errors.empty()) << c.text;
+        EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
+    }
+    std::vector<std::string> errors;
+    const auto good = TrackLoader::Parse(
+        "t.json", R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": 5}})",
+        errors);
+    EXPECT_TRUE(good.has_value());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BadInputTest, BrokenTrackFileFallsBackToAValidTrackAndFailsValidation) {
+    const fs::path dir = fs::temp_directory_path() / ("holdrun-content-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(ContentLibrary::DefaultDir(), dir, fs::copy_options::recursive);
+    std::ofstream(dir / "tracks" / "meadow_run.json") << R"({"name": "Meadow Run", "parts": 3})";
+
+    const std::vector<std::string> problems = ContentLibrary::Validate(dir);
+    ASSERT_EQ(problems.size(), 2u) << "every problem of the file in one pass";
+    EXPECT_NE(problems[0].find("meadow_run.json: parts: expected an array, found a number"),
+              std::string::npos)
+        << problems[0];
+    EXPECT_NE(problems[1].find("meadow_run.json: finish: missing"), std::string::npos) << problems[1];
+
+    ContentLibrary::Load(dir);
+    ASSERT_FALSE(ContentLibrary::Tracks()[1].has_value());
+    Start(SimPolicy::Hold);
+    GameManager& gm = EnterGameScene();  // track 1 is the first level's
+    EXPECT_NE(gm.trackIndex, 1);
+    ASSERT_TRUE(gm.thisTrackParentScript);
+    const SimLevelResult r = sim->PlayLevel();
+    EXPECT_FALSE(r.stuck);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace holdrun::testing

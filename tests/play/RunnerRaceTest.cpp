@@ -1,0 +1,116 @@
+#include "RaceFixture.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+
+namespace holdrun::testing {
+namespace {
+
+using RunnerRaceTest = RaceFixture;
+
+PersScript& Player() {
+    return *PersScript::playerPersScript.Get();
+}
+
+GameManager& RunUntilRaceStarts(SimRunner& sim) {
+    for (int i = 0; i < 60 * 10; ++i) {
+        sim.Frame();
+        if (GameManager* gm = GameManager::gameManager.Get(); gm && gm->gameStarted) return *gm;
+    }
+    ADD_FAILURE() << "the race never started";
+    return *GameManager::gameManager.Get();
+}
+
+TEST_F(RunnerRaceTest, HoldToRunRampsUpAndReleaseRampsDown) {
+    Start(SimPolicy::Hold);
+    GameManager& gm = RunUntilRaceStarts(*sim);
+    ASSERT_TRUE(gm.gameStarted);
+    sim->Frame();  // the runners join the track on their first frame
+    PersScript& p = Player();
+    const float dt = SimRunner::kFrameStep;
+    // Stored tuning: "Max Speed" 120, "Acceleration" 50, "Deceleration" 100 (tenths).
+    EXPECT_FLOAT_EQ(p.maxSpeed, 12.0f);
+    EXPECT_FLOAT_EQ(p.accelerationSpeed, 5.0f);
+    EXPECT_FLOAT_EQ(p.decelerationSpeed, 10.0f);
+    EXPECT_TRUE(p.mouseHolded) << "the player is running when the race starts";
+
+    // Held: the ratio climbs by acceleration x frame time up to 1; speed follows from standstill.
+    float lastRatio = p.speedRatio;
+    float lastSpeed = p.thisSpeed;
+    for (int i = 0; i < 20; ++i) {
+        sim->Frame();
+        EXPECT_NEAR(p.speedRatio, std::min(1.0f, lastRatio + 5.0f * dt), 1e-4f);
+        EXPECT_GE(p.thisSpeed, lastSpeed);
+        lastRatio = p.speedRatio;
+        lastSpeed = p.thisSpeed;
+    }
+    EXPECT_FLOAT_EQ(p.speedRatio, 1.0f);
+    EXPECT_NEAR(p.thisSpeed, p.targetSpeed * p.targetSpeedMultiplier, 1e-4f);
+    EXPECT_FLOAT_EQ(p.thisMinSpeed, p.minSpeed) << "once running, the minimum speed applies";
+
+    // Released: the ratio falls by deceleration x frame time; speed is target x curve, no multiplier.
+    p.targetSpeedMultiplier = 1.5f;
+    Input::QueuePointer(false, {540.0f, 500.0f});
+    sim->Frame();
+    EXPECT_FALSE(p.mouseHolded);
+    EXPECT_NEAR(p.speedRatio, 1.0f - 10.0f * dt, 1e-4f);
+    EXPECT_NEAR(p.thisSpeed, p.targetSpeed * p.speedRatio, 1e-3f);
+    for (int i = 0; i < 10; ++i) sim->Frame();
+    EXPECT_FLOAT_EQ(p.speedRatio, 0.0f);
+    EXPECT_FLOAT_EQ(p.thisSpeed, 0.0f);
+    const float stoppedAt = p.overallDistance;
+    for (int i = 0; i < 30; ++i) sim->Frame();
+    EXPECT_FLOAT_EQ(p.overallDistance, stoppedAt) << "a released runner stands still";
+
+    // Holding again starts the runner once more; distance grows by speed x frame time.
+    Input::QueuePointer(true, {540.0f, 500.0f});
+    for (int i = 0; i < 30; ++i) sim->Frame();
+    EXPECT_TRUE(p.mouseHolded);
+    const float before = p.overallDistance;
+    const float speed = p.thisSpeed;
+    sim->Frame();
+    EXPECT_NEAR(p.overallDistance - before, speed * dt, 1e-3f);
+}
+
+TEST_F(RunnerRaceTest, BotCrossingFirstMakesThePlayerLoseAtOnce) {
+    Start(SimPolicy::Hold);
+    GameManager& gm = RunUntilRaceStarts(*sim);
+    Handle<GameManager> h(&gm);
+    float factor = 1.4f;
+    for (auto& r : gm.persScripts)
+        if (r && r->PlayAsBot) {
+            r->targetSpeedMultiplier = factor;
+            factor -= 0.1f;
+        }
+    PersScript* firstBot = nullptr;
+    for (int i = 0; i < 60 * 120 && h && !firstBot; ++i) {
+        sim->Frame();
+        for (auto& r : h->persScripts)
+            if (r && r->PlayAsBot && r->levelFinishedB) firstBot = r.Get();
+    }
+    ASSERT_NE(firstBot, nullptr);
+    EXPECT_TRUE(h->lose) << "lost at the end of the frame the bot crossed the line";
+    EXPECT_FALSE(Player().levelFinishedB);
+    EXPECT_TRUE(Player().losedInAdvance);
+    EXPECT_TRUE(h->finishersNames.empty()) << "before any runner reported its finish";
+    EXPECT_FALSE(Player().IsEnabled());
+    // The bot still runs out its last 8 metres and is reported first.
+    for (int i = 0; i < 120; ++i) sim->Frame();
+    ASSERT_FALSE(h->finishersNames.empty());
+    EXPECT_EQ(h->finishersNames.front(), firstBot->persName);
+    EXPECT_FALSE(h->win);
+}
+
+TEST_F(RunnerRaceTest, SimulatorRunsAreReproducible) {
+    std::vector<std::string> first, second;
+    for (auto* out : {&first, &second}) {
+        SetUp();
+        Start(SimPolicy::Tap, 11);
+        for (int i = 0; i < 3; ++i) out->push_back(sim->PlayLevel().ToJson());
+        sim.reset();
+    }
+    EXPECT_EQ(first, second);
+    for (const std::string& line : first) EXPECT_EQ(line.find("\"stuck\""), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace holdrun::testing
