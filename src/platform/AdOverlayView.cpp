@@ -72,7 +72,7 @@ void AdOverlayView::Build() {
     close->color = {1.0f, 1.0f, 1.0f, 0.9f};
     closeButton = close;
     Text* x = Widget<Text>(close->gameObject(), "Close Label");
-    x->text = "X";
+    x->text.assign(1, 'X');  // not = "X": GCC 12 at -O3 misreports a restrict overlap
     x->color = {0.05f, 0.05f, 0.08f, 1.0f};
     x->shadow = false;
     RectOf(x)->Stretch();
