@@ -45,7 +45,13 @@ bool InRange(double v, RemoteRecordReader::Range r) {
 }
 
 std::string RangeText(RemoteRecordReader::Range r) {
-    return (r.minExclusive ? "(" : "[") + Number(r.min) + ", " + Number(r.max) + "]";
+    // Built by appending: GCC 12 at -O3 misreports a restrict overlap for a literal + string.
+    std::string text(1, r.minExclusive ? '(' : '[');
+    text += Number(r.min);
+    text += ", ";
+    text += Number(r.max);
+    text += ']';
+    return text;
 }
 
 }  // namespace

@@ -16,7 +16,11 @@ void Write(ELogLevel level, std::string_view message) {
 }
 
 std::string Quoted(ERuntimePlatform platform) {
-    return "\"" + std::string(RuntimePlatform::Name(platform)) + "\"";
+    // Built by appending: GCC 12 at -O3 misreports a restrict overlap for a literal + string.
+    std::string text(1, '"');
+    text += RuntimePlatform::Name(platform);
+    text += '"';
+    return text;
 }
 
 }  // namespace
