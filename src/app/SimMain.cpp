@@ -5,21 +5,26 @@
 #include <filesystem>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/ContentLibrary.h"
 #include "content/SimRunner.h"
+#include "platform/DesktopSdk.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/ScriptedSdk.h"
+#include "platform/SystemLocale.h"
 #include "platform/Time.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "services/LanguageSelector.h"
 
 namespace fs = std::filesystem;
 using namespace holdrun;
@@ -30,6 +35,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: holdrun-sim play --levels N --policy hold|release|tap [--seed S] [--data-dir DIR] [--json]\n"
+        "                        [--sdk succeed|fail|none] [--lang LOCALE]\n"
         "       holdrun-sim validate [--content DIR]\n");
     return 2;
 }
@@ -42,6 +48,8 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     bool json = false;
+    std::string sdk = "none";  // how the SDK double answers ads
+    std::string lang;          // overrides the environment's locale
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -65,6 +73,10 @@ bool Parse(int argc, char** argv, Options& o) {
             o.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
         } else if (a == "--data-dir" && value(v)) {
             o.dataDir = v;
+        } else if (a == "--sdk" && value(v)) {
+            o.sdk = v;
+        } else if (a == "--lang" && value(v)) {
+            o.lang = v;
         } else if (a == "--content" && value(v)) {
             o.contentDir = v;
         } else {
@@ -86,6 +98,8 @@ int Validate(const Options& o) {
 int Play(const Options& o) {
     SimPolicy policy;
     if (!ParseSimPolicy(o.policy, policy) || o.levels < 1) return Usage();
+    const std::optional<EScriptedAnswer> answer = ScriptedSdk::ParseAnswer(o.sdk);
+    if (!answer) return Usage();
 
     // Without --data-dir, a fresh folder: a simulation never touches a player's progress.
     fs::path dataDir = o.dataDir;
@@ -104,7 +118,15 @@ int Play(const Options& o) {
     Log::SetMinLevel(ELogLevel::Warning);
     Preferences::Open(dataDir / "prefs.db");
     const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
-    Localization::Load(content / "i18n", "English");
+    // The SDK double keeps its analytics log and reads remote settings in the data folder, as the
+    // desktop one does; only its ads are scripted.
+    auto sdk = std::make_unique<ScriptedSdk>(*answer);
+    sdk->OpenAnalyticsLog(dataDir / DesktopSdk::cAnalyticsFile);
+    sdk->LoadRemoteSettingsFile(dataDir / DesktopSdk::cRemoteSettingsFile);
+    Sdk::Set(std::move(sdk));
+    if (!o.lang.empty()) SystemLocale::Set(SystemLocale::FromLocaleName(o.lang));
+    LanguageSelector::textsDirectory = content / "i18n";
+    Localization::Load(content / "i18n", LanguageSelector::LanguageFor(SystemLocale::Current()));
     ContentLibrary::Load(content);
 
     int failures = 0;
@@ -118,6 +140,7 @@ int Play(const Options& o) {
             if (r.stuck) break;
         }
     }
+    Sdk::Set(nullptr);  // closes the analytics log before a temporary folder goes
     Preferences::Close();
     if (temporary) fs::remove_all(dataDir, ec);
     return failures == 0 ? 0 : 1;
