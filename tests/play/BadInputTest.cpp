@@ -68,19 +68,38 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"not json", "t.json: (file): not valid JSON"},
+        {"not json", "t.json: line 1, column 2: invalid JSON"},
+        {"[1]", "t.json: expected an object, found an array"},
         {R"({"parts": [], "finish": {"distance": 1}})", "t.json: name: missing"},
+        {R"({"name": "x", "parts": [], "finish": {"distance": 0}})",
+         "t.json: parts: a track needs at least one part"},
+        {R"({"name": "x", "parts": [3], "finish": {"distance": 1}})",
+         "t.json: parts[0]: expected an object, found 3"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": "far"}})",
          "t.json: finish.distance: expected a number, found a string"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,"a",10]]}], "finish": {"distance": 1}})",
          "t.json: parts[0].points[1][1]: expected a number, found a string"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0]]}], "finish": {"distance": 1}})",
          "t.json: parts[0].points: a part needs at least two points"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,0.1]]}], "finish": {"distance": 1}})",
+         "t.json: parts[0].points: the points are too close together to make a path"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "end": {"position": [0,0,10], "forward": [0,0,0]}}],
+             "finish": {"distance": 1}})",
+         "t.json: parts[0].end.forward: must not be zero"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "markers": [{"obstacle": {"kind": "blade"}}]}],
              "finish": {"distance": 1}})",
          "t.json: parts[0].markers[0].distance: missing"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "markers": [{"distance": 30}]}],
+             "finish": {"distance": 1}})",
+         "t.json: parts[0].markers[0].distance: 30 is out of range [0, 17]"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "markers": [{"distnace": 3}]}],
+             "finish": {"distance": 1}})",
+         "t.json: parts[0].markers[0].distnace: unknown field"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]],
+             "offsets": [{"startDistance": 5, "endDistance": 2, "endPosOffset": [1,0,0]}]}], "finish": {"distance": 1}})",
+         "t.json: parts[0].offsets[0].endDistance: lies before startDistance"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": 500}})",
-         "t.json: finish.distance: out of range"},
+         "t.json: finish.distance: 500 is out of range [0, 17]"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
@@ -89,11 +108,39 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
         EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
     }
     std::vector<std::string> errors;
-    const auto good = TrackLoader::Parse(
-        "t.json", R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": 5}})",
-        errors);
-    EXPECT_TRUE(good.has_value());
+    // An obstacle kind's settings are its own, and a far-flung direction still normalises.
+    const auto good = TrackLoader::Parse("t.json", R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]],
+        "end": {"position": [0,0,10], "forward": [3e38, 0, 0]},
+        "markers": [{"distance": 4, "obstacle": {"kind": "blade", "settings": {"anyName": 1}}}]}],
+        "finish": {"distance": 5}})",
+                                         errors);
+    ASSERT_TRUE(good.has_value()) << (errors.empty() ? "" : errors.front());
     EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(good->parts[0].endForward, glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+TEST(TrackLoaderTest, ListKeepsItsOrderAndLeavesAnEmptySlotForEachBadEntry) {
+    const fs::path dir = fs::temp_directory_path() / ("holdrun-tracks-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "tracks.json") << R"({"tracks": ["../outside.json", "good.json", 5, "gone.json"]})";
+    std::ofstream(dir / "good.json")
+        << R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": 5}})";
+
+    std::vector<std::string> errors;
+    const auto list = TrackLoader::LoadList(dir, errors);
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_FALSE(list[0].has_value());
+    EXPECT_TRUE(list[1].has_value());
+    EXPECT_FALSE(list[2].has_value());
+    EXPECT_FALSE(list[3].has_value());
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("tracks.json: tracks[0]: must name a file inside"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("tracks.json: tracks[2]: expected a string, found 5"), std::string::npos)
+        << errors[1];
+    EXPECT_NE(errors[2].find("gone.json: the file does not exist"), std::string::npos) << errors[2];
+    fs::remove_all(dir);
 }
 
 TEST_F(BadInputTest, BrokenTrackFileFallsBackToAValidTrackAndFailsValidation) {
@@ -104,8 +151,7 @@ TEST_F(BadInputTest, BrokenTrackFileFallsBackToAValidTrackAndFailsValidation) {
 
     const std::vector<std::string> problems = ContentLibrary::Validate(dir);
     ASSERT_EQ(problems.size(), 2u) << "every problem of the file in one pass";
-    EXPECT_NE(problems[0].find("meadow_run.json: parts: expected an array, found a number"),
-              std::string::npos)
+    EXPECT_NE(problems[0].find("meadow_run.json: parts: expected an array, found 3"), std::string::npos)
         << problems[0];
     EXPECT_NE(problems[1].find("meadow_run.json: finish: missing"), std::string::npos) << problems[1];
 
