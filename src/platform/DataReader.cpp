@@ -124,7 +124,7 @@ void DataNode::RejectUnknownFields(std::initializer_list<std::string_view> known
     if (!IsObject()) return;
     for (auto it = value->begin(); it != value->end(); ++it) {
         if (std::find(known.begin(), known.end(), it.key()) == known.end())
-            Error(it.key(), "unknown field (misspelt?); it is ignored");
+            Error(it.key(), "unknown field (misspelt?)");
     }
 }
 

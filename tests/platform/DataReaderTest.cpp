@@ -103,7 +103,7 @@ TEST(DataReaderTest, EveryProblemIsCollectedInOnePassWithFileAndField) {
         "content/tracks/track_03.json: parts[1].points[3].y: missing; expected a number",
         "content/tracks/track_03.json: parts[1].points[4].y: expected a number, found a string",
         "content/tracks/track_03.json: camera: expected an object, found 4",
-        "content/tracks/track_03.json: colour: unknown field (misspelt?); it is ignored",
+        "content/tracks/track_03.json: colour: unknown field (misspelt?)",
     };
     EXPECT_EQ(reader.Errors(), expected);
 }
