@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "analytics/ABTests.h"
+#include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
 #include "economy/SkinManager.h"
@@ -606,7 +607,7 @@ void GameManager::OnDoubleEarningsClicked() {
 }
 
 void GameManager::DoubleEarnings() {
-    int m = remoteGemMultiplier ? remoteGemMultiplier() : 2;
+    int m = RemoteConfigsLoader::Get<RVMultiplierConfig>().Multiplier;
     if (m < 3) m = 2;
     Preferences::SetInt(keys::GemsCount, Preferences::GetInt(keys::GemsCount, 0) + earnedGemCount * (m - 1));
     Show(multiplierButton, false);

@@ -42,8 +42,6 @@ class GameManager final : public ComponentOf<GameManager> {
     static inline Handle<GameManager> gameManager;
     static inline Event<> onGameStarted;
     static inline bool _winrateReseted = false;
-    // The remote gem multiplier setting; wired by the remote settings at start-up.
-    static inline std::function<int()> remoteGemMultiplier;
 
     // ---- settings (filled by the scene) ----
     Handle<GameObject> playersParentTemplate;
