@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Object.h"
 #include "track/TrackData.h"
 
 namespace holdrun {
+
+class GameObject;
 
 class ContentLibrary {
   public:
@@ -31,6 +34,9 @@ class ContentLibrary {
 // The three scenes by build index: 0 loading, 1 game, 2 shop.
 class Scenes {
   public:
+    static inline bool windowed = false;  // the window runs against the real clock
+    static inline Handle<GameObject> services;
+
     static void RegisterAll();
     static void BuildLoadingScene();
     static void BuildGameScene();

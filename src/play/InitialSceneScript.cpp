@@ -13,10 +13,7 @@
 namespace holdrun {
 
 void InitialSceneScript::ApplyFirstLaunchDefaults() {
-    if (Preferences::GetInt(keys::SetDefaultSettings, 1) == 1) {
-        SettingsManager::DefaultSetting();
-        Preferences::SetInt(keys::SetDefaultSettings, 0);
-    }
+    SettingsManager::WriteFirstLaunchDefaults();
     if (Preferences::GetInt(keys::FirstLaunchOf13, 0) == 0) {
         const int revive = Preferences::GetInt(keys::ReviveTimeLevel, 0);
         if (revive > 1) Preferences::SetInt(keys::SpeedUpgradeLevel, revive);
