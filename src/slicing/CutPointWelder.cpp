@@ -8,7 +8,7 @@ namespace holdrun::slicing {
 namespace {
 
 // Much coarser than the meet distance, so a point usually reaches one cell per axis, at most two.
-constexpr double kCellSize = 1e-4;
+constexpr double kCellSize = 1e-3;
 const double kMeetDistance = std::sqrt(static_cast<double>(CutPointWelder::kMeetDistanceSquared));
 
 uint64_t Bits(double v) {
@@ -18,11 +18,18 @@ uint64_t Bits(double v) {
     return bits;
 }
 
-uint64_t HashCell(double x, double y, double z) {
-    uint64_t h = Bits(x) * 0x9E3779B97F4A7C15ull;
-    h ^= Bits(y) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-    h ^= Bits(z) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+// Cell coordinates are whole numbers, whose doubles have all-zero low bits: every bit has to be mixed
+// into the low ones the table uses.
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
     return h ^ (h >> 31);
+}
+
+uint64_t HashCell(double x, double y, double z) {
+    return Mix(Mix(Mix(Bits(x)) ^ Bits(y)) ^ Bits(z));
 }
 
 bool IsFinite(const glm::vec3& p) {

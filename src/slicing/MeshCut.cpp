@@ -52,38 +52,17 @@ bool ReadTriangle(const std::vector<int>& list, size_t first, const std::vector<
     return true;
 }
 
-struct Corner {
-    glm::vec3 position{0.0f};
-    glm::vec3 normal{0.0f};
-    glm::vec2 uv{0.0f};
-    BoneWeight boneWeight;
-};
+using Vertex = CutterMeshSide::Vertex;
 
-Corner SourceCorner(const MeshCutData& data, int index) {
+Vertex SourceCorner(const MeshCutData& data, int index) {
     const CutterMesh& mesh = *data.VictimMesh;
     const size_t i = static_cast<size_t>(index);
-    Corner c;
+    Vertex c;
     c.position = mesh.Vertices[i];
     if (data.hasNormals) c.normal = mesh.Normals[i];
     if (data.hasUVs) c.uv = mesh.UVs[i];
     if (data.hasBoneWeights) c.boneWeight = mesh.BoneWeights[i];
     return c;
-}
-
-Corner PointCorner(const MeshCutData& data, int point) {
-    const size_t i = static_cast<size_t>(point);
-    Corner c;
-    c.position = data.pointPositions[i];
-    c.normal = data.pointNormals[i];
-    c.uv = data.pointUVs[i];
-    if (data.hasBoneWeights) c.boneWeight = data.pointBoneWeights[i];
-    return c;
-}
-
-void AddCorners(CutterMeshSide& side, const Corner& c0, const Corner& c1, const Corner& c2, bool reversed,
-                int submesh) {
-    side.AddTriangle({c0.position, c1.position, c2.position}, {c0.normal, c1.normal, c2.normal},
-                     {c0.uv, c1.uv, c2.uv}, {c0.boneWeight, c1.boneWeight, c2.boneWeight}, reversed, submesh);
 }
 
 // ---- crossing points ----
@@ -96,7 +75,7 @@ uint64_t EdgeKey(int left, int right) {
 
 size_t EdgeSlot(uint64_t key, size_t mask) {
     const uint64_t h = key * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 29)) & mask;
+    return static_cast<size_t>(h ^ (h >> 32)) & mask;
 }
 
 // Weights of a point at t along the edge from l to r, merged bone by bone: a bone either end is bound to
@@ -295,8 +274,8 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
     size_t rightCount = 0;
     size_t cutCount = 0;
     size_t invalidCount = 0;
-    int corners[3];
-    bool sides[3];
+    int corners[3] = {};
+    bool sides[3] = {};
     for (int s = 0; s < subMeshCount; ++s) {
         const std::vector<int>& list = victimMesh.GetIndices(s);
         size_t left = 0;
@@ -305,20 +284,23 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
         for (size_t first = 0; first + 3 <= list.size(); first += 3) {
             if (!ReadTriangle(list, first, data.vertexSide, corners, sides)) {
                 ++invalidCount;
+                data.triangleClass.push_back(MeshCutData::kDropped);
                 continue;
             }
             const int leftCorners = sides[0] + sides[1] + sides[2];
             if (leftCorners == 3) {
                 ++left;
+                data.triangleClass.push_back(MeshCutData::kWholeLeft);
             } else if (leftCorners == 0) {
                 ++right;
+                data.triangleClass.push_back(MeshCutData::kWholeRight);
             } else {
                 ++cut;
+                data.triangleClass.push_back(MeshCutData::kCrossing);
                 data.cutTriangles.push_back({s, first});
             }
         }
-        data.LeftSide.AddSubMesh(3 * (left + 2 * cut));
-        data.RightSide.AddSubMesh(3 * (right + 2 * cut));
+        data.subMeshIndexCounts.push_back({3 * (left + 2 * cut), 3 * (right + 2 * cut)});
         leftCount += left;
         rightCount += right;
         cutCount += cut;
@@ -332,18 +314,23 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
         return false;
     }
 
+    // Build in the caller's pieces: their buffers were filled by the last cut and are still cached.
+    data.LeftSide.TakeFrom(pieces[0]);
+    data.RightSide.TakeFrom(pieces[1]);
+    for (const std::array<size_t, 2>& counts : data.subMeshIndexCounts) {
+        data.LeftSide.AddSubMesh(counts[0]);
+        data.RightSide.AddSubMesh(counts[1]);
+    }
     // A cap has at most one fan triangle per crossing point, and there are at most two per cut triangle.
     const size_t capBound = 3 * 2 * cutCount;
-    data.LeftSide.Reserve(3 * (leftCount + 2 * cutCount) + capBound);
-    data.RightSide.Reserve(3 * (rightCount + 2 * cutCount) + capBound);
+    data.LeftSide.MakeRoom(3 * (leftCount + 2 * cutCount) + capBound);
+    data.RightSide.MakeRoom(3 * (rightCount + 2 * cutCount) + capBound);
     const size_t tableSize = std::bit_ceil(std::max<size_t>(16, 4 * cutCount));
     data.edgeKeys.assign(tableSize, kNoEdge);
     data.edgePoints.resize(tableSize);
     data.pointPositions.reserve(2 * cutCount);
-    data.pointNormals.reserve(2 * cutCount);
-    data.pointUVs.reserve(2 * cutCount);
+    data.points.reserve(2 * cutCount);
     if (data.hasBoneWeights) {
-        data.pointBoneWeights.reserve(2 * cutCount);
         data.NewBoneWeights.reserve(2 * cutCount);
     }
     data.NewVertices.reserve(2 * cutCount);
@@ -352,16 +339,25 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
     data.segmentLeftForward.reserve(cutCount);
     FindCrossings(data);
 
+    // The pieces in source order; the counting pass already checked every index it lets through.
+    const uint8_t* triangleClass = data.triangleClass.data();
     for (int s = 0; s < subMeshCount; ++s) {
         const std::vector<int>& list = victimMesh.GetIndices(s);
-        for (size_t first = 0; first + 3 <= list.size(); first += 3) {
-            if (!ReadTriangle(list, first, data.vertexSide, corners, sides)) continue;
-            if (sides[0] && sides[1] && sides[2]) {
-                data.LeftSide.AddTriangle(corners[0], corners[1], corners[2], s);
-            } else if (!sides[0] && !sides[1] && !sides[2]) {
-                data.RightSide.AddTriangle(corners[0], corners[1], corners[2], s);
-            } else {
-                CutFace(s, sides, corners[0], corners[1], corners[2], data);
+        const int* indices = list.data();
+        for (size_t first = 0; first + 3 <= list.size(); first += 3, ++triangleClass) {
+            switch (*triangleClass) {
+                case MeshCutData::kWholeLeft:
+                    data.LeftSide.CopyTriangle(indices + first, s);
+                    break;
+                case MeshCutData::kWholeRight:
+                    data.RightSide.CopyTriangle(indices + first, s);
+                    break;
+                case MeshCutData::kCrossing:
+                    ReadTriangle(list, first, data.vertexSide, corners, sides);
+                    CutFace(s, sides, corners[0], corners[1], corners[2], data);
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -404,8 +400,8 @@ bool MeshCut::ClassifyVertices(MeshCutData& data) {
 // that meet are then moved onto one position, so the pieces' rims and caps share their vertices exactly
 // even where a seam's duplicates or a vertex on the plane give points a rounding error apart.
 void MeshCut::FindCrossings(MeshCutData& data) {
-    int corners[3];
-    bool sides[3];
+    int corners[3] = {};
+    bool sides[3] = {};
     for (const MeshCutData::CutTriangle& t : data.cutTriangles) {
         ReadTriangle(data.VictimMesh->GetIndices(t.submesh), t.first, data.vertexSide, corners, sides);
         const CutCorners c = SplitCorners(sides, corners);
@@ -423,15 +419,16 @@ void MeshCut::FindCrossings(MeshCutData& data) {
     const std::span<const int> nodes = data.welder.Nodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
         data.pointPositions[i] = data.pointPositions[static_cast<size_t>(nodes[i])];
+        data.points[i].position = data.pointPositions[i];
     }
     for (size_t k = 0; k < data.segmentStart.size(); ++k) {
-        const size_t q1 = static_cast<size_t>(data.segmentStart[k]);
-        const size_t q2 = static_cast<size_t>(data.segmentEnd[k]);
-        data.NewVertices.push_back(data.pointPositions[q1]);
-        data.NewVertices.push_back(data.pointPositions[q2]);
+        const Vertex& p1 = data.points[static_cast<size_t>(data.segmentStart[k])];
+        const Vertex& p2 = data.points[static_cast<size_t>(data.segmentEnd[k])];
+        data.NewVertices.push_back(p1.position);
+        data.NewVertices.push_back(p2.position);
         if (data.hasBoneWeights) {
-            data.NewBoneWeights.push_back(data.pointBoneWeights[q1]);
-            data.NewBoneWeights.push_back(data.pointBoneWeights[q2]);
+            data.NewBoneWeights.push_back(p1.boneWeight);
+            data.NewBoneWeights.push_back(p2.boneWeight);
         }
     }
 }
@@ -445,23 +442,23 @@ void MeshCut::CutFace(int submesh, const bool sides[3], int index1, int index2, 
     const int index[3] = {index1, index2, index3};
     const CutCorners c = SplitCorners(sides, index);
     const size_t segment = data.nextSegment++;
-    const Corner ca = SourceCorner(data, c.a);
-    const Corner c0 = SourceCorner(data, c.x0);
-    const Corner c1 = SourceCorner(data, c.x1);
-    const Corner p1 = PointCorner(data, data.segmentStart[segment]);
-    const Corner p2 = PointCorner(data, data.segmentEnd[segment]);
+    const Vertex ca = SourceCorner(data, c.a);
+    const Vertex c0 = SourceCorner(data, c.x0);
+    const Vertex c1 = SourceCorner(data, c.x1);
+    const Vertex& p1 = data.points[static_cast<size_t>(data.segmentStart[segment])];
+    const Vertex& p2 = data.points[static_cast<size_t>(data.segmentEnd[segment])];
 
     // The lone side gets (a, p1, p2) and the zero-area (a, a, p2); the pair side (x0, p1, p2) and
     // (x0, x1, p2), which together cover the quad.
     CutterMeshSide& loneSide = c.loneLeft ? data.LeftSide : data.RightSide;
     CutterMeshSide& pairSide = c.loneLeft ? data.RightSide : data.LeftSide;
     auto addLone = [&] {
-        AddCorners(loneSide, ca, p1, p2, !c.sameOrder, submesh);
-        AddCorners(loneSide, ca, ca, p2, false, submesh);
+        loneSide.AddTriangle(ca, p1, p2, !c.sameOrder, submesh);
+        loneSide.AddTriangle(ca, ca, p2, false, submesh);
     };
     auto addPair = [&] {
-        AddCorners(pairSide, c0, p1, p2, c.sameOrder, submesh);
-        AddCorners(pairSide, c0, c1, p2, !c.sameOrder, submesh);
+        pairSide.AddTriangle(c0, p1, p2, c.sameOrder, submesh);
+        pairSide.AddTriangle(c0, c1, p2, !c.sameOrder, submesh);
     };
     if (c.loneLeft) {
         addLone();
@@ -496,21 +493,20 @@ int MeshCut::PointOnEdge(int left, int right, MeshCutData& data) {
         t = 1.0f;
     }
 
-    const Corner l = SourceCorner(data, left);
-    const Corner r = SourceCorner(data, right);
-    // The ends are taken as they are, so a plane through a vertex puts the point exactly on it.
-    const Corner& end = t == 0.0f ? l : r;
+    const Vertex l = SourceCorner(data, left);
+    const Vertex r = SourceCorner(data, right);
+    Vertex p;
     if (t == 0.0f || t == 1.0f) {
-        data.pointPositions.push_back(end.position);
-        data.pointNormals.push_back(end.normal);
-        data.pointUVs.push_back(end.uv);
-        if (data.hasBoneWeights) data.pointBoneWeights.push_back(end.boneWeight);
-        return point;
+        // The ends are taken as they are, so a plane through a vertex puts the point exactly on it.
+        p = t == 0.0f ? l : r;
+    } else {
+        p.position = l.position + t * (r.position - l.position);
+        p.normal = l.normal + t * (r.normal - l.normal);
+        p.uv = l.uv + t * (r.uv - l.uv);
+        if (data.hasBoneWeights) p.boneWeight = BlendBoneWeights(l.boneWeight, r.boneWeight, t);
     }
-    data.pointPositions.push_back(l.position + t * (r.position - l.position));
-    data.pointNormals.push_back(l.normal + t * (r.normal - l.normal));
-    data.pointUVs.push_back(l.uv + t * (r.uv - l.uv));
-    if (data.hasBoneWeights) data.pointBoneWeights.push_back(BlendBoneWeights(l.boneWeight, r.boneWeight, t));
+    data.points.push_back(p);
+    data.pointPositions.push_back(p.position);
     return point;
 }
 
@@ -599,38 +595,43 @@ void MeshCut::FillCap(MeshCutData& data) {
     data.CapBoneWeightpolygon.clear();
     glm::dvec3 sum(0.0);
     for (int point : data.capPoints) {
-        const glm::vec3& p = data.pointPositions[static_cast<size_t>(point)];
-        data.CapVertpolygon.push_back(p);
-        sum += glm::dvec3(p);
-        if (data.hasBoneWeights)
-            data.CapBoneWeightpolygon.push_back(data.pointBoneWeights[static_cast<size_t>(point)]);
-    }
-    const glm::vec3 centre(sum / static_cast<double>(count));
-    const BoneWeight centreWeight = data.hasBoneWeights ? CentreBoneWeight(data) : BoneWeight{};
-
-    data.capLeftUVs.clear();
-    data.capRightUVs.clear();
-    for (const glm::vec3& p : data.CapVertpolygon) {
-        data.capLeftUVs.push_back(CapUV(p, centre, data.capAcross, data.capUp, _leftNormalizedUV));
-        data.capRightUVs.push_back(CapUV(p, centre, data.capAcross, data.capUp, _rightNormalizedUV));
+        const Vertex& p = data.points[static_cast<size_t>(point)];
+        data.CapVertpolygon.push_back(p.position);
+        sum += glm::dvec3(p.position);
+        if (data.hasBoneWeights) data.CapBoneWeightpolygon.push_back(p.boneWeight);
     }
 
     const glm::vec3 n = data.Blade.Normal();
+    Vertex leftCentre;
+    leftCentre.position = glm::vec3(sum / static_cast<double>(count));
+    leftCentre.normal = -n;
+    leftCentre.uv = glm::vec2(0.5f);
+    if (data.hasBoneWeights) leftCentre.boneWeight = CentreBoneWeight(data);
+    Vertex rightCentre = leftCentre;
+    rightCentre.normal = n;
+
+    data.capLeftRim.clear();
+    data.capRightRim.clear();
+    for (size_t i = 0; i < count; ++i) {
+        Vertex rim;
+        rim.position = data.CapVertpolygon[i];
+        if (data.hasBoneWeights) rim.boneWeight = data.CapBoneWeightpolygon[i];
+        rim.normal = -n;
+        rim.uv = CapUV(rim.position, leftCentre.position, data.capAcross, data.capUp, _leftNormalizedUV);
+        data.capLeftRim.push_back(rim);
+        rim.normal = n;
+        rim.uv = CapUV(rim.position, leftCentre.position, data.capAcross, data.capUp, _rightNormalizedUV);
+        data.capRightRim.push_back(rim);
+    }
+
     const int leftSubmesh = data.LeftSide.SubMeshCount() - 1;
     const int rightSubmesh = data.RightSide.SubMeshCount() - 1;
-    const glm::vec2 middle(0.5f);
     for (size_t i = 0; i < count; ++i) {
         const size_t j = (i + 1) % count;
-        const std::array<glm::vec3, 3> points = {data.CapVertpolygon[i], data.CapVertpolygon[j], centre};
-        const std::array<BoneWeight, 3> weights =
-            data.hasBoneWeights ? std::array<BoneWeight, 3>{data.CapBoneWeightpolygon[i],
-                                                            data.CapBoneWeightpolygon[j], centreWeight}
-                                : std::array<BoneWeight, 3>{};
         const bool forward = data.capForward[i] != 0;
-        data.LeftSide.AddTriangle(points, {-n, -n, -n}, {data.capLeftUVs[i], data.capLeftUVs[j], middle},
-                                  weights, !forward, leftSubmesh);
-        data.RightSide.AddTriangle(points, {n, n, n}, {data.capRightUVs[i], data.capRightUVs[j], middle},
-                                   weights, forward, rightSubmesh);
+        data.LeftSide.AddTriangle(data.capLeftRim[i], data.capLeftRim[j], leftCentre, !forward, leftSubmesh);
+        data.RightSide.AddTriangle(data.capRightRim[i], data.capRightRim[j], rightCentre, forward,
+                                   rightSubmesh);
     }
 }
 

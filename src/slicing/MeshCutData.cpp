@@ -26,9 +26,9 @@ void MeshCutData::Reset(const CutterMesh& victimMesh, const CutterPlane& blade) 
     edgeKeys.clear();
     edgePoints.clear();
     pointPositions.clear();
-    pointNormals.clear();
-    pointUVs.clear();
-    pointBoneWeights.clear();
+    points.clear();
+    subMeshIndexCounts.clear();
+    triangleClass.clear();
     cutTriangles.clear();
     nextSegment = 0;
     segmentStart.clear();
@@ -40,8 +40,8 @@ void MeshCutData::Reset(const CutterMesh& victimMesh, const CutterPlane& blade) 
     nodeSegments.clear();
     capPoints.clear();
     capForward.clear();
-    capLeftUVs.clear();
-    capRightUVs.clear();
+    capLeftRim.clear();
+    capRightRim.clear();
     outlineCount = 0;
     boneSums.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The working set of one cut. A MeshCut keeps one and clears it per cut instead of freeing it, so a
 // cut of the same size as the last one makes no heap allocation.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,11 +50,14 @@ class MeshCutData {
     // triangles that share it get the very same point and the outline closes exactly.
     std::vector<uint64_t> edgeKeys;
     std::vector<int> edgePoints;
-    std::vector<glm::vec3> pointPositions;
-    std::vector<glm::vec3> pointNormals;
-    std::vector<glm::vec2> pointUVs;
-    std::vector<BoneWeight> pointBoneWeights;
+    std::vector<CutterMeshSide::Vertex> points;
+    std::vector<glm::vec3> pointPositions;  // the same positions, packed for welding
 
+    // Per source sub-mesh: how many indices it gives the left and the right piece.
+    std::vector<std::array<size_t, 2>> subMeshIndexCounts;
+    // Per source triangle, in sub-mesh order: where it goes.
+    enum ETriangleClass : uint8_t { kDropped = 0, kWholeLeft = 1, kWholeRight = 2, kCrossing = 3 };
+    std::vector<uint8_t> triangleClass;
     // The crossing triangles, as (sub-mesh, offset of the first index), in the order they are met.
     struct CutTriangle {
         int submesh = 0;
@@ -79,8 +83,8 @@ class MeshCutData {
     // whether that step runs the left cap's way.
     std::vector<int> capPoints;
     std::vector<uint8_t> capForward;
-    std::vector<glm::vec2> capLeftUVs;
-    std::vector<glm::vec2> capRightUVs;
+    std::vector<CutterMeshSide::Vertex> capLeftRim;
+    std::vector<CutterMeshSide::Vertex> capRightRim;
     size_t outlineCount = 0;
     glm::vec3 capAcross{0.0f};
     glm::vec3 capUp{0.0f};

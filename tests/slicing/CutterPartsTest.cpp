@@ -66,16 +66,22 @@ TEST(CutterMeshSide, NewTriangleFacesItsFaceNormal) {
         side.ClearAll();
         side.AddSubMesh();
         side.AddTriangle(points, zero, uvs, weights, c.faceNormal, 0);
-        ASSERT_EQ(side.Vertices.size(), 3u);
+        ASSERT_EQ(side.VertexCount(), 3u);
         EXPECT_EQ(side.Vertices[0], points[c.reversed ? 2 : 0]);
         EXPECT_EQ(side.Vertices[2], points[c.reversed ? 0 : 2]);
-        EXPECT_EQ(side.SubIndices[0], (std::vector<int>{0, 1, 2}));
-        EXPECT_EQ(side.Triangles, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(side.IndexCount(0), 3u);
+        EXPECT_EQ(side.SubIndices[0][2], 2);
+        EXPECT_EQ(side.Triangles[2], 2);
         EXPECT_TRUE(side.BoneWeights.empty());  // the source has none
     }
     // A triangle of the source with an index it does not have is not copied.
     side.AddTriangle(0, 1, 2, 0);
-    EXPECT_EQ(side.Vertices.size(), 3u);
+    EXPECT_EQ(side.VertexCount(), 3u);
+    CutterMesh piece;
+    side.MoveInto(piece);
+    EXPECT_EQ(piece.Vertices.size(), 3u);
+    EXPECT_EQ(piece.GetIndices(0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(piece.Triangles, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(CutterMesh, SnapshotReusesBuffersAndGuardsIndices) {
@@ -114,8 +120,8 @@ TEST(CutPointWelder, JoinsPointsThatMeetAndNothingElse) {
         {5e-6f, 0, 0},
         {0.5f, 0.5f, 0.5f},
         {0.5f, 0.5f, 0.5f + 2e-5f},
-        {1e-4f, 0, 0},
-        {9.9999e-5f, 0, 0},  // across a grid cell border
+        {1e-3f, 0, 0},
+        {0.999995e-3f, 0, 0},  // across a grid cell border
         {std::nanf(""), 0, 0},
         {big, big, big},
         {big, big, big},

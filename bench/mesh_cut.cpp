@@ -1,0 +1,208 @@
+// The plane cut of a closed skinned capsule, against CGAL's clip of the same mesh by the same plane
+// (positions only, one piece, so the least CGAL does). Reports time per triangle and heap allocations
+// per cut (counted by replacing this program's global allocator), then the CGAL / ours ratio per case.
+#include <benchmark/benchmark.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/clip.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string>
+
+#include "MeshFixtures.h"
+#include "slicing/MeshCut.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Out of line: inlined into CGAL's code, GCC would see malloc's pointer reach operator delete, or a
+// new-expression's reach free(), and warn, not knowing the two were replaced as a pair.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t n) { return operator new(n); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace holdrun::slicing;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+constexpr int kSizes[] = {1000, 5000, 20000, 100000};
+
+struct BenchPlane {
+    glm::vec3 point;
+    glm::vec3 normal;
+};
+const BenchPlane kPlanes[] = {
+    {{0.0f, 0.03f, 0.0f}, {0.0f, 1.0f, 0.0f}},  // horizontal
+    {{0.01f, 0.1f, 0.0f}, {0.3f, 1.0f, 0.2f}},  // oblique
+};
+
+const CutterMesh& Capsule(int triangles) {
+    static std::map<int, CutterMesh> meshes;
+    auto it = meshes.find(triangles);
+    if (it == meshes.end())
+        it = meshes.emplace(triangles, MeshFixtures::CapsuleWithTriangles(triangles)).first;
+    return it->second;
+}
+
+size_t TriangleCount(const CutterMesh& mesh) {
+    size_t count = 0;
+    for (int s = 0; s < mesh.SubMeshCount(); ++s) count += mesh.GetIndices(s).size() / 3;
+    return count;
+}
+
+// The capsule welded by position (its seam and pole duplicates joined), as CGAL needs a closed mesh.
+const SurfaceMesh& CgalCapsule(int triangles) {
+    static std::map<int, SurfaceMesh> meshes;
+    auto it = meshes.find(triangles);
+    if (it != meshes.end()) return it->second;
+    const CutterMesh& source = Capsule(triangles);
+    SurfaceMesh mesh;
+    std::map<std::array<float, 3>, SurfaceMesh::Vertex_index> welded;
+    std::vector<SurfaceMesh::Vertex_index> vertexOf;
+    for (glm::vec3 v : source.Vertices) {
+        v += glm::vec3(0.0f);
+        const std::array<float, 3> key = {v.x, v.y, v.z};
+        auto found = welded.find(key);
+        if (found == welded.end())
+            found = welded.emplace(key, mesh.add_vertex(Kernel::Point_3(v.x, v.y, v.z))).first;
+        vertexOf.push_back(found->second);
+    }
+    for (int s = 0; s < source.SubMeshCount(); ++s) {
+        const std::vector<int>& list = source.GetIndices(s);
+        for (size_t i = 0; i + 2 < list.size(); i += 3) {
+            const auto a = vertexOf[static_cast<size_t>(list[i])];
+            const auto b = vertexOf[static_cast<size_t>(list[i + 1])];
+            const auto c = vertexOf[static_cast<size_t>(list[i + 2])];
+            if (a != b && b != c && a != c) mesh.add_face(a, b, c);
+        }
+    }
+    if (!CGAL::is_closed(mesh)) {
+        std::fprintf(stderr, "[mesh_cut] the welded capsule of %d triangles is not closed\n", triangles);
+        std::abort();
+    }
+    return meshes.emplace(triangles, std::move(mesh)).first->second;
+}
+
+void BM_MeshCut(benchmark::State& state) {
+    const CutterMesh& mesh = Capsule(static_cast<int>(state.range(0)));
+    const BenchPlane& p = kPlanes[state.range(1)];
+    const CutterPlane plane(p.point, p.normal, p.point, p.normal);
+    MeshCut cut;
+    std::array<CutterMesh, 2> pieces;
+    if (!cut.Cut(mesh, plane, pieces)) state.SkipWithError("the plane missed the capsule");
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cut.Cut(mesh, plane, pieces));
+        benchmark::ClobberMemory();
+    }
+    const double allocations = static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before);
+    const double triangles = static_cast<double>(TriangleCount(mesh));
+    state.counters["triangles"] = triangles;
+    state.counters["per_triangle"] = benchmark::Counter(
+        triangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_cut"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    state.counters["cap_triangles"] =
+        static_cast<double>(pieces[0].GetIndices(pieces[0].SubMeshCount() - 1).size() / 3);
+}
+
+void BM_CgalClip(benchmark::State& state) {
+    const SurfaceMesh& source = CgalCapsule(static_cast<int>(state.range(0)));
+    const BenchPlane& p = kPlanes[state.range(1)];
+    const glm::vec3 n = glm::normalize(p.normal);
+    const Kernel::Plane_3 plane(n.x, n.y, n.z, -glm::dot(n, p.point));
+    long long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SurfaceMesh mesh = source;
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            CGAL::Polygon_mesh_processing::clip(mesh, plane, CGAL::parameters::clip_volume(true)));
+        state.PauseTiming();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        state.ResumeTiming();
+    }
+    const double triangles = static_cast<double>(num_faces(source));
+    state.counters["triangles"] = triangles;
+    state.counters["per_triangle"] = benchmark::Counter(
+        triangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_cut"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void Cases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"", "oblique"})->Unit(benchmark::kMicrosecond);
+    for (int size : kSizes) {
+        for (int plane = 0; plane < 2; ++plane) b->Args({size, plane});
+    }
+}
+
+BENCHMARK(BM_MeshCut)->Apply(Cases);
+BENCHMARK(BM_CgalClip)->Apply(Cases);
+
+// Prints the usual table, then CGAL's time over ours for every case and the 5,000-triangle cut time.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.benchmark_name();
+            const double seconds = run.GetAdjustedRealTime() / 1e6;  // the unit is microseconds
+            if (name.rfind("BM_MeshCut/", 0) == 0) ours_[name.substr(std::strlen("BM_MeshCut/"))] = seconds;
+            if (name.rfind("BM_CgalClip/", 0) == 0) cgal_[name.substr(std::strlen("BM_CgalClip/"))] = seconds;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\ncase                      ours (ms)   CGAL clip (ms)   CGAL / ours   goal 20x\n");
+        bool met = true;
+        for (const auto& [key, ours] : ours_) {
+            const auto cgal = cgal_.find(key);
+            if (cgal == cgal_.end()) continue;
+            const double ratio = cgal->second / ours;
+            met = met && ratio >= 20.0;
+            std::printf("%-24s %10.4f %16.3f %13.1f   %s\n", key.c_str(), ours * 1e3, cgal->second * 1e3,
+                        ratio, ratio >= 20.0 ? "met" : "MISSED");
+        }
+        for (const char* key : {"5000/oblique:0", "5000/oblique:1"}) {
+            const auto it = ours_.find(key);
+            if (it == ours_.end()) continue;
+            std::printf("5,000-triangle cut (%s): %.4f ms, goal under 0.2 ms: %s\n", key, it->second * 1e3,
+                        it->second < 0.2e-3 ? "met" : "MISSED");
+        }
+        std::printf("every CGAL ratio at least 20: %s\n", met ? "yes" : "no");
+    }
+
+  private:
+    std::map<std::string, double> ours_;
+    std::map<std::string, double> cgal_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
