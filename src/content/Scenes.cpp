@@ -1,18 +1,26 @@
 #include "analytics/ABTests.h"
+#include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
 #include "content/ContentLibrary.h"
+#include "content/SceneDressing.h"
 #include "content/TrackBuilder.h"
+#include "economy/DailyBonusManager.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "platform/SdkPump.h"
 #include "platform/SplineComputer.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameManager.h"
 #include "play/GameStatsManager.h"
 #include "play/InitialSceneScript.h"
 #include "runner/PersScript.h"
+#include "services/FrameRateLimiter.h"
+#include "services/HapticManager.h"
+#include "services/LanguageSelector.h"
+#include "services/QualityPresetManager.h"
 #include "track/PlayersParentScript.h"
 
 namespace holdrun {
@@ -79,7 +87,25 @@ void Scenes::RegisterAll() {
 void Scenes::BuildLoadingScene() {
     Engine& e = Engine::Get();
     Persistent("ABTests", ABTests::instance);
-    e.CreateGameObject("Initial Scene")->AddComponent<InitialSceneScript>();
+    Persistent("Remote Configs", RemoteConfigsLoader::_instance);
+    SdkPump::Ensure();
+    if (!services) {
+        // Device services live for the whole run, like the loading scene's keeper.
+        GameObject* go = e.CreateGameObject("Device Services");
+        e.DontDestroyOnLoad(go);
+        go->AddComponent<HapticManager>();
+        go->AddComponent<DailyBonusManager>();
+        if (windowed) {
+            // Frame pacing only means something against the real clock.
+            go->AddComponent<QualityPresetManager>();
+            go->AddComponent<FrameRateLimiter>();
+        }
+        services = go;
+    }
+    LanguageSelector::textsDirectory = ContentLibrary::DefaultDir() / "i18n";
+    e.CreateGameObject("Language")->AddComponent<LanguageSelector>();
+    auto* loading = e.CreateGameObject("Initial Scene")->AddComponent<InitialSceneScript>();
+    SceneDressing::DressLoadingScene(*loading);
 }
 
 void Scenes::BuildGameScene() {
@@ -134,6 +160,9 @@ void Scenes::BuildGameScene() {
     gm->loseRestartButton = e.CreateGameObject("Restart Button", loseScreen->transform());
     gm->inGameScreen = e.CreateGameObject("In Game Screen");
     gm->gemCounter = e.CreateGameObject("Gem Counter");
+
+    // The look: bodies, track meshes, finish line, camera, light and the interface.
+    SceneDressing::DressGameScene(*gm, *rig, finish);
 }
 
 void Scenes::BuildShopScene() {

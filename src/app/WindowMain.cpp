@@ -1,0 +1,377 @@
+// holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
+// stop. Esc or closing the window quits the way the game expects (its quit hooks save).
+//
+//   holdrun [--data-dir DIR] [--size WxH]
+//   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR]
+//       runs N frames of the game scene at a fixed 1/60 s step (the loading scene's frames come
+//       first and are not counted), holding the pointer with --hold, writes the last frame and exits.
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/SdlHaptics.h"
+#include "app/SdlSystemLocale.h"
+#include "content/ContentLibrary.h"
+#include "platform/DesktopSdk.h"
+#include "platform/Engine.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Sdk.h"
+#include "play/GameManager.h"
+#include "render/FrameRenderer.h"
+#include "render/Screenshot.h"
+#include "services/LanguageSelector.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOLDRUN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HOLDRUN_ASAN)
+// The desktop's GL and D-Bus libraries keep a few allocations for the whole process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus\nleak:libGLX\nleak:libGL\nleak:libgallium\nleak:libLLVM\nleak:swrast\nleak:libX11\n"
+           "leak:libSDL2\nleak:libxcb\n";
+}
+#endif
+
+namespace fs = std::filesystem;
+using namespace holdrun;
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+
+struct Options {
+    std::string screenshot;
+    int frames = 0;
+    bool hold = false;
+    std::string dataDir;
+    int width = 540;  // portrait 9:16
+    int height = 960;
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: holdrun [--data-dir DIR] [--size WxH]\n"
+                 "       holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--size WxH]\n");
+    return 2;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--screenshot" && hasValue) {
+            o.screenshot = argv[++i];
+        } else if (a == "--frames" && hasValue) {
+            o.frames = std::atoi(argv[++i]);
+        } else if (a == "--hold") {
+            o.hold = true;
+        } else if (a == "--data-dir" && hasValue) {
+            o.dataDir = argv[++i];
+        } else if (a == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
+                return false;
+        } else {
+            std::fprintf(stderr, "holdrun: unknown or incomplete option '%s'\n", argv[i]);
+            return false;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 1) return false;
+    return true;
+}
+
+// The user data folder: --data-dir, then HOLDRUN_DATA_DIR, then SDL's preference path.
+fs::path DataDir(const Options& o, bool& temporary) {
+    temporary = false;
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (const char* env = std::getenv("HOLDRUN_DATA_DIR"); env && *env) return env;
+    if (!o.screenshot.empty()) {
+        // A screenshot run never touches a player's progress.
+        std::string tmpl = (fs::temp_directory_path() / "holdrun-shot-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) {
+            temporary = true;
+            return tmpl;
+        }
+    }
+    if (char* pref = SDL_GetPrefPath("Holdrun", "Holdrun")) {
+        fs::path p = pref;
+        SDL_free(pref);
+        return p;
+    }
+    return fs::current_path() / "userdata";
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    int drawableW = 0, drawableH = 0;
+    int windowW = 0, windowH = 0;
+
+    bool Open(const Options& o) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window =
+            SDL_CreateWindow("Holdrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            Log::Error("Window", std::string("cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            Log::Error("Window", std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetSwapInterval(o.screenshot.empty() ? 1 : 0);
+        Resized();
+        return true;
+    }
+    void Resized() {
+        SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        Input::SetScreenSize(drawableW, drawableH);
+    }
+    // Window coordinates, y down, to drawable pixels, y up (the game measures from the bottom).
+    glm::vec2 ToScreen(float x, float y) const {
+        const float sx = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
+        const float sy = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1.0f;
+        return {x * sx, static_cast<float>(drawableH) - y * sy};
+    }
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+bool MapKey(SDL_Keycode k, EKey& out) {
+    switch (k) {
+        case SDLK_SPACE:
+            out = EKey::Space;
+            return true;
+        case SDLK_ESCAPE:
+            out = EKey::Escape;
+            return true;
+        case SDLK_RETURN:
+            out = EKey::Return;
+            return true;
+        case SDLK_F3:
+            out = EKey::F3;
+            return true;
+        case SDLK_LEFT:
+            out = EKey::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = EKey::Right;
+            return true;
+        case SDLK_UP:
+            out = EKey::Up;
+            return true;
+        case SDLK_DOWN:
+            out = EKey::Down;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Window events to the game's input queue. The first finger is also the primary pointer, as
+// the mouse is; SDL's own touch-to-mouse mirroring is off so a touch counts once.
+void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine) {
+    static SDL_FingerID primary = -1;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                engine.RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) w.Resized();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (ev.key.repeat) break;
+                EKey key;
+                if (!MapKey(ev.key.keysym.sym, key)) break;
+                const bool down = ev.type == SDL_KEYDOWN;
+                Input::QueueKey(key, down);
+                if (down && key == EKey::Escape) engine.RequestQuit();
+                if (down && key == EKey::F3) renderer.showOverlay = !renderer.showOverlay;
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                Input::QueuePointer(
+                    ev.type == SDL_MOUSEBUTTONDOWN,
+                    w.ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                Input::QueuePointerMove(
+                    w.ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Touch coordinates are fractions of the window.
+                const glm::vec2 p = w.ToScreen(ev.tfinger.x * static_cast<float>(w.windowW),
+                                               ev.tfinger.y * static_cast<float>(w.windowH));
+                const int id = static_cast<int>(ev.tfinger.fingerId);
+                const ETouchPhase phase = ev.type == SDL_FINGERDOWN ? ETouchPhase::Began
+                                          : ev.type == SDL_FINGERUP ? ETouchPhase::Ended
+                                                                    : ETouchPhase::Moved;
+                Input::QueueTouch(id, phase, p);
+                if (ev.type == SDL_FINGERDOWN && primary < 0) {
+                    primary = ev.tfinger.fingerId;
+                    Input::QueuePointer(true, p);
+                } else if (ev.tfinger.fingerId == primary) {
+                    if (ev.type == SDL_FINGERUP) {
+                        Input::QueuePointer(false, p);
+                        primary = -1;
+                    } else {
+                        Input::QueuePointerMove(p);
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+// Screenshot runs: the pointer is held in the lower middle of the screen (the start area), and
+// pressed again whenever a new level begins, as a player's finger would be.
+class HoldPolicy {
+  public:
+    void Apply(const Window& w) {
+        GameManager* gm = GameManager::gameManager.Get();
+        if (gm != level.Get()) {
+            level = gm;
+            if (pressed) {
+                Input::QueuePointer(false, Point(w));
+                pressed = false;
+                return;
+            }
+        }
+        if (!gm || gm->win || gm->lose || pressed) return;
+        Input::QueuePointer(true, Point(w));
+        pressed = true;
+    }
+
+  private:
+    static glm::vec2 Point(const Window& w) {
+        return {static_cast<float>(w.drawableW) * 0.5f, static_cast<float>(w.drawableH) * 0.3f};
+    }
+    Handle<GameManager> level;
+    bool pressed = false;
+};
+
+int Run(const Options& o) {
+    bool temporary = false;
+    const fs::path dataDir = DataDir(o, temporary);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    Preferences::Open(dataDir / "prefs.db");
+    DesktopSdk::Options sdkOptions;
+    if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
+    Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
+    if (o.screenshot.empty()) Haptics::Set(std::make_unique<SdlHaptics>());
+
+    const fs::path content = ContentLibrary::DefaultDir();
+    SystemLocale::Set(SdlSystemLocale::Read());
+    LanguageSelector::textsDirectory = content / "i18n";
+    Localization::Load(content / "i18n", LanguageSelector::LanguageFor(SystemLocale::Current()));
+    ContentLibrary::Load(content);
+
+    int status = 0;
+    {
+        Window w;
+        if (!w.Open(o)) return 1;
+        render::FrameRenderer renderer;
+        if (!renderer.Init()) {
+            Log::Error("Window", "the renderer cannot start");
+            return 1;
+        }
+        Engine engine;
+        w.Resized();
+        engine.onDraw = [&] { renderer.Render(w.drawableW, w.drawableH); };
+        Scenes::RegisterAll();
+        engine.LoadSceneNow(0);
+
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        float fpsWindow = 0.0f, workSum = 0.0f;
+        int fpsFrames = 0;
+        HoldPolicy hold;
+        int gameFrames = 0;
+        while (!engine.quitRequested()) {
+            Pump(w, renderer, engine);
+            const auto start = Clock::now();
+            float dt = std::chrono::duration<float>(start - last).count();
+            last = start;
+            if (!o.screenshot.empty()) {
+                dt = kFixedStep;
+                if (o.hold) hold.Apply(w);
+            }
+            engine.Tick(dt);
+            const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+            // Frames per second and the frame's own work, averaged over half a second.
+            fpsWindow += dt;
+            workSum += workMs;
+            ++fpsFrames;
+            if (fpsWindow >= 0.5f) {
+                renderer.SetTiming(static_cast<float>(fpsFrames) / fpsWindow,
+                                   workSum / static_cast<float>(fpsFrames));
+                fpsWindow = workSum = 0.0f;
+                fpsFrames = 0;
+            }
+            if (!o.screenshot.empty() && engine.activeSceneIndex() == 1 && GameManager::gameManager &&
+                ++gameFrames >= o.frames) {
+                if (!render::Screenshot::SavePng(o.screenshot, w.drawableW, w.drawableH)) status = 1;
+                const auto& s = renderer.lastStats();
+                std::printf("screenshot %s: %dx%d, %d draw calls, %d triangles, frame work %.2f ms\n",
+                            o.screenshot.c_str(), w.drawableW, w.drawableH, s.drawCalls, s.triangles,
+                            static_cast<double>(workMs));
+                break;
+            }
+            SDL_GL_SwapWindow(w.window);
+        }
+        if (engine.quitRequested()) Log::Info("Window", "quit");
+    }
+    Sdk::Set(nullptr);
+    Haptics::Set(nullptr);
+    Preferences::Close();
+    if (temporary) fs::remove_all(dataDir, ec);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) return Usage();
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "holdrun: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    const int status = Run(o);
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,44 @@
+#include "content/GameScreensView.h"
+
+#include "platform/Localization.h"
+#include "play/GameManager.h"
+
+namespace holdrun {
+
+void GameScreensView::Show(Text* text, const std::string& value) {
+    if (text && text->text != value) text->text = value;
+}
+
+void GameScreensView::LateUpdate() {
+    const GameManager* gm = gameManager.Get();
+    if (!gm) return;
+    const GameDisplay& d = gm->display;
+    scratch.assign(Localization::Get("Game.Level"));
+    scratch += ' ';
+    scratch += d.gameLevelText;
+    Show(levelText.Get(), scratch);
+    // Before the race the display has no gem text yet; the balance is known all the same.
+    if (d.gemText.empty()) scratch = std::to_string(gm->startGemCount);
+    const std::string& gems = d.gemText.empty() ? scratch : d.gemText;
+    Show(gemText.Get(), gems);
+    Show(counterGemText.Get(), gems);
+    Show(winLevelText.Get(), d.winLevelText);
+    scratch.assign(d.earnedGemsText.empty() ? "" : "+");
+    scratch += d.earnedGemsText;
+    Show(earnedGemsText.Get(), scratch);
+    Show(placeText.Get(), d.asianPlaceText);
+    if (Image* fill = progressFill.Get()) fill->fillAmount = Clamp01(d.progressBarFill);
+}
+
+void GameScreensView::RemapReferences(const CloneMap& map) {
+    map.Remap(gameManager);
+    map.Remap(levelText);
+    map.Remap(gemText);
+    map.Remap(counterGemText);
+    map.Remap(progressFill);
+    map.Remap(winLevelText);
+    map.Remap(earnedGemsText);
+    map.Remap(placeText);
+}
+
+}  // namespace holdrun

@@ -1,0 +1,19 @@
+#pragma once
+// The loading scene's bar: its fill follows the loading script's progress.
+#include "platform/Component.h"
+#include "platform/Image.h"
+
+namespace holdrun {
+
+class InitialSceneScript;
+
+class LoadingScreenView final : public ComponentOf<LoadingScreenView> {
+  public:
+    Handle<InitialSceneScript> loading;
+    Handle<Image> barFill;
+
+    void LateUpdate() override;
+    void RemapReferences(const CloneMap& map) override;
+};
+
+}  // namespace holdrun

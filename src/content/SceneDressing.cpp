@@ -1,0 +1,379 @@
+#include "content/SceneDressing.h"
+
+#include <memory>
+
+#include "content/FollowCamera.h"
+#include "content/GameScreensView.h"
+#include "content/LoadingScreenView.h"
+#include "content/ProceduralTextures.h"
+#include "content/RunnerBody.h"
+#include "content/TrackMesh.h"
+#include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/Localization.h"
+#include "platform/MeshRenderer.h"
+#include "platform/RenderSettings.h"
+#include "platform/Text.h"
+#include "play/GameManager.h"
+#include "play/InitialSceneScript.h"
+#include "runner/PersScript.h"
+#include "track/TrackParentScript.h"
+
+namespace holdrun {
+namespace {
+
+// ---- palette ----
+constexpr glm::vec4 kSkyTop{0.36f, 0.60f, 0.95f, 1.0f};
+constexpr glm::vec4 kHorizon{0.80f, 0.90f, 0.98f, 1.0f};
+constexpr glm::vec4 kWater{0.28f, 0.70f, 0.86f, 1.0f};
+constexpr glm::vec4 kFloor{0.99f, 0.80f, 0.64f, 1.0f};
+constexpr glm::vec4 kSides{0.93f, 0.45f, 0.42f, 1.0f};
+constexpr glm::vec4 kStart{0.62f, 0.82f, 1.0f, 1.0f};
+constexpr glm::vec4 kPanel{0.0f, 0.0f, 0.0f, 0.38f};
+constexpr glm::vec4 kDim{0.02f, 0.04f, 0.1f, 0.55f};
+constexpr glm::vec4 kGreen{0.27f, 0.78f, 0.33f, 1.0f};
+constexpr glm::vec4 kOrange{0.98f, 0.58f, 0.18f, 1.0f};
+constexpr glm::vec4 kBlue{0.25f, 0.52f, 0.92f, 1.0f};
+constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
+
+constexpr float kWaterLevel = -3.5f;
+
+std::shared_ptr<Material> Lit(const char* name, const glm::vec4& color,
+                              std::shared_ptr<Texture2D> tex = nullptr) {
+    auto m = std::make_shared<Material>("Holdrun/Lit");
+    m->name = name;
+    m->SetMainColor(color);
+    if (tex) m->SetMainTexture(std::move(tex));
+    return m;
+}
+
+// A box mesh of half size `h` centred on `c`, one sub-mesh.
+std::shared_ptr<Mesh> BoxMesh(const char* name, const glm::vec3& h, const glm::vec3& c = glm::vec3(0.0f),
+                              const glm::vec2& uvScale = glm::vec2(1.0f)) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    auto& idx = m->EditIndices(0);
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 v = glm::cross(n, u);
+        const uint32_t b = static_cast<uint32_t>(m->vertices.size());
+        const glm::vec3 corners[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
+        const glm::vec2 uvs[4] = {{0, 0}, {uvScale.x, 0}, {uvScale.x, uvScale.y}, {0, uvScale.y}};
+        for (int k = 0; k < 4; ++k) {
+            m->vertices.push_back(c + corners[k] * h);
+            m->normals.push_back(n);
+            m->uv.push_back(uvs[k]);
+        }
+        const glm::vec3 f =
+            glm::cross(m->vertices[b + 1] - m->vertices[b], m->vertices[b + 2] - m->vertices[b]);
+        if (glm::dot(f, n) >= 0.0f)
+            idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+        else
+            idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
+GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
+                       std::shared_ptr<Material> mat) {
+    GameObject* go = Engine::Get().CreateGameObject(name, parent);
+    go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
+    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
+    return go;
+}
+
+// ---- interface pieces ----
+
+RectTransform* Rect(GameObject* go) {
+    if (auto* r = go->GetComponent<RectTransform>()) return r;
+    return go->AddComponent<RectTransform>();
+}
+
+GameObject* Ui(const char* name, Transform* parent) {
+    GameObject* go = Engine::Get().CreateGameObject(name, parent);
+    go->AddComponent<RectTransform>();
+    return go;
+}
+
+Image* Panel(GameObject* go, const glm::vec4& color, bool rounded) {
+    auto* img = go->AddComponent<Image>();
+    img->color = color;
+    if (rounded) {
+        img->texture = ProceduralTextures::RoundedRect();
+        img->sliceBorder = ProceduralTextures::kRoundedBorder;
+        img->sliceScale = 1.6f;
+    }
+    return img;
+}
+
+Text* Label(Transform* parent, const char* name, std::string_view text, float size,
+            const glm::vec4& color = glm::vec4(1.0f), float margin = 12.0f) {
+    GameObject* go = Ui(name, parent);
+    Rect(go)->Stretch(margin);
+    auto* t = go->AddComponent<Text>();
+    t->text = std::string(text);
+    t->fontSize = size;
+    t->color = color;
+    return t;
+}
+
+// Gives an object of the level controller its button look and its click.
+Button* StyleButton(GameObject* go, const glm::vec2& anchor, const glm::vec2& pos, const glm::vec2& size,
+                    const glm::vec4& color, std::string_view label, float labelSize) {
+    Rect(go)->Place(anchor, pos, size);
+    Panel(go, color, true);
+    Label(go->transform(), "Label", label, labelSize);
+    return go->AddComponent<Button>();
+}
+
+GameObject* Reparent(GameObject* go, Transform* canvas) {
+    if (!go) return nullptr;
+    go->transform()->SetParent(canvas, false);
+    Rect(go)->Stretch();
+    return go;
+}
+
+Transform* MakeCanvas(const char* name, int order) {
+    GameObject* go = Engine::Get().CreateGameObject(name);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Canvas>()->sortingOrder = order;
+    return go->transform();
+}
+
+// A dark rounded pill with an optional gem icon and a text; `anchor` is both the point of the
+// screen and the point of the pill that `pos` offsets.
+Text* Pill(Transform* parent, const char* name, const glm::vec2& anchor, const glm::vec2& pos,
+           const glm::vec2& size, bool gem) {
+    GameObject* go = Ui(name, parent);
+    Rect(go)->Place(anchor, pos, size);
+    Panel(go, kPanel, true);
+    if (gem) {
+        GameObject* icon = Ui("Gem Icon", go->transform());
+        Rect(icon)->Place({0.0f, 0.5f}, {16.0f, 0.0f}, {size.y - 24.0f, size.y - 24.0f});
+        icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
+    }
+    Text* t = Label(go->transform(), "Text", "", size.y * 0.55f);
+    if (gem) {
+        Rect(t->gameObject())->anchorMin = {0.0f, 0.0f};
+        Rect(t->gameObject())->sizeDelta = {-size.y - 12.0f, -12.0f};
+        Rect(t->gameObject())->anchoredPosition = {size.y * 0.5f, 0.0f};
+    }
+    return t;
+}
+
+}  // namespace
+
+void SceneDressing::DressEnvironment() {
+    Engine& e = Engine::Get();
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = kHorizon;
+    RenderSettings::fogStartDistance = 40.0f;
+    RenderSettings::fogEndDistance = 170.0f;
+    RenderSettings::ambientLight = {0.50f, 0.54f, 0.62f, 1.0f};
+    auto sky = std::make_shared<Material>("Holdrun/Sky");
+    sky->name = "Sky";
+    sky->SetColor("_Color", kSkyTop);
+    sky->SetColor("_HorizonColor", kHorizon);
+    sky->SetColor("_GroundColor", kHorizon);
+    RenderSettings::skybox = sky;
+
+    GameObject* sun = e.CreateGameObject("Directional Light");
+    auto* light = sun->AddComponent<Light>();
+    light->color = {1.0f, 0.96f, 0.88f, 1.0f};
+    light->intensity = 0.95f;
+    sun->transform()->SetRotation(Euler(52.0f, 28.0f, 0.0f));
+
+    auto water = Lit("Water", kWater, ProceduralTextures::Water());
+    water->SetColor("_MainTex_ST", glm::vec4(60.0f, 60.0f, 0.0f, 0.0f));
+    water->SetColor("_SpecColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    water->SetFloat("_Shininess", 80.0f);
+    GameObject* sea = MeshObject("Water Plane", nullptr, BoxMesh("Water", {900.0f, 0.05f, 900.0f}), water);
+    sea->transform()->SetPosition({0.0f, kWaterLevel, 150.0f});
+}
+
+void SceneDressing::DressRoster(GameObject& rosterTemplate) {
+    std::vector<PersScript*> runners;
+    rosterTemplate.GetComponentsInChildren<PersScript>(runners, true);
+    for (PersScript* r : runners) {
+        GameObject* body = r->gameObject();
+        const Transform* carrier = body->transform()->parent();
+        const int lane = carrier ? carrier->GetSiblingIndex() : 1;
+        RunnerBody::Build(*body, RunnerBody::LaneColor(lane), RunnerBody::LaneCutColor(lane));
+    }
+}
+
+void SceneDressing::DressTrack(GameObject& trackTemplate) {
+    auto* mesh = trackTemplate.AddComponent<TrackMesh>();
+    mesh->floorMaterial = Lit("Track Floor", kFloor, ProceduralTextures::TrackFloor());
+    mesh->floorMaterial->SetColor("_SpecColor", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
+    mesh->sideMaterial = Lit("Track Sides", kSides);
+    mesh->startMaterial = Lit("Start Platform", kStart, ProceduralTextures::TrackFloor());
+}
+
+void SceneDressing::DressFinish(GameObject& finishTemplate) {
+    Transform* t = finishTemplate.transform();
+    // Checkered strip across the floor, a little above it, and an arch over it.
+    auto checker = std::make_shared<Material>("Holdrun/Unlit");
+    checker->name = "Finish Line";
+    checker->SetMainTexture(ProceduralTextures::Checker());
+    MeshObject("Finish Line", t,
+               BoxMesh("Finish Line", {2.75f, 0.02f, 0.6f}, {0.0f, 0.01f, 0.0f}, {4.6f, 1.0f}), checker);
+    auto post = Lit("Finish Posts", glm::vec4(0.97f, 0.97f, 0.98f, 1.0f));
+    MeshObject("Finish Post L", t, BoxMesh("Finish Post", {0.14f, 1.9f, 0.14f}, {-2.95f, 1.9f, 0.0f}), post);
+    MeshObject("Finish Post R", t, BoxMesh("Finish Post", {0.14f, 1.9f, 0.14f}, {2.95f, 1.9f, 0.0f}), post);
+    auto banner = Lit("Finish Banner", glm::vec4(0.96f, 0.28f, 0.32f, 1.0f));
+    MeshObject("Finish Banner", t, BoxMesh("Finish Banner", {3.1f, 0.38f, 0.08f}, {0.0f, 3.9f, 0.0f}),
+               banner);
+}
+
+void SceneDressing::DressCamera(GameObject& rig) {
+    rig.SetTag("MainCamera");
+    auto* cam = rig.AddComponent<Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->farClipPlane = 400.0f;
+    cam->backgroundColor = kHorizon;
+    rig.AddComponent<FollowCamera>();
+}
+
+void SceneDressing::BuildGameScreens(GameManager& gm) {
+    Engine& e = Engine::Get();
+    e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+    Transform* canvas = MakeCanvas("Canvas", 0);
+    auto* view = canvas->gameObject()->AddComponent<GameScreensView>();
+    view->gameManager = &gm;
+
+    // Before the race: the gem balance and the hold hint.
+    if (GameObject* counter = Reparent(gm.gemCounter.Get(), canvas))
+        view->counterGemText =
+            Pill(counter->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
+    if (GameObject* hint = Reparent(gm.holdTutorialGO.Get(), canvas)) {
+        GameObject* pill = Ui("Hint", hint->transform());
+        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 420.0f}, {640.0f, 130.0f});
+        Panel(pill, kPanel, true);
+        Label(pill->transform(), "Text", Localization::Get("Game.HoldToRun"), 70.0f);
+    }
+
+    // During the race: level, gems and progress.
+    if (GameObject* hud = Reparent(gm.inGameScreen.Get(), canvas)) {
+        view->levelText =
+            Pill(hud->transform(), "Level", {0.5f, 1.0f}, {0.0f, -40.0f}, {380.0f, 96.0f}, false);
+        view->gemText = Pill(hud->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
+        GameObject* bar = Ui("Progress Bar", hud->transform());
+        Rect(bar)->Place({0.5f, 1.0f}, {0.0f, -160.0f}, {600.0f, 26.0f});
+        Panel(bar, kPanel, true);
+        GameObject* fill = Ui("Fill", bar->transform());
+        Rect(fill)->Stretch(4.0f);
+        Image* img = Panel(fill, kGreen, false);
+        img->filled = true;
+        img->fillAmount = 0.0f;
+        view->progressFill = img;
+    }
+
+    // The win panel.
+    if (GameObject* win = Reparent(gm.winScreen.Get(), canvas)) {
+        Panel(win, kDim, false);
+        GameObject* title = Ui("Title", win->transform());
+        Rect(title)->Place({0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 150.0f});
+        view->winLevelText = Label(title->transform(), "Level", "", 110.0f);
+        GameObject* banner = Ui("Banner", win->transform());
+        Rect(banner)->Place({0.5f, 0.5f}, {0.0f, 250.0f}, {900.0f, 150.0f});
+        Label(banner->transform(), "Text", Localization::Get("Game.Win"), 120.0f, kGold);
+        GameObject* gems = Ui("Earnings", win->transform());
+        Rect(gems)->Place({0.5f, 0.5f}, {0.0f, 40.0f}, {360.0f, 110.0f});
+        Panel(gems, kPanel, true);
+        GameObject* icon = Ui("Gem Icon", gems->transform());
+        Rect(icon)->Place({0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f});
+        icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
+        Text* earned = Label(gems->transform(), "Text", "", 64.0f);
+        Rect(earned->gameObject())->anchoredPosition = {45.0f, 0.0f};
+        view->earnedGemsText = earned;
+        Handle<GameManager> g(&gm);
+        if (GameObject* next = gm.winNextButton.Get())
+            StyleButton(next, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kGreen,
+                        Localization::Get("Game.Next"), 90.0f)
+                ->AddListener([g] {
+                    if (g) g->LoadNextScene();
+                });
+        if (GameObject* restart = gm.winRestartButton.Get())
+            StyleButton(restart, {0.5f, 0.5f}, {0.0f, -520.0f}, {440.0f, 120.0f}, kBlue,
+                        Localization::Get("Game.Restart"), 60.0f)
+                ->AddListener([g] {
+                    if (g) g->RestartFromWinPanel();
+                });
+        if (GameObject* shop = gm.winShopButton.Get())
+            StyleButton(shop, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kOrange, "Shop", 90.0f)
+                ->AddListener([g] {
+                    if (g) g->LoadShopScene();
+                });
+        if (GameObject* mult = gm.multiplierButton.Get())
+            StyleButton(mult, {0.5f, 0.5f}, {0.0f, -110.0f}, {440.0f, 120.0f}, kOrange, "x2", 64.0f)
+                ->AddListener([g] {
+                    if (g) g->OnDoubleEarningsClicked();
+                });
+    }
+
+    // The loss panel.
+    if (GameObject* lose = Reparent(gm.loseScreen.Get(), canvas)) {
+        Panel(lose, kDim, false);
+        GameObject* banner = Ui("Banner", lose->transform());
+        Rect(banner)->Place({0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 160.0f});
+        Label(banner->transform(), "Text", Localization::Get("Game.Lose"), 120.0f,
+              glm::vec4(1.0f, 0.55f, 0.5f, 1.0f));
+        GameObject* place = Ui("Place", lose->transform());
+        Rect(place)->Place({0.5f, 0.5f}, {0.0f, 160.0f}, {800.0f, 120.0f});
+        view->placeText = Label(place->transform(), "Text", "", 80.0f);
+        Handle<GameManager> g(&gm);
+        if (GameObject* restart = gm.loseRestartButton.Get())
+            StyleButton(restart, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kOrange,
+                        Localization::Get("Game.Restart"), 90.0f)
+                ->AddListener([g] {
+                    if (g) g->RestartScene();
+                });
+    }
+}
+
+void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {
+    DressEnvironment();
+    DressCamera(cameraRig);
+    if (GameObject* roster = gm.playersParentTemplate.Get()) DressRoster(*roster);
+    for (const auto& track : gm.trackParents)
+        if (GameObject* t = track.Get()) DressTrack(*t);
+    if (finishTemplate) DressFinish(*finishTemplate);
+    BuildGameScreens(gm);
+}
+
+void SceneDressing::DressLoadingScene(InitialSceneScript& loading) {
+    Engine& e = Engine::Get();
+    RenderSettings::fogColor = kHorizon;
+    GameObject* camObject = e.CreateGameObject("Loading Camera");
+    camObject->SetTag("MainCamera");
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->backgroundColor = {0.30f, 0.66f, 0.34f, 1.0f};
+    Transform* canvas = MakeCanvas("Loading Canvas", 0);
+    GameObject* title = Ui("Title", canvas);
+    Rect(title)->Place({0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 220.0f});
+    Label(title->transform(), "Text", "HOLDRUN", 170.0f);
+    GameObject* bar = Ui("Load Bar", canvas);
+    Rect(bar)->Place({0.5f, 0.5f}, {0.0f, -120.0f}, {700.0f, 50.0f});
+    Panel(bar, kPanel, true);
+    GameObject* fill = Ui("Fill", bar->transform());
+    Rect(fill)->Stretch(6.0f);
+    Image* img = Panel(fill, glm::vec4(1.0f, 0.95f, 0.55f, 1.0f), false);
+    img->filled = true;
+    img->fillAmount = 0.0f;
+    GameObject* caption = Ui("Caption", canvas);
+    Rect(caption)->Place({0.5f, 0.5f}, {0.0f, -220.0f}, {700.0f, 100.0f});
+    Label(caption->transform(), "Text", Localization::Get("Game.Loading"), 60.0f);
+    auto* view = canvas->gameObject()->AddComponent<LoadingScreenView>();
+    view->loading = &loading;
+    view->barFill = img;
+}
+
+}  // namespace holdrun

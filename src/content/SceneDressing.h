@@ -1,0 +1,28 @@
+#pragma once
+// The look of the scenes, added to what the scene builders make: light, sky and fog, the runner
+// bodies on the roster template, the track meshes and the finish line on the track templates,
+// the camera, and the interface (the in-race display, the win and loss panels, the hold hint,
+// the loading bar). The game logic never depends on any of it: the simulator builds the same
+// scenes and draws nothing.
+namespace holdrun {
+
+class GameManager;
+class GameObject;
+class InitialSceneScript;
+
+class SceneDressing {
+  public:
+    static void DressLoadingScene(InitialSceneScript& loading);
+    // Call at the end of the game scene's builder, with the rig that carries the camera
+    // director and the finish template the tracks copy.
+    static void DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate);
+
+    static void DressEnvironment();
+    static void DressRoster(GameObject& rosterTemplate);
+    static void DressTrack(GameObject& trackTemplate);
+    static void DressFinish(GameObject& finishTemplate);
+    static void DressCamera(GameObject& cameraRig);
+    static void BuildGameScreens(GameManager& gm);
+};
+
+}  // namespace holdrun
