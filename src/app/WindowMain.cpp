@@ -3,8 +3,9 @@
 //
 //   holdrun [--data-dir DIR] [--size WxH]
 //   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR]
-//       runs N frames of the game scene at a fixed 1/60 s step (the loading scene's frames come
-//       first and are not counted), holding the pointer with --hold, writes the last frame and exits.
+//       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
+//       the first frame its track is assembled), holding the pointer with --hold, writes the last
+//       frame and exits.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -30,6 +31,7 @@
 #include "render/FrameRenderer.h"
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
+#include "track/TrackParentScript.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -281,6 +283,13 @@ class HoldPolicy {
     bool pressed = false;
 };
 
+// Screenshot frames count from the first frame the level can be seen: the game scene with its
+// track assembled where it is raced.
+bool LevelOnScreen(const Engine& engine) {
+    const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+    return engine.activeSceneIndex() == 1 && GameManager::gameManager && track && track->trackIsReady;
+}
+
 int Run(const Options& o) {
     bool temporary = false;
     const fs::path dataDir = DataDir(o, temporary);
@@ -340,8 +349,7 @@ int Run(const Options& o) {
                 fpsWindow = workSum = 0.0f;
                 fpsFrames = 0;
             }
-            if (!o.screenshot.empty() && engine.activeSceneIndex() == 1 && GameManager::gameManager &&
-                ++gameFrames >= o.frames) {
+            if (!o.screenshot.empty() && LevelOnScreen(engine) && ++gameFrames >= o.frames) {
                 if (!render::Screenshot::SavePng(o.screenshot, w.drawableW, w.drawableH)) status = 1;
                 const auto& s = renderer.lastStats();
                 std::printf("screenshot %s: %dx%d, %d draw calls, %d triangles, frame work %.2f ms\n",

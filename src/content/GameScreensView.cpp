@@ -2,6 +2,7 @@
 
 #include "platform/Localization.h"
 #include "play/GameManager.h"
+#include "track/PlayersParentScript.h"
 
 namespace holdrun {
 
@@ -27,7 +28,10 @@ void GameScreensView::LateUpdate() {
     scratch += d.earnedGemsText;
     Show(earnedGemsText.Get(), scratch);
     Show(placeText.Get(), d.asianPlaceText);
-    if (Image* fill = progressFill.Get()) fill->fillAmount = Clamp01(d.progressBarFill);
+    if (Image* fill = progressFill.Get()) {
+        const PlayersParentScript* roster = PlayersParentScript::playersParentScript.Get();
+        fill->fillAmount = Clamp01(std::max(d.progressBarFill, roster ? roster->progressFill : 0.0f));
+    }
 }
 
 void GameScreensView::RemapReferences(const CloneMap& map) {

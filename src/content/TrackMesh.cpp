@@ -8,6 +8,8 @@
 namespace holdrun {
 namespace {
 
+constexpr float kSeamOverlap = 0.15f;
+
 // Two triangles a-b-c, a-c-d, turned so their front faces the given side.
 void Quad(Mesh& m, int sub, uint32_t a, uint32_t b, uint32_t c, uint32_t d, const glm::vec3& outward) {
     auto& idx = m.EditIndices(sub);
@@ -66,9 +68,14 @@ void TrackMesh::AppendPart(const Spline& path, const Shape& s, bool capStart, bo
         uint32_t bottomL, bottomR;
         glm::vec3 forward;
     } prev{};
+    // Parts meet end to end at an angle; where no cap closes a strip it reaches a little past its
+    // end along its own direction, so no crack opens at the seam.
+    const float before = capStart ? 0.0f : kSeamOverlap, after = capEnd ? 0.0f : kSeamOverlap;
     for (int i = 0; i <= steps; ++i) {
-        const float d = length * static_cast<float>(i) / static_cast<float>(steps);
-        const SplineSample p = path.EvaluateAtDistance(d);
+        const float d =
+            -before + (length + before + after) * static_cast<float>(i) / static_cast<float>(steps);
+        SplineSample p = path.EvaluateAtDistance(Clamp(d, 0.0f, length));
+        p.position += p.forward * (d - Clamp(d, 0.0f, length));
         const glm::vec3 r = p.right, u = p.up;
         const float v = d / uvLen;
         Row row;
