@@ -26,8 +26,10 @@
 #include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "platform/Random.h"
 #include "platform/Sdk.h"
 #include "play/GameManager.h"
+#include "play/GameSeeds.h"
 #include "render/FrameRenderer.h"
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
@@ -300,6 +302,10 @@ int Run(const Options& o) {
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
     if (o.screenshot.empty()) Haptics::Set(std::make_unique<SdlHaptics>());
+
+    // A screenshot is the same race every time; a player's races differ.
+    GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
+    Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
 
     const fs::path content = ContentLibrary::DefaultDir();
     SystemLocale::Set(SdlSystemLocale::Read());

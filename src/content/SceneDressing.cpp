@@ -176,7 +176,7 @@ void SceneDressing::DressEnvironment() {
     RenderSettings::fogColor = kHorizon;
     RenderSettings::fogStartDistance = 40.0f;
     RenderSettings::fogEndDistance = 170.0f;
-    RenderSettings::ambientLight = {0.50f, 0.54f, 0.62f, 1.0f};
+    RenderSettings::ambientLight = {0.40f, 0.43f, 0.50f, 1.0f};
     auto sky = std::make_shared<Material>("Holdrun/Sky");
     sky->name = "Sky";
     sky->SetColor("_Color", kSkyTop);
@@ -187,7 +187,7 @@ void SceneDressing::DressEnvironment() {
     GameObject* sun = e.CreateGameObject("Directional Light");
     auto* light = sun->AddComponent<Light>();
     light->color = {1.0f, 0.96f, 0.88f, 1.0f};
-    light->intensity = 0.95f;
+    light->intensity = 0.85f;
     sun->transform()->SetRotation(Euler(52.0f, 28.0f, 0.0f));
 
     auto water = Lit("Water", kWater, ProceduralTextures::Water());

@@ -1,0 +1,121 @@
+// Checks two screenshots of a level, the first frame and a later one, with no reference images:
+// neither is blank, the sky is where the sky belongs and the track where the track belongs, and
+// the player has run forward, which shows as the start platform (the one light blue surface)
+// falling behind the camera.
+//   screenshot_check FIRST.png LATER.png
+#include <cstdio>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+struct Shot {
+    int w = 0, h = 0;
+    unsigned char* px = nullptr;
+    explicit Shot(const char* file) {
+        int n = 0;
+        px = stbi_load(file, &w, &h, &n, 3);
+    }
+    ~Shot() { stbi_image_free(px); }
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
+    Rgb At(int x, int y) const {  // y from the top
+        const unsigned char* p =
+            px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // The mean colour of a region given in fractions of the image, top to bottom.
+    Rgb Mean(float x0, float x1, float y0, float y1) const {
+        Rgb m{0, 0, 0};
+        int n = 0;
+        for (int y = static_cast<int>(y0 * h); y < static_cast<int>(y1 * h); ++y)
+            for (int x = static_cast<int>(x0 * w); x < static_cast<int>(x1 * w); ++x, ++n) {
+                const Rgb c = At(x, y);
+                m.r += c.r, m.g += c.g, m.b += c.b;
+            }
+        if (n) m.r /= n, m.g /= n, m.b /= n;
+        return m;
+    }
+    float Spread() const {  // standard deviation of the luminance
+        double s = 0, s2 = 0;
+        const double n = static_cast<double>(w) * h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = At(x, y);
+                const double l = 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+                s += l, s2 += l * l;
+            }
+        const double mean = s / n;
+        return static_cast<float>(std::sqrt(std::max(0.0, s2 / n - mean * mean)));
+    }
+    // The share of the bottom rows that shows the start platform's light blue.
+    float StartPlatformShare() const {
+        int hits = 0, n = 0;
+        for (int y = static_cast<int>(h * 0.7f); y < h; ++y)
+            for (int x = 0; x < w; ++x, ++n) {
+                const Rgb c = At(x, y);
+                hits += c.b > c.r + 0.1f && c.b > 0.85f && c.r > 0.55f && c.g > 0.75f;
+            }
+        return n ? static_cast<float>(hits) / static_cast<float>(n) : 0.0f;
+    }
+};
+
+bool Sky(const Rgb& c) {
+    return c.b > c.r + 0.1f && c.b > 0.7f;
+}
+bool Track(const Rgb& c) {
+    return c.r > 0.75f && c.g > 0.55f && c.b < c.r - 0.12f;  // the warm cream of the floor
+}
+
+int failures = 0;
+void Expect(bool ok, const std::string& what) {
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+    failures += ok ? 0 : 1;
+}
+
+std::string Format(const char* label, const Rgb& c) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s (%.2f, %.2f, %.2f)", label, static_cast<double>(c.r),
+                  static_cast<double>(c.g), static_cast<double>(c.b));
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: screenshot_check FIRST.png LATER.png\n");
+        return 2;
+    }
+    const Shot first(argv[1]), later(argv[2]);
+    if (!first.px || !later.px) {
+        std::fprintf(stderr, "screenshot_check: cannot read the screenshots\n");
+        return 2;
+    }
+    for (const Shot* s : {&first, &later}) {
+        const char* name = s == &first ? "first" : "later";
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s: not blank, luminance spread %.3f", name,
+                      static_cast<double>(s->Spread()));
+        Expect(s->Spread() > 0.08f, buf);
+        // The sky under the top bar of the display, the track in the middle ahead of the runners.
+        const Rgb sky = s->Mean(0.0f, 1.0f, 0.12f, 0.2f);
+        Expect(Sky(sky), std::string(name) + ": " + Format("sky blue at the top", sky));
+        const Rgb track = s->Mean(0.42f, 0.58f, 0.5f, 0.62f);
+        Expect(Track(track), std::string(name) + ": " + Format("track floor in the middle", track));
+    }
+    const float before = first.StartPlatformShare(), after = later.StartPlatformShare();
+    char buf[128];
+    std::snprintf(buf, sizeof buf,
+                  "the start platform fills %.1f %% of the bottom at first and %.1f %% later", 100.0 * before,
+                  100.0 * after);
+    Expect(before > 0.1f && after < before * 0.25f, std::string("the player ran forward: ") + buf);
+    return failures == 0 ? 0 : 1;
+}
