@@ -22,6 +22,7 @@ class FrameRenderer {
     // What the window measured, shown by the overlay.
     void SetTiming(float framesPerSecond, float frameMilliseconds);
     const RenderStats& lastStats() const { return stats; }
+    const GpuCache& gpuCache() const { return cache; }
 
   private:
     GpuCache cache;

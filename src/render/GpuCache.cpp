@@ -123,6 +123,11 @@ const GpuCache::MeshEntry* GpuCache::Skinned(uint64_t key, const Mesh& shared,
     return &e;
 }
 
+const GpuCache::MeshEntry* GpuCache::FindSkinned(uint64_t key) const {
+    auto it = skinnedMeshes.find(key);
+    return it != skinnedMeshes.end() && it->second.valid ? &it->second : nullptr;
+}
+
 GLuint GpuCache::Texture(const Texture2D* t, int64_t frame) {
     if (!t) t = Texture2D::White().get();
     TextureEntry& e = textures[t->id()];

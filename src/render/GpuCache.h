@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Mesh.h"
+#include "platform/Object.h"
 #include "platform/Texture2D.h"
 #include "render/GL.h"
 
@@ -39,7 +40,12 @@ class GpuCache {
     const MeshEntry* Skinned(uint64_t key, const Mesh& shared, const std::vector<glm::vec3>& positions,
                              const std::vector<glm::vec3>& normals, int64_t frame);
     GLuint Texture(const Texture2D* texture, int64_t frame);  // nullptr: white
-    void Sweep(int64_t frame);                                // frees what went unused
+    // The entry of a skinned renderer, by the key Skinned() was given; nullptr when none.
+    const MeshEntry* FindSkinned(uint64_t key) const;
+    static uint64_t KeyOf(const Object& renderer) {
+        return (static_cast<uint64_t>(renderer.GetSlot()) << 32) | renderer.GetGeneration();
+    }
+    void Sweep(int64_t frame);  // frees what went unused
 
     size_t meshCount() const { return staticMeshes.size() + skinnedMeshes.size(); }
 

@@ -219,8 +219,8 @@ void SceneRenderer::Collect(const View& view, int64_t frame, RenderStats& stats)
                     break;
                 }
                 const SkinnedMeshRenderer::Pose& pose = smr->CurrentPose();
-                const uint64_t key = (static_cast<uint64_t>(smr->GetSlot()) << 32) | smr->GetGeneration();
-                if (const auto* e = gpu->Skinned(key, *shared, pose.positions, pose.normals, frame)) {
+                if (const auto* e =
+                        gpu->Skinned(GpuCache::KeyOf(*smr), *shared, pose.positions, pose.normals, frame)) {
                     stats.skinnedVertices += static_cast<int>(pose.positions.size());
                     AddMeshItems(*r, e, model, shared->subMeshCount(), distance);
                 }
