@@ -42,6 +42,59 @@ void CutterMeshSide::AddSubMesh(size_t expectedIndices) {
     ++_subMeshCount;
 }
 
+void CutterMeshSide::AddTriangle(int p1, int p2, int p3, int submesh) {
+    if (!_targetMesh || submesh < 0 || submesh >= _subMeshCount) return;
+    const size_t count = _targetMesh->Vertices.size();
+    const int corners[3] = {p1, p2, p3};
+    // Negative indices wrap to huge values, so one comparison rejects both ends.
+    for (int c : corners) {
+        if (static_cast<size_t>(c) >= count) return;
+    }
+    CopyTriangles(corners, 1, submesh);
+}
+
+// One attribute at a time, so each loop reads one source array and writes one list straight through.
+void CutterMeshSide::CopyTriangles(const int* corners, size_t count, int submesh) {
+    const CutterMesh& mesh = *_targetMesh;
+    const size_t n = 3 * count;
+    const size_t b = _vertexCount;
+    _vertexCount = b + n;
+    if (_vertexCount > Vertices.size()) GrowVertices(_vertexCount);
+    const size_t s = static_cast<size_t>(submesh);
+    const size_t at = _subIndexCounts[s];
+    _subIndexCounts[s] = at + n;
+    if (at + n > SubIndices[s].size()) GrowIndices(SubIndices[s], at + n);
+
+    const glm::vec3* sourceVertices = mesh.Vertices.data();
+    glm::vec3* vertices = Vertices.data() + b;
+    for (size_t k = 0; k < n; ++k) vertices[k] = sourceVertices[corners[k]];
+    glm::vec3* normals = Normals.data() + b;
+    if (_copyNormals) {
+        const glm::vec3* sourceNormals = mesh.Normals.data();
+        for (size_t k = 0; k < n; ++k) normals[k] = sourceNormals[corners[k]];
+    } else {
+        std::fill(normals, normals + n, glm::vec3(0.0f));
+    }
+    glm::vec2* uvs = UVs.data() + b;
+    if (_copyUVs) {
+        const glm::vec2* sourceUVs = mesh.UVs.data();
+        for (size_t k = 0; k < n; ++k) uvs[k] = sourceUVs[corners[k]];
+    } else {
+        std::fill(uvs, uvs + n, glm::vec2(0.0f));
+    }
+    if (_copyBoneWeights) {
+        const BoneWeight* sourceWeights = mesh.BoneWeights.data();
+        BoneWeight* weights = BoneWeights.data() + b;
+        for (size_t k = 0; k < n; ++k) weights[k] = sourceWeights[corners[k]];
+    }
+    int* triangles = Triangles.data() + b;
+    int* subIndices = SubIndices[s].data() + at;
+    for (size_t k = 0; k < n; ++k) {
+        triangles[k] = static_cast<int>(b + k);
+        subIndices[k] = static_cast<int>(b + k);
+    }
+}
+
 void CutterMeshSide::AddTriangle(const std::array<glm::vec3, 3>& points3,
                                  const std::array<glm::vec3, 3>& normals3,
                                  const std::array<glm::vec2, 3>& uvs3,

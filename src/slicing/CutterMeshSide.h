@@ -39,34 +39,9 @@ class CutterMeshSide {
     size_t IndexCount(int submesh) const { return _subIndexCounts[static_cast<size_t>(submesh)]; }
 
     // Copies one whole triangle of the target mesh.
-    void AddTriangle(int p1, int p2, int p3, int submesh) {
-        if (!_targetMesh || submesh < 0 || submesh >= _subMeshCount) return;
-        const size_t count = _targetMesh->Vertices.size();
-        const int corners[3] = {p1, p2, p3};
-        // Negative indices wrap to huge values, so one comparison rejects both ends.
-        for (int c : corners) {
-            if (static_cast<size_t>(c) >= count) return;
-        }
-        CopyTriangle(corners, submesh);
-    }
-    // The same for three corners and a sub-mesh the caller has already checked.
-    void CopyTriangle(const int* corners, int submesh) {
-        const CutterMesh& mesh = *_targetMesh;
-        const size_t b = AppendIndices(submesh);
-        glm::vec3* vertices = Vertices.data() + b;
-        glm::vec3* normals = Normals.data() + b;
-        glm::vec2* uvs = UVs.data() + b;
-        for (size_t k = 0; k < 3; ++k) {
-            const size_t c = static_cast<size_t>(corners[k]);
-            vertices[k] = mesh.Vertices[c];
-            normals[k] = _copyNormals ? mesh.Normals[c] : glm::vec3(0.0f);
-            uvs[k] = _copyUVs ? mesh.UVs[c] : glm::vec2(0.0f);
-        }
-        if (_copyBoneWeights) {
-            BoneWeight* weights = BoneWeights.data() + b;
-            for (size_t k = 0; k < 3; ++k) weights[k] = mesh.BoneWeights[static_cast<size_t>(corners[k])];
-        }
-    }
+    void AddTriangle(int p1, int p2, int p3, int submesh);
+    // Copies `count` consecutive whole triangles, three corners each, that the caller has checked.
+    void CopyTriangles(const int* corners, size_t count, int submesh);
     // Adds a new triangle, turned to face the way faceNormal points.
     void AddTriangle(const std::array<glm::vec3, 3>& points3, const std::array<glm::vec3, 3>& normals3,
                      const std::array<glm::vec2, 3>& uvs3, const std::array<BoneWeight, 3>& boneWeights3,

@@ -155,25 +155,32 @@ CutCorners SplitCorners(const bool sides[3], const int index[3]) {
 
 // The centre of a cap fan is bound to the bones the outline is bound to most.
 BoneWeight CentreBoneWeight(MeshCutData& data) {
+    // One entry per bone in the order bones are first met, found through a small hash table; each
+    // entry adds its bone's weights in the order they come.
     std::vector<MeshCutData::BoneSum>& sums = data.boneSums;
+    std::vector<int>& table = data.boneTable;
     sums.clear();
+    const size_t mask = std::bit_ceil(std::max<size_t>(8, 8 * data.CapBoneWeightpolygon.size())) - 1;
+    table.assign(mask + 1, -1);
     int order = 0;
     for (const BoneWeight& w : data.CapBoneWeightpolygon) {
-        for (int k = 0; k < 4; ++k) sums.push_back({w.BoneIndex(k), order++, w.Weight(k)});
-    }
-    std::sort(sums.begin(), sums.end(), [](const MeshCutData::BoneSum& a, const MeshCutData::BoneSum& b) {
-        return a.bone != b.bone ? a.bone < b.bone : a.order < b.order;
-    });
-    // One entry per bone, its weights added in the order they were met, keeping the first meeting.
-    size_t bones = 0;
-    for (size_t i = 0; i < sums.size(); ++i) {
-        if (bones > 0 && sums[bones - 1].bone == sums[i].bone) {
-            sums[bones - 1].weight += sums[i].weight;
-        } else {
-            sums[bones++] = sums[i];
+        for (int k = 0; k < 4; ++k, ++order) {
+            const int bone = w.BoneIndex(k);
+            size_t slot =
+                static_cast<size_t>(
+                    (static_cast<uint64_t>(static_cast<uint32_t>(bone)) * 0x9E3779B97F4A7C15ull) >> 32) &
+                mask;
+            while (table[slot] >= 0 && sums[static_cast<size_t>(table[slot])].bone != bone)
+                slot = (slot + 1) & mask;
+            if (table[slot] < 0) {
+                table[slot] = static_cast<int>(sums.size());
+                sums.push_back({bone, order, w.Weight(k)});
+            } else {
+                sums[static_cast<size_t>(table[slot])].weight += w.Weight(k);
+            }
         }
     }
-    sums.resize(bones);
+    const size_t bones = sums.size();
 
     BoneWeight out;
     const size_t n = std::min<size_t>(4, bones);
@@ -276,27 +283,39 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
     size_t invalidCount = 0;
     int corners[3] = {};
     bool sides[3] = {};
+    size_t triangleTotal = 0;
+    for (int s = 0; s < subMeshCount; ++s) triangleTotal += victimMesh.GetIndices(s).size() / 3;
+    data.triangleClass.resize(triangleTotal);
+    uint8_t* classOut = data.triangleClass.data();
     for (int s = 0; s < subMeshCount; ++s) {
         const std::vector<int>& list = victimMesh.GetIndices(s);
         size_t left = 0;
         size_t right = 0;
         size_t cut = 0;
+        const int* indices = list.data();
+        const uint8_t* vertexSide = data.vertexSide.data();
+        const size_t vertexCount = data.vertexSide.size();
         for (size_t first = 0; first + 3 <= list.size(); first += 3) {
-            if (!ReadTriangle(list, first, data.vertexSide, corners, sides)) {
+            // Negative indices wrap to huge values, so one comparison rejects both ends.
+            const size_t a = static_cast<size_t>(indices[first]);
+            const size_t b = static_cast<size_t>(indices[first + 1]);
+            const size_t c = static_cast<size_t>(indices[first + 2]);
+            // Sides are 0 (right), 1 (left) or 4 (unusable): the sum tells all apart.
+            const unsigned sum = (a < vertexCount && b < vertexCount && c < vertexCount)
+                                     ? vertexSide[a] + vertexSide[b] + vertexSide[c]
+                                     : 4u;
+            if (sum >= 4) {
                 ++invalidCount;
-                data.triangleClass.push_back(MeshCutData::kDropped);
-                continue;
-            }
-            const int leftCorners = sides[0] + sides[1] + sides[2];
-            if (leftCorners == 3) {
+                *classOut++ = MeshCutData::kDropped;
+            } else if (sum == 3) {
                 ++left;
-                data.triangleClass.push_back(MeshCutData::kWholeLeft);
-            } else if (leftCorners == 0) {
+                *classOut++ = MeshCutData::kWholeLeft;
+            } else if (sum == 0) {
                 ++right;
-                data.triangleClass.push_back(MeshCutData::kWholeRight);
+                *classOut++ = MeshCutData::kWholeRight;
             } else {
                 ++cut;
-                data.triangleClass.push_back(MeshCutData::kCrossing);
+                *classOut++ = MeshCutData::kCrossing;
                 data.cutTriangles.push_back({s, first});
             }
         }
@@ -340,26 +359,26 @@ bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::a
     FindCrossings(data);
 
     // The pieces in source order; the counting pass already checked every index it lets through.
+    // Whole triangles come in runs (neighbours lie on the same side), copied a run at a time.
     const uint8_t* triangleClass = data.triangleClass.data();
     for (int s = 0; s < subMeshCount; ++s) {
         const std::vector<int>& list = victimMesh.GetIndices(s);
-        const int* indices = list.data();
-        for (size_t first = 0; first + 3 <= list.size(); first += 3, ++triangleClass) {
-            switch (*triangleClass) {
-                case MeshCutData::kWholeLeft:
-                    data.LeftSide.CopyTriangle(indices + first, s);
-                    break;
-                case MeshCutData::kWholeRight:
-                    data.RightSide.CopyTriangle(indices + first, s);
-                    break;
-                case MeshCutData::kCrossing:
-                    ReadTriangle(list, first, data.vertexSide, corners, sides);
-                    CutFace(s, sides, corners[0], corners[1], corners[2], data);
-                    break;
-                default:
-                    break;
+        const size_t triangles = list.size() / 3;
+        for (size_t t = 0; t < triangles;) {
+            const uint8_t kind = triangleClass[t];
+            size_t end = t + 1;
+            while (end < triangles && triangleClass[end] == kind && kind != MeshCutData::kCrossing) ++end;
+            if (kind == MeshCutData::kWholeLeft) {
+                data.LeftSide.CopyTriangles(list.data() + 3 * t, end - t, s);
+            } else if (kind == MeshCutData::kWholeRight) {
+                data.RightSide.CopyTriangles(list.data() + 3 * t, end - t, s);
+            } else if (kind == MeshCutData::kCrossing) {
+                ReadTriangle(list, 3 * t, data.vertexSide, corners, sides);
+                CutFace(s, sides, corners[0], corners[1], corners[2], data);
             }
+            t = end;
         }
+        triangleClass += triangles;
     }
 
     data.LeftSide.AddSubMesh(capBound);

@@ -44,6 +44,7 @@ void MeshCutData::Reset(const CutterMesh& victimMesh, const CutterPlane& blade) 
     capRightRim.clear();
     outlineCount = 0;
     boneSums.clear();
+    boneTable.clear();
 }
 
 }  // namespace holdrun::slicing

@@ -42,7 +42,7 @@ class MeshCutData {
     bool hasBoneWeights = false;
 
     // Per source vertex: its signed distance to the plane and its side (see ESide).
-    enum ESide : uint8_t { kRight = 0, kLeft = 1, kUnusable = 2 };
+    enum ESide : uint8_t { kRight = 0, kLeft = 1, kUnusable = 4 };
     std::vector<float> vertexDistance;
     std::vector<uint8_t> vertexSide;
 
@@ -95,6 +95,7 @@ class MeshCutData {
         float weight = 0.0f;
     };
     std::vector<BoneSum> boneSums;
+    std::vector<int> boneTable;
 };
 
 }  // namespace holdrun::slicing
