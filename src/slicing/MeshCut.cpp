@@ -256,6 +256,12 @@ bool MeshCut::Cut(const CutterObject& victim, const CutterPlane& blade, std::arr
 }
 
 bool MeshCut::Cut(const CutterMesh& victimMesh, const CutterPlane& blade, std::array<CutterMesh, 2>& pieces) {
+    // Cutting a piece again into the very array that holds it: the pieces are rebuilt in place, so the
+    // victim is read from a copy.
+    if (&victimMesh == &pieces[0] || &victimMesh == &pieces[1]) {
+        _aliasedVictim = victimMesh;
+        return Cut(_aliasedVictim, blade, pieces);
+    }
     MeshCutData& data = _data;
     data.Reset(victimMesh, blade);
     if (!blade.IsUsable()) {

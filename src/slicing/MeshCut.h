@@ -53,6 +53,7 @@ class MeshCut {
     bool _leftNormalizedUV = true;
     bool _rightNormalizedUV = true;
     MeshCutData _data;
+    CutterMesh _aliasedVictim;
 };
 
 }  // namespace holdrun::slicing

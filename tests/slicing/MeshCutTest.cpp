@@ -285,6 +285,23 @@ TEST(MeshCut, PiecesFollowTheSourceOrderAndWinding) {
     }
 }
 
+TEST(MeshCut, APieceCutAgainInPlaceStaysClosed) {
+    const CutterMesh capsule = MeshFixtures::Capsule(24, 12);
+    MeshCut cut;
+    std::array<CutterMesh, 2> pieces;
+    ASSERT_TRUE(cut.Cut(capsule, Plane({0, 0.03f, 0}, {0, 1, 0}), pieces));
+    const double kept = Volume(pieces[0]);
+    // Every corner of a piece is its own vertex, so each edge is split twice and welded back into one.
+    ASSERT_TRUE(cut.Cut(pieces[0], Plane({0.02f, 0.3f, 0}, {1, 0.2f, 0.1f}), pieces));
+    EXPECT_EQ(cut.Data().outlineCount, 1u);
+    for (const CutterMesh& piece : pieces) {
+        EXPECT_EQ(piece.SubMeshCount(), capsule.SubMeshCount() + 2);
+        EXPECT_EQ(ClosedProblem(piece), "");
+        EXPECT_GT(Volume(piece), 0.0);
+    }
+    EXPECT_NEAR((Volume(pieces[0]) + Volume(pieces[1])) / kept, 1.0, 1e-4);
+}
+
 // ---- texture seams ----
 
 TEST(MeshCut, OutlineClosesAcrossASeamThatIsNotBitIdentical) {
