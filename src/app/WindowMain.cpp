@@ -4,8 +4,8 @@
 //   holdrun [--data-dir DIR] [--size WxH]
 //   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR]
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
-//       the first frame its track is assembled), holding the pointer with --hold, writes the last
-//       frame and exits.
+//       the first frame its track is assembled), writes the last frame and exits. With --hold it
+//       plays as a player who holds through every race and taps the end panel's main button.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -27,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/RectTransform.h"
 #include "platform/Sdk.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
@@ -259,31 +260,54 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine) {
     }
 }
 
-// Screenshot runs: the pointer is held in the lower middle of the screen (the start area), and
-// pressed again whenever a new level begins, as a player's finger would be.
+// Screenshot runs with --hold play as a player who holds through every race: the pointer is held
+// in the lower middle of the screen (the start area) from the level's start, lifted when the race
+// ends, and once the end panel's buttons show, a tap on its main button (next level after a win,
+// restart after a loss) goes on to the next race.
 class HoldPolicy {
   public:
     void Apply(const Window& w) {
         GameManager* gm = GameManager::gameManager.Get();
         if (gm != level.Get()) {
             level = gm;
+            wait = 0;
+            tapping = false;
             if (pressed) {
-                Input::QueuePointer(false, Point(w));
+                Input::QueuePointer(false, HoldPoint(w));
                 pressed = false;
                 return;
             }
         }
-        if (!gm || gm->win || gm->lose || pressed) return;
-        Input::QueuePointer(true, Point(w));
+        if (!gm) return;
+        if (gm->win || gm->lose) {
+            if (pressed) {
+                Input::QueuePointer(false, HoldPoint(w));
+                pressed = false;
+                return;
+            }
+            if (!gm->buttonsShown || ++wait < kReadFrames) return;
+            const GameObject* button = gm->win ? gm->winNextButton.Get() : gm->loseRestartButton.Get();
+            const auto* rect =
+                button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
+            if (!rect) return;
+            tapping = !tapping;
+            Input::QueuePointer(tapping, rect->screenRect.center());
+            return;
+        }
+        if (pressed) return;
+        Input::QueuePointer(true, HoldPoint(w));
         pressed = true;
     }
 
   private:
-    static glm::vec2 Point(const Window& w) {
+    static constexpr int kReadFrames = 90;  // a player looks at the panel before tapping
+    static glm::vec2 HoldPoint(const Window& w) {
         return {static_cast<float>(w.drawableW) * 0.5f, static_cast<float>(w.drawableH) * 0.3f};
     }
     Handle<GameManager> level;
     bool pressed = false;
+    bool tapping = false;
+    int wait = 0;
 };
 
 // What a screenshot run measured over the frames it counted.

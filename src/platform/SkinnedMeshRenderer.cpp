@@ -40,7 +40,6 @@ bool SkinnedMeshRenderer::Skin(std::vector<glm::vec3>& positions, std::vector<gl
     const glm::mat4 worldToBake = glm::inverse(bakeToWorld());
     const size_t boneCount = bones.size();
     skinMatrices.resize(boneCount);
-    normalMatrices.resize(boneCount);
     bool missing = false;
     for (size_t b = 0; b < boneCount; ++b) {
         const Transform* bone = bones[b].Get();
@@ -50,12 +49,13 @@ bool SkinnedMeshRenderer::Skin(std::vector<glm::vec3>& positions, std::vector<gl
         } else {
             skinMatrices[b] = worldToBake * bone->localToWorldMatrix() * mesh->bindposes[b];
         }
-        normalMatrices[b] = glm::transpose(glm::inverse(glm::mat3(skinMatrices[b])));
     }
-    if (missing)
+    if (missing && reportedMissingBone != mesh->id()) {
+        reportedMissingBone = mesh->id();
         Log::Once(
             ELogLevel::Warning, "skin-missing-bone:" + mesh->name, "Skinning",
             "mesh \"" + mesh->name + "\" has bones without a transform or a bind pose; they stay at rest");
+    }
 
     bool badIndex = false;
     for (size_t i = 0; i < n; ++i) {
@@ -63,7 +63,6 @@ bool SkinnedMeshRenderer::Skin(std::vector<glm::vec3>& positions, std::vector<gl
         const int idx[4] = {w.boneIndex0, w.boneIndex1, w.boneIndex2, w.boneIndex3};
         const float wt[4] = {w.weight0, w.weight1, w.weight2, w.weight3};
         glm::mat4 m(0.0f);
-        glm::mat3 nm(0.0f);
         float sum = 0.0f;
         for (int k = 0; k < 4; ++k) {
             if (!(wt[k] > 0.0f)) continue;  // also drops NaN weights
@@ -73,7 +72,6 @@ bool SkinnedMeshRenderer::Skin(std::vector<glm::vec3>& positions, std::vector<gl
             }
             const size_t b = static_cast<size_t>(idx[k]);
             m += skinMatrices[b] * wt[k];
-            nm += normalMatrices[b] * wt[k];
             sum += wt[k];
         }
         const glm::vec3 rest = mesh->vertices[i];
@@ -85,12 +83,16 @@ bool SkinnedMeshRenderer::Skin(std::vector<glm::vec3>& positions, std::vector<gl
         }
         const float inv = 1.0f / sum;
         positions[i] = glm::vec3(m * glm::vec4(rest, 1.0f)) * inv;
-        normals[i] = SafeNormalize(nm * restNormal, restNormal);
+        // Bones rotate and scale uniformly, so the blend's own 3x3 turns normals as it turns the
+        // surface; normalising takes out the weights' sum and any scale.
+        normals[i] = SafeNormalize(glm::mat3(m) * restNormal, restNormal);
     }
-    if (badIndex)
+    if (badIndex && reportedBadIndex != mesh->id()) {
+        reportedBadIndex = mesh->id();
         Log::Once(
             ELogLevel::Warning, "skin-bad-index:" + mesh->name, "Skinning",
             "mesh \"" + mesh->name + "\" has bone weights naming bones it does not have; they are ignored");
+    }
     return true;
 }
 

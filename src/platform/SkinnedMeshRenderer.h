@@ -49,7 +49,10 @@ class SkinnedMeshRenderer final : public ComponentOf<SkinnedMeshRenderer, Render
 
   private:
     mutable std::vector<glm::mat4> skinMatrices;
-    mutable std::vector<glm::mat3> normalMatrices;
+    // Bad rig data is reported once per process and mesh; these (the mesh last reported) spare
+    // building the report on every frame that finds the same fault again.
+    mutable uint64_t reportedMissingBone = 0;
+    mutable uint64_t reportedBadIndex = 0;
     Pose pose;
 };
 

@@ -1,0 +1,149 @@
+// The CPU side of drawing a level: skinning the three runner bodies (what the draw pass and the
+// cut's snapshot do every frame) and laying out and spelling the interface. Each case also
+// reports heap allocations per iteration, which must be zero once warm.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "content/RunnerBody.h"
+#include "platform/Animator.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/SkinnedMeshRenderer.h"
+#include "platform/Text.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+bool g_counting = false;  // only the measured calls count, not the benchmark library's own
+
+}  // namespace
+
+// Out of line, so GCC does not see malloc's pointer reach a delete (or new's reach free) through
+// inlining and warn: the replacements pair them themselves.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+    if (g_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace holdrun;
+
+namespace {
+
+struct Runners {
+    Engine engine;
+    std::vector<SkinnedMeshRenderer*> renderers;
+    Runners() {
+        Engine::BuildScope scope;
+        for (int lane = 0; lane < 3; ++lane) {
+            GameObject* body = engine.CreateGameObject("Runner");
+            body->transform()->SetPosition({(lane - 1) * 1.2f, 0.0f, 0.0f});
+            RunnerBody::Build(*body, RunnerBody::LaneColor(lane), RunnerBody::LaneCutColor(lane));
+            auto* a = body->GetComponent<Animator>();
+            a->SetBool("RunB", true);
+            a->SetFloat("RunSpeed", 2.5f);
+            body->GetComponentsInChildren(renderers);
+        }
+    }
+};
+
+void Report(benchmark::State& state, long before) {
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+                                                       static_cast<double>(state.iterations()));
+}
+
+// One frame of the three bodies: the run clip poses the rigs, then every renderer is skinned.
+void BM_SkinThreeRunners(benchmark::State& state) {
+    Runners r;
+    int vertices = 0;
+    for (auto* smr : r.renderers) vertices += static_cast<int>(smr->sharedMesh->vertices.size());
+    for (int i = 0; i < 3; ++i) {  // warm the pose buffers and the animator's parameters
+        r.engine.Tick(1.0f / 60.0f);
+        for (auto* smr : r.renderers) smr->CurrentPose();
+    }
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        g_counting = true;
+        r.engine.Tick(1.0f / 60.0f);
+        for (auto* smr : r.renderers) benchmark::DoNotOptimize(&smr->CurrentPose());
+        g_counting = false;
+    }
+    Report(state, before);
+    state.counters["vertices"] = vertices;
+    state.SetItemsProcessed(state.iterations() * vertices);
+}
+BENCHMARK(BM_SkinThreeRunners)->Unit(benchmark::kMicrosecond);
+
+// The cut's snapshot of one posed body into a reused mesh.
+void BM_BakeBody(benchmark::State& state) {
+    Runners r;
+    r.engine.Tick(1.0f / 60.0f);
+    SkinnedMeshRenderer* body = r.renderers.front();
+    Mesh baked;
+    body->BakeMesh(baked);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        g_counting = true;
+        body->BakeMesh(baked);
+        g_counting = false;
+        benchmark::DoNotOptimize(baked.vertices.data());
+    }
+    Report(state, before);
+}
+BENCHMARK(BM_BakeBody)->Unit(benchmark::kMicrosecond);
+
+// The in-race display's layout and glyphs, with the gem count changing every frame.
+void BM_InterfaceLayout(benchmark::State& state) {
+    Engine engine;
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<RectTransform>();
+    auto* canvas = root->AddComponent<Canvas>();
+    std::vector<Text*> texts;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = engine.CreateGameObject("Label", root->transform());
+        go->AddComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -40.0f - 100.0f * i}, {400.0f, 90.0f});
+        auto* t = go->AddComponent<Text>();
+        t->text = "Level 12";
+        texts.push_back(t);
+    }
+    int frame = 0;
+    auto once = [&] {
+        canvas->Layout(1080, 1920);
+        texts[0]->text.assign(frame++ % 2 ? "123" : "124");
+        for (const auto& item : canvas->drawList())
+            if (auto* t = dynamic_cast<Text*>(item.graphic))
+                benchmark::DoNotOptimize(t->Glyphs(item.rect->screenRect, 1.0f).data());
+    };
+    once();
+    once();
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        g_counting = true;
+        once();
+        g_counting = false;
+    }
+    Report(state, before);
+}
+BENCHMARK(BM_InterfaceLayout)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
