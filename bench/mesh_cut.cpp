@@ -14,6 +14,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "MeshFixtures.h"
 #include "slicing/MeshCut.h"
@@ -29,11 +30,21 @@ std::atomic<long long> g_allocations{0};
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void* operator new[](std::size_t n) { return operator new(n); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -161,39 +172,49 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            // With repetitions, the median stands for the case; otherwise its one run does.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+            if (!median && run.repetitions > 1) continue;
             const std::string name = run.benchmark_name();
+            const size_t slash = name.find('/');
+            if (slash == std::string::npos) continue;
+            // "BM_MeshCut/5000/oblique:1": the size after the first slash, the plane in the last digit.
+            const Case key{std::atoi(name.c_str() + slash + 1), name.back() == '1'};
             const double seconds = run.GetAdjustedRealTime() / 1e6;  // the unit is microseconds
-            if (name.rfind("BM_MeshCut/", 0) == 0) ours_[name.substr(std::strlen("BM_MeshCut/"))] = seconds;
-            if (name.rfind("BM_CgalClip/", 0) == 0) cgal_[name.substr(std::strlen("BM_CgalClip/"))] = seconds;
+            if (name.rfind("BM_MeshCut/", 0) == 0) ours_[key] = seconds;
+            if (name.rfind("BM_CgalClip/", 0) == 0) cgal_[key] = seconds;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\ncase                      ours (ms)   CGAL clip (ms)   CGAL / ours   goal 20x\n");
+        std::printf("\ntriangles  plane        ours (ms)   CGAL clip (ms)   CGAL / ours   goal 20x\n");
         bool met = true;
         for (const auto& [key, ours] : ours_) {
             const auto cgal = cgal_.find(key);
             if (cgal == cgal_.end()) continue;
             const double ratio = cgal->second / ours;
             met = met && ratio >= 20.0;
-            std::printf("%-24s %10.4f %16.3f %13.1f   %s\n", key.c_str(), ours * 1e3, cgal->second * 1e3,
-                        ratio, ratio >= 20.0 ? "met" : "MISSED");
+            std::printf("%9d  %-10s %11.4f %16.3f %13.1f   %s\n", key.first,
+                        key.second ? "oblique" : "horizontal", ours * 1e3, cgal->second * 1e3, ratio,
+                        ratio >= 20.0 ? "met" : "MISSED");
         }
-        for (const char* key : {"5000/oblique:0", "5000/oblique:1"}) {
-            const auto it = ours_.find(key);
+        for (bool oblique : {false, true}) {
+            const auto it = ours_.find({5000, oblique});
             if (it == ours_.end()) continue;
-            std::printf("5,000-triangle cut (%s): %.4f ms, goal under 0.2 ms: %s\n", key, it->second * 1e3,
+            std::printf("5,000-triangle cut, %s plane: %.4f ms, goal under 0.2 ms: %s\n",
+                        oblique ? "oblique" : "horizontal", it->second * 1e3,
                         it->second < 0.2e-3 ? "met" : "MISSED");
         }
-        std::printf("every CGAL ratio at least 20: %s\n", met ? "yes" : "no");
+        if (!cgal_.empty()) std::printf("every CGAL ratio at least 20: %s\n", met ? "yes" : "no");
     }
 
   private:
-    std::map<std::string, double> ours_;
-    std::map<std::string, double> cgal_;
+    using Case = std::pair<int, bool>;  // triangles, oblique
+    std::map<Case, double> ours_;
+    std::map<Case, double> cgal_;
 };
 
 }  // namespace
