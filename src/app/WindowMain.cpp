@@ -371,6 +371,9 @@ int Run(const Options& o) {
         auto last = Clock::now();
         float fpsWindow = 0.0f, workSum = 0.0f;
         int fpsFrames = 0;
+        const auto began = Clock::now();
+        long totalFrames = 0;
+        double totalWorkMs = 0.0;
         HoldPolicy hold;
         int gameFrames = 0;
         ShotStats shot;
@@ -389,6 +392,8 @@ int Run(const Options& o) {
             fpsWindow += dt;
             workSum += workMs;
             ++fpsFrames;
+            ++totalFrames;
+            totalWorkMs += workMs;
             if (fpsWindow >= 0.5f) {
                 renderer.SetTiming(static_cast<float>(fpsFrames) / fpsWindow,
                                    workSum / static_cast<float>(fpsFrames));
@@ -411,7 +416,16 @@ int Run(const Options& o) {
             }
             SDL_GL_SwapWindow(w.window);
         }
-        if (engine.quitRequested()) Log::Info("Window", "quit");
+        if (engine.quitRequested()) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "quit after %ld frames in %.1f s: %.0f frames per second, frame work %.2f ms mean",
+                          totalFrames, seconds,
+                          seconds > 0.0 ? static_cast<double>(totalFrames) / seconds : 0.0,
+                          totalFrames ? totalWorkMs / static_cast<double>(totalFrames) : 0.0);
+            Log::Info("Window", line);
+        }
     }
     Sdk::Set(nullptr);
     Haptics::Set(nullptr);
