@@ -34,11 +34,8 @@ ShaderProgram::~ShaderProgram() {
 }
 
 std::string ShaderProgram::VersionLine() {
-#if defined(HOLDRUN_GLES)
-    return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
-#else
-    return "#version 330 core\n";
-#endif
+    return esDialect ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+                     : "#version 330 core\n";
 }
 
 bool ShaderProgram::Build(std::string_view label, std::string_view vertexBody,

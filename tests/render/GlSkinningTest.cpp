@@ -10,6 +10,7 @@
 #include "platform/SkinnedMeshRenderer.h"
 #include "render/FrameRenderer.h"
 #include "render/GL.h"
+#include "render/ShaderLibrary.h"
 
 using namespace holdrun;
 
@@ -80,4 +81,27 @@ TEST(RenderGl, GpuPoseIsTheBakedSnapshot) {
         EXPECT_NE(baked.vertices, smr->sharedMesh->vertices);  // posed, not at rest
     }
     EXPECT_GT(renderer.lastStats().drawCalls, 0);
+}
+
+TEST(RenderGl, ProgramsCompileAsGlslEs300) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("es", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+        GTEST_SKIP() << "no OpenGL ES 3.0 context: " << SDL_GetError();
+    }
+    const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    EXPECT_NE(version.find("OpenGL ES 3"), std::string::npos) << version;
+    render::ShaderProgram::UseEsDialect(true);
+    render::ShaderLibrary library;
+    EXPECT_TRUE(library.Build());
+    render::ShaderProgram::UseEsDialect(false);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
 }
