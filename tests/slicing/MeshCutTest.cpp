@@ -197,7 +197,7 @@ TEST(MeshCut, PiecesAreClosedAndKeepTheVolume) {
     for (const PlaneCase& c : cases) ExpectSoundCut(c);
 }
 
-// The spec'd vertex order of the pieces, with each new triangle turned by its crossing point's normal,
+// The required vertex order of the pieces, with each new triangle turned by its crossing point's normal,
 // written out plainly; where vertex normals agree with the faces the cut must produce the same order.
 struct ReferencePieces {
     std::vector<glm::vec3> vertices[2];
