@@ -36,7 +36,9 @@ class CutterMeshSide {
     int SubMeshCount() const { return _subMeshCount; }
     // The vertices added so far: only that many entries of each list belong to the piece.
     size_t VertexCount() const { return _vertexCount; }
-    size_t IndexCount(int submesh) const { return _subIndexCounts[static_cast<size_t>(submesh)]; }
+    size_t IndexCount(int submesh) const {
+        return submesh >= 0 && submesh < _subMeshCount ? _subIndexCounts[static_cast<size_t>(submesh)] : 0;
+    }
 
     // Copies one whole triangle of the target mesh.
     void AddTriangle(int p1, int p2, int p3, int submesh);
