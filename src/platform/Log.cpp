@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <atomic>
 #include <mutex>
 #include <set>
 
@@ -10,7 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;  // the cutting threads may log
     Log::Sink sink;
-    ELogLevel minLevel = ELogLevel::Info;
+    std::atomic<ELogLevel> minLevel{ELogLevel::Info};
     std::set<std::string, std::less<>> onceKeys;
 };
 
@@ -31,6 +32,7 @@ void Emit(ELogLevel level, std::string_view line) {
 }
 
 void Tagged(ELogLevel level, std::string_view tag, std::string_view message) {
+    if (level < State().minLevel.load(std::memory_order_relaxed)) return;  // a dropped line costs nothing
     std::string line;
     line.reserve(tag.size() + message.size() + 3);
     line += '[';
@@ -73,8 +75,7 @@ void Log::SetSink(Sink sink) {
 }
 
 void Log::SetMinLevel(ELogLevel level) {
-    std::lock_guard lock(State().mutex);
-    State().minLevel = level;
+    State().minLevel.store(level, std::memory_order_relaxed);
 }
 
 void Log::ResetOnce() {
