@@ -7,6 +7,7 @@
 #include "content/LoadingScreenView.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
+#include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
 #include "platform/Button.h"
 #include "platform/Camera.h"
@@ -22,6 +23,7 @@
 #include "play/GameManager.h"
 #include "play/InitialSceneScript.h"
 #include "runner/PersScript.h"
+#include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
@@ -206,6 +208,15 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         const Transform* carrier = body->transform()->parent();
         const int lane = carrier ? carrier->GetSiblingIndex() : 1;
         RunnerBody::Build(*body, RunnerBody::LaneColor(lane), RunnerBody::LaneCutColor(lane));
+        body->AddComponent<RunnerLookScript>();
+    }
+    // The roster keeps the player's colour and gives no bot the same one: it must know it.
+    if (auto* roster = rosterTemplate.GetComponent<PlayersParentScript>()) {
+        for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size();
+             ++lane) {
+            roster->mainColors[lane] = RunnerBody::LaneColor(static_cast<int>(lane));
+            roster->cuttedColors[lane] = RunnerBody::LaneCutColor(static_cast<int>(lane));
+        }
     }
 }
 

@@ -1,0 +1,21 @@
+#include "content/RunnerLookScript.h"
+
+#include "content/RunnerBody.h"
+#include "platform/GameObject.h"
+#include "track/PlayersParentScript.h"
+
+namespace holdrun {
+
+void RunnerLookScript::Start() {
+    const PlayersParentScript* roster = PlayersParentScript::playersParentScript.Get();
+    const Transform* carrier = transform()->parent();
+    if (!roster || !carrier || carrier->parent() != roster->transform()) return;
+    const size_t lane = static_cast<size_t>(carrier->GetSiblingIndex());
+    if (!roster->changeMainMaterials || lane >= roster->mainColors.size() ||
+        lane >= roster->cuttedColors.size())
+        return;
+    if (lane == 1 && !roster->changePlayerMaterial) return;
+    RunnerBody::SetColors(*gameObject(), roster->mainColors[lane], roster->cuttedColors[lane]);
+}
+
+}  // namespace holdrun
