@@ -44,7 +44,8 @@ void Canvas::Sorted(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : Registry<Canvas>::All())
         if (c->IsActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Slots are unique, so the order is total: a plain sort, which needs no buffer, is stable enough.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->GetSlot() < b->GetSlot();
     });

@@ -85,7 +85,7 @@ void SceneRenderer::Render(int width, int height, int64_t frame, RenderStats& st
     cameras.clear();
     for (Camera* c : Registry<Camera>::All())
         if (c->IsActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {  // slots break ties
         return a->depth != b->depth ? a->depth < b->depth : a->GetSlot() < b->GetSlot();
     });
     if (cameras.empty()) {
