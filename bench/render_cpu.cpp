@@ -11,6 +11,7 @@
 #include "platform/Animator.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/Text.h"
 
@@ -110,7 +111,7 @@ void BM_BakeBody(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeBody)->Unit(benchmark::kMicrosecond);
 
-// The in-race display's layout and glyphs, with the gem count changing every frame.
+// The in-race display's layout, hit test and glyphs, with the gem count changing every frame.
 void BM_InterfaceLayout(benchmark::State& state) {
     Engine engine;
     GameObject* root = engine.CreateGameObject("Canvas");
@@ -126,7 +127,8 @@ void BM_InterfaceLayout(benchmark::State& state) {
     }
     int frame = 0;
     auto once = [&] {
-        canvas->Layout(1080, 1920);
+        // As the event system does each frame: every canvas in order, laid out, hit-tested.
+        benchmark::DoNotOptimize(EventSystem::RaycastAt({540.0f, 900.0f}, 1080, 1920));
         texts[0]->text.assign(frame++ % 2 ? "123" : "124");
         for (const auto& item : canvas->drawList())
             if (auto* t = dynamic_cast<Text*>(item.graphic))

@@ -1,7 +1,8 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
 // stop. Esc or closing the window quits the way the game expects (its quit hooks save).
 //
-//   holdrun [--data-dir DIR] [--size WxH]
+//   holdrun [--hold] [--data-dir DIR] [--size WxH]
+//       the window; with --hold the game plays itself as below (a demo, and a way to time races)
 //   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR]
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
 //       the first frame its track is assembled), writes the last frame and exits. With --hold it
@@ -29,6 +30,7 @@
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Sdk.h"
+#include "platform/Time.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "render/FrameRenderer.h"
@@ -68,7 +70,7 @@ struct Options {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: holdrun [--data-dir DIR] [--size WxH]\n"
+                 "usage: holdrun [--hold] [--data-dir DIR] [--size WxH]\n"
                  "       holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--size WxH]\n");
     return 2;
 }
@@ -371,7 +373,9 @@ int Run(const Options& o) {
         auto last = Clock::now();
         float fpsWindow = 0.0f, workSum = 0.0f;
         int fpsFrames = 0;
-        const auto began = Clock::now();
+        bool swapWaits = true;
+        auto began = Clock::now();  // of the game scene: the loading scene's frames say little
+        bool inGame = false;
         long totalFrames = 0;
         double totalWorkMs = 0.0;
         HoldPolicy hold;
@@ -382,19 +386,27 @@ int Run(const Options& o) {
             const auto start = Clock::now();
             float dt = std::chrono::duration<float>(start - last).count();
             last = start;
-            if (!o.screenshot.empty()) {
-                dt = kFixedStep;
-                if (o.hold) hold.Apply(w);
-            }
+            if (!o.screenshot.empty()) dt = kFixedStep;
+            if (o.hold) hold.Apply(w);
             engine.Tick(dt);
             const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
             // Frames per second and the frame's own work, averaged over half a second.
             fpsWindow += dt;
             workSum += workMs;
             ++fpsFrames;
-            ++totalFrames;
-            totalWorkMs += workMs;
+            if (!inGame && engine.activeSceneIndex() == 1) {
+                inGame = true;
+                began = Clock::now();
+            }
+            if (inGame) {
+                ++totalFrames;
+                totalWorkMs += workMs;
+            }
             if (fpsWindow >= 0.5f) {
+                // Far more frames than the display shows: the swap does not wait for it.
+                if (Time::targetFrameRate() > 0 && static_cast<float>(fpsFrames) / fpsWindow >
+                                                       1.25f * static_cast<float>(Time::targetFrameRate()))
+                    swapWaits = false;
                 renderer.SetTiming(static_cast<float>(fpsFrames) / fpsWindow,
                                    workSum / static_cast<float>(fpsFrames));
                 fpsWindow = workSum = 0.0f;
@@ -415,15 +427,23 @@ int Run(const Options& o) {
                 }
             }
             SDL_GL_SwapWindow(w.window);
+            // Without a vertical sync that holds the loop back (a virtual display, a driver that
+            // ignores the swap interval), the game's target frame rate caps it.
+            const int target = Time::targetFrameRate();
+            if (o.screenshot.empty() && target > 0 && !swapWaits) {
+                const float spent = std::chrono::duration<float>(Clock::now() - start).count();
+                const float wait = 1.0f / static_cast<float>(target) - spent;
+                if (wait > 0.001f) SDL_Delay(static_cast<Uint32>(wait * 1000.0f));
+            }
         }
         if (engine.quitRequested()) {
             const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
             char line[160];
-            std::snprintf(line, sizeof line,
-                          "quit after %ld frames in %.1f s: %.0f frames per second, frame work %.2f ms mean",
-                          totalFrames, seconds,
-                          seconds > 0.0 ? static_cast<double>(totalFrames) / seconds : 0.0,
-                          totalFrames ? totalWorkMs / static_cast<double>(totalFrames) : 0.0);
+            std::snprintf(
+                line, sizeof line,
+                "quit after %ld frames of play in %.1f s: %.0f frames per second, frame work %.2f ms mean",
+                totalFrames, seconds, seconds > 0.0 ? static_cast<double>(totalFrames) / seconds : 0.0,
+                totalFrames ? totalWorkMs / static_cast<double>(totalFrames) : 0.0);
             Log::Info("Window", line);
         }
     }
