@@ -201,22 +201,28 @@ void SceneDressing::DressEnvironment() {
 }
 
 void SceneDressing::DressRoster(GameObject& rosterTemplate) {
+    auto* roster = rosterTemplate.GetComponent<PlayersParentScript>();
+    // The player wears the first colour of the roster's pool, so the roster, which gives no bot
+    // the player's colour, recognises it there.
+    auto colorOf = [&](int lane, bool cut) {
+        if (lane == 1 && roster && !roster->mainColorsContainer.empty() &&
+            !roster->cuttedColorsContainer.empty())
+            return cut ? roster->cuttedColorsContainer.front() : roster->mainColorsContainer.front();
+        return cut ? RunnerBody::LaneCutColor(lane) : RunnerBody::LaneColor(lane);
+    };
     std::vector<PersScript*> runners;
     rosterTemplate.GetComponentsInChildren<PersScript>(runners, true);
     for (PersScript* r : runners) {
         GameObject* body = r->gameObject();
         const Transform* carrier = body->transform()->parent();
         const int lane = carrier ? carrier->GetSiblingIndex() : 1;
-        RunnerBody::Build(*body, RunnerBody::LaneColor(lane), RunnerBody::LaneCutColor(lane));
+        RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
         body->AddComponent<RunnerLookScript>();
     }
-    // The roster keeps the player's colour and gives no bot the same one: it must know it.
-    if (auto* roster = rosterTemplate.GetComponent<PlayersParentScript>()) {
-        for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size();
-             ++lane) {
-            roster->mainColors[lane] = RunnerBody::LaneColor(static_cast<int>(lane));
-            roster->cuttedColors[lane] = RunnerBody::LaneCutColor(static_cast<int>(lane));
-        }
+    if (!roster) return;
+    for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size(); ++lane) {
+        roster->mainColors[lane] = colorOf(static_cast<int>(lane), false);
+        roster->cuttedColors[lane] = colorOf(static_cast<int>(lane), true);
     }
 }
 
