@@ -287,11 +287,10 @@ class HoldPolicy {
                 pressed = false;
                 return;
             }
-            if (!gm->buttonsShown || ++wait < kReadFrames) return;
             const GameObject* button = gm->win ? gm->winNextButton.Get() : gm->loseRestartButton.Get();
             const auto* rect =
                 button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
-            if (!rect) return;
+            if (!gm->buttonsShown || !rect || ++wait < kReadFrames) return;  // counted while it shows
             tapping = !tapping;
             Input::QueuePointer(tapping, rect->screenRect.center());
             return;
