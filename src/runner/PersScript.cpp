@@ -223,8 +223,7 @@ void PersScript::ReadInput() {
 void PersScript::Movements() {
     const float dt = Time::deltaTime();
     if (runOnFinishStairsB) {
-        // Climb the stairs, then the trophy ends the race.
-        carrier()->Translate(carrier()->forward() * (thisSpeed * dt));
+        // Stands in for the stairs run: a moment on the stairs, then the trophy ends the race.
         stairsClimbTimer += dt;
         if (stairsClimbTimer >= kStairsClimbSeconds) {
             runOnFinishStairsB = false;

@@ -99,7 +99,10 @@ void PlayersParentScript::UpdateProgressBar(const PersScript& runner) {
 }
 
 void PlayersParentScript::UpdateProgressBar(int persIndex, float distRatio) {
-    if (persIndex == 1) progressFill = distRatio;
+    if (persIndex == 1) {
+        progressFill = distRatio;
+        if (GameManager* gm = gameManager.Get()) gm->FillProgressBar(distRatio);  // the bar is the level's
+    }
     if (persIndex >= 0 && persIndex < 3)
         indicatorX[persIndex] = Clamp01(distRatio) * 2.0f * maxBarIndicatorX - maxBarIndicatorX;
     maxDistRatio = std::max(maxDistRatio, distRatio);
