@@ -24,6 +24,28 @@ constexpr int kTapCycle = 60;
 
 const glm::vec2 kPressPoint(540.0f, 576.0f);  // lower middle of a 1080 x 1920 screen
 
+// The finish order as reported (a player who ran the stairs is reported twice), then the
+// runners still on the track in the order they are running at that moment.
+void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
+    std::vector<PersScript*> order;
+    for (auto& f : gm.finishedPersScripts)
+        if (PersScript* p = f.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
+            order.push_back(p);
+    std::vector<PersScript*> running;
+    for (auto& h : gm.persScripts)
+        if (PersScript* p = h.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
+            running.push_back(p);
+    std::stable_sort(running.begin(), running.end(), [](const PersScript* a, const PersScript* b) {
+        return a->overallDistance > b->overallDistance;
+    });
+    order.insert(order.end(), running.begin(), running.end());
+    r.finishOrder.clear();
+    for (size_t i = 0; i < order.size(); ++i) {
+        r.finishOrder.push_back(order[i]->persName);
+        if (order[i]->isPlayer) r.place = static_cast<int>(i) + 1;
+    }
+}
+
 }  // namespace
 
 bool ParseSimPolicy(std::string_view text, SimPolicy& out) {
@@ -169,6 +191,8 @@ SimLevelResult SimRunner::PlayLevel() {
             ended = true;
             r.raceSeconds = Time::time() - startTime;
             r.result = gm->win ? "win" : "lose";
+            // The place is taken when the result is: a player who lost early stands still after it.
+            ReadFinishOrder(*gm, r);
         }
         if (ended && gm->buttonsShown && ++settle >= kSettleFrames) break;
     }
@@ -176,25 +200,6 @@ SimLevelResult SimRunner::PlayLevel() {
         r.stuck = true;
         r.frames = levelFrames;
         return r;
-    }
-
-    // The finish order as reported (a player who ran the stairs is reported twice), then the
-    // runners still on the track in the order they are running.
-    std::vector<PersScript*> order;
-    for (auto& f : gm->finishedPersScripts)
-        if (PersScript* p = f.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
-            order.push_back(p);
-    std::vector<PersScript*> running;
-    for (auto& h : gm->persScripts)
-        if (PersScript* p = h.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
-            running.push_back(p);
-    std::stable_sort(running.begin(), running.end(), [](const PersScript* a, const PersScript* b) {
-        return a->overallDistance > b->overallDistance;
-    });
-    order.insert(order.end(), running.begin(), running.end());
-    for (size_t i = 0; i < order.size(); ++i) {
-        r.finishOrder.push_back(order[i]->persName);
-        if (order[i]->isPlayer) r.place = static_cast<int>(i) + 1;
     }
 
     Press(false);
