@@ -1,9 +1,10 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
 // stop. Esc or closing the window quits the way the game expects (its quit hooks save).
 //
-//   holdrun [--hold] [--data-dir DIR] [--size WxH]
-//       the window; with --hold the game plays itself as below (a demo, and a way to time races)
-//   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR]
+//   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE]
+//       the window; with --hold the game plays itself as below (a demo, and a way to time races);
+//       --lang (ja_JP, de, ...) stands in for the system's preferred locale
+//   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--lang LOCALE]
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
 //       the first frame its track is assembled), writes the last frame and exits. With --hold it
 //       plays as a player who holds through every race and taps the end panel's main button.
@@ -20,8 +21,10 @@
 #include "app/SdlHaptics.h"
 #include "app/SdlSystemLocale.h"
 #include "content/ContentLibrary.h"
+#include "platform/AdOverlay.h"
 #include "platform/DesktopSdk.h"
 #include "platform/Engine.h"
+#include "platform/Font.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Localization.h"
@@ -30,6 +33,7 @@
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Sdk.h"
+#include "platform/SystemLocale.h"
 #include "platform/Time.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
@@ -64,14 +68,18 @@ struct Options {
     int frames = 0;
     bool hold = false;
     std::string dataDir;
-    int width = 540;  // portrait 9:16
+    std::string lang;  // overrides the system's locale
+    int width = 540;   // portrait 9:16
     int height = 960;
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: holdrun [--hold] [--data-dir DIR] [--size WxH]\n"
-                 "       holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--size WxH]\n");
+    std::fprintf(
+        stderr,
+        "usage: holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE]\n"
+        "       holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--size WxH]\n"
+        "               [--lang LOCALE]\n"
+        "  --lang LOCALE  play in the language of LOCALE (ja_JP, en, ...) instead of the system's\n");
     return 2;
 }
 
@@ -87,6 +95,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.hold = true;
         } else if (a == "--data-dir" && hasValue) {
             o.dataDir = argv[++i];
+        } else if (a == "--lang" && hasValue) {
+            o.lang = argv[++i];
         } else if (a == "--size" && hasValue) {
             if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
                 return false;
@@ -215,23 +225,29 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine) {
                 EKey key;
                 if (!MapKey(ev.key.keysym.sym, key)) break;
                 const bool down = ev.type == SDL_KEYDOWN;
+                // Escape under an ad closes the ad; the next one quits.
+                if (AdOverlay::FilterKey(key, down)) break;
                 Input::QueueKey(key, down);
                 if (down && key == EKey::Escape) engine.RequestQuit();
                 if (down && key == EKey::F3) renderer.showOverlay = !renderer.showOverlay;
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEBUTTONUP: {
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                Input::QueuePointer(
-                    ev.type == SDL_MOUSEBUTTONDOWN,
-                    w.ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+                const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                const glm::vec2 p =
+                    w.ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                if (!AdOverlay::FilterPointer(down, p)) Input::QueuePointer(down, p);
                 break;
-            case SDL_MOUSEMOTION:
+            }
+            case SDL_MOUSEMOTION: {
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                Input::QueuePointerMove(
-                    w.ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+                const glm::vec2 p =
+                    w.ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+                if (!AdOverlay::FilterPointerMove(p)) Input::QueuePointerMove(p);
                 break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -242,15 +258,20 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine) {
                 const ETouchPhase phase = ev.type == SDL_FINGERDOWN ? ETouchPhase::Began
                                           : ev.type == SDL_FINGERUP ? ETouchPhase::Ended
                                                                     : ETouchPhase::Moved;
-                Input::QueueTouch(id, phase, p);
+                // One decision for the touch and the pointer it mirrors: the overlay has already
+                // acted on the touch, so the pointer is not offered to it again. The primary
+                // finger is followed even under the overlay, or a finger lifted there would
+                // stay primary for good.
+                const bool taken = AdOverlay::FilterTouch(id, phase, p);
+                if (!taken) Input::QueueTouch(id, phase, p);
                 if (ev.type == SDL_FINGERDOWN && primary < 0) {
                     primary = ev.tfinger.fingerId;
-                    Input::QueuePointer(true, p);
+                    if (!taken) Input::QueuePointer(true, p);
                 } else if (ev.tfinger.fingerId == primary) {
                     if (ev.type == SDL_FINGERUP) {
-                        Input::QueuePointer(false, p);
+                        if (!taken) Input::QueuePointer(false, p);
                         primary = -1;
-                    } else {
+                    } else if (!taken) {
                         Input::QueuePointerMove(p);
                     }
                 }
@@ -348,8 +369,18 @@ int Run(const Options& o) {
     Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
 
     const fs::path content = ContentLibrary::DefaultDir();
-    SystemLocale::Set(SdlSystemLocale::Read());
+    if (o.lang.empty()) {
+        SystemLocale::Set(SdlSystemLocale::Read());
+    } else {
+        const SystemLanguage lang = SystemLocale::FromLocaleName(o.lang);
+        if (lang == SystemLanguage::Unknown)
+            Log::Warning("Window", "--lang " + o.lang + " names no language the game knows; English is used");
+        SystemLocale::Set(lang);
+    }
     LanguageSelector::textsDirectory = content / "i18n";
+    // The font bakes the characters of every language's texts, so a switch of language later
+    // finds its glyphs already in the atlas.
+    Font::textsDirectory = content / "i18n";
     Localization::Load(content / "i18n", LanguageSelector::LanguageFor(SystemLocale::Current()));
     ContentLibrary::Load(content);
 
@@ -366,6 +397,7 @@ int Run(const Options& o) {
         w.Resized();
         engine.onDraw = [&] { renderer.Render(w.drawableW, w.drawableH); };
         Scenes::RegisterAll();
+        Scenes::windowed = true;  // the loading scene adds the frame pacing a real clock needs
         engine.LoadSceneNow(0);
 
         using Clock = std::chrono::steady_clock;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/Log.h"
 
@@ -23,7 +25,6 @@ struct Font::Glyph {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
 constexpr int kWhiteRows = 4;  // the atlas's last rows stay white, out of the packer's reach
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 
@@ -35,16 +36,75 @@ struct Range {
 // ellipsis and star an interface uses.
 constexpr Range kRanges[] = {{0x20, 95},   {0xA0, 96},  {0x100, 128}, {0x370, 144}, {0x400, 256},
                              {0x2010, 24}, {0x2605, 1}, {0x2713, 1},  {0xFFFD, 1}};
+// CJK punctuation, hiragana, katakana; fullwidth forms.
+constexpr Range kJapaneseRanges[] = {{0x3000, 0x100}, {0xFF00, 0x61}};
+// The smallest atlas everything fits in; the Latin-only fonts take the first.
+constexpr struct { int width, height; } kAtlasSizes[] = {{1024, 1024}, {2048, 1024}, {2048, 2048}};
+
+bool InRanges(uint32_t cp) {
+    for (const Range& r : kRanges)
+        if (cp >= r.first && cp < r.first + r.count) return true;
+    return false;
+}
+
+std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool InitFont(stbtt_fontinfo& info, const std::vector<unsigned char>& ttf) {
+    if (ttf.empty()) return false;
+    const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+    return offset >= 0 && stbtt_InitFont(&info, ttf.data(), offset);
+}
+
+void CollectCodepoints(const nlohmann::json& j, std::vector<uint32_t>& out) {
+    if (j.is_string()) {
+        const std::string& s = j.get_ref<const std::string&>();
+        for (size_t i = 0; i < s.size();) out.push_back(Font::NextCodepoint(s, i));
+    } else if (j.is_structured()) {
+        for (const auto& item : j) CollectCodepoints(item, out);
+    }
+}
+
+void SortUnique(std::vector<uint32_t>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
 
 }  // namespace
 
 Font::~Font() = default;
 
+Font::Coverage Font::InterfaceCoverage(const std::filesystem::path& textsDir) {
+    Coverage c;
+    c.fallbackFile = cJapaneseFontFile;
+    for (const Range& r : kJapaneseRanges)
+        for (uint32_t k = 0; k < r.count; ++k) c.codepoints.push_back(r.first + k);
+    std::error_code ec;
+    if (!textsDir.empty() && std::filesystem::is_directory(textsDir, ec)) {
+        for (std::filesystem::directory_iterator it(textsDir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() != ".json") continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            // A file that does not parse is the texts loader's to report; here it adds nothing.
+            const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+            if (!j.is_discarded()) CollectCodepoints(j, c.codepoints);
+        }
+    }
+    std::erase_if(c.codepoints, [](uint32_t cp) { return cp < 0x20 || InRanges(cp); });
+    SortUnique(c.codepoints);
+    return c;
+}
+
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakePixelHeight) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return Load(file, bakePixelHeight, Coverage{});
+}
+
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakePixelHeight,
+                                 const Coverage& extra) {
+    const std::vector<unsigned char> ttf = ReadFile(file);
     stbtt_fontinfo info;
-    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    if (!InitFont(info, ttf)) {
         Log::Once(ELogLevel::Error, "font:" + file.string(), "Font",
                   "cannot read the font " + file.string() + "; texts using it are not drawn");
         return nullptr;
@@ -58,20 +118,78 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakePi
     font->descentPx = static_cast<float>(descent) * scale;
     font->lineGapPx = static_cast<float>(gap) * scale;
 
-    std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-    stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, alpha.data(), kAtlasSize, kAtlasSize - kWhiteRows, kAtlasSize, 1, nullptr);
-    std::vector<stbtt_packedchar> packed;
-    for (const Range& r : kRanges) {
-        const size_t base = packed.size();
-        packed.resize(base + r.count);
-        stbtt_PackFontRange(&pack, ttf.data(), 0, font->pixelHeight, static_cast<int>(r.first),
-                            static_cast<int>(r.count), packed.data() + base);
+    // The extra code points: the font's own where it has them, the fallback's for the rest.
+    std::vector<uint32_t> wanted = extra.codepoints;
+    std::erase_if(wanted, [](uint32_t cp) { return cp < 0x20 || InRanges(cp); });
+    SortUnique(wanted);
+    std::vector<int> ownExtra, fallbackExtra;
+    std::vector<uint32_t> lacking;
+    for (const uint32_t cp : wanted) {
+        if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0)
+            ownExtra.push_back(static_cast<int>(cp));
+        else
+            lacking.push_back(cp);
     }
-    stbtt_PackEnd(&pack);
-    std::fill(alpha.end() - kAtlasSize * kWhiteRows, alpha.end(), static_cast<unsigned char>(255));
-    font->whiteTexel =
-        glm::vec2(2.5f, static_cast<float>(kAtlasSize) - kWhiteRows * 0.5f) / static_cast<float>(kAtlasSize);
+    std::vector<unsigned char> fallbackTtf;
+    stbtt_fontinfo fallbackInfo;
+    if (!lacking.empty() && !extra.fallbackFile.empty()) {
+        fallbackTtf = ReadFile(extra.fallbackFile);
+        if (InitFont(fallbackInfo, fallbackTtf)) {
+            for (const uint32_t cp : lacking)
+                if (stbtt_FindGlyphIndex(&fallbackInfo, static_cast<int>(cp)) != 0)
+                    fallbackExtra.push_back(static_cast<int>(cp));
+        } else {
+            Log::Once(ELogLevel::Warning, "font-fallback:" + extra.fallbackFile.string(), "Font",
+                      "cannot read the fallback font " + extra.fallbackFile.string() + "; " +
+                          std::to_string(lacking.size()) + " characters " + file.filename().string() +
+                          " lacks draw as '?'");
+        }
+    }
+    // The fallback's glyphs at the same em size, so a kana stands as tall as a capital beside it.
+    const float emPx = scale / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+
+    size_t rangeChars = 0;
+    for (const Range& r : kRanges) rangeChars += r.count;
+    std::vector<stbtt_packedchar> packed;
+    std::vector<unsigned char> alpha;
+    int atlasW = 0, atlasH = 0;
+    bool fits = false;
+    for (const auto& size : kAtlasSizes) {
+        atlasW = size.width;
+        atlasH = size.height;
+        alpha.assign(static_cast<size_t>(atlasW) * static_cast<size_t>(atlasH), 0);
+        packed.assign(rangeChars + ownExtra.size() + fallbackExtra.size(), stbtt_packedchar{});
+        stbtt_pack_context pack;
+        stbtt_PackBegin(&pack, alpha.data(), atlasW, atlasH - kWhiteRows, atlasW, 1, nullptr);
+        fits = true;
+        size_t at = 0;
+        for (const Range& r : kRanges) {
+            fits &= stbtt_PackFontRange(&pack, ttf.data(), 0, font->pixelHeight, static_cast<int>(r.first),
+                                        static_cast<int>(r.count), packed.data() + at) != 0;
+            at += r.count;
+        }
+        auto packList = [&](const std::vector<unsigned char>& data, float fontSize, std::vector<int>& cps) {
+            if (cps.empty()) return;
+            stbtt_pack_range range{};
+            range.font_size = fontSize;
+            range.array_of_unicode_codepoints = cps.data();
+            range.num_chars = static_cast<int>(cps.size());
+            range.chardata_for_range = packed.data() + at;
+            fits &= stbtt_PackFontRanges(&pack, data.data(), 0, &range, 1) != 0;
+            at += cps.size();
+        };
+        packList(ttf, font->pixelHeight, ownExtra);
+        packList(fallbackTtf, STBTT_POINT_SIZE(emPx), fallbackExtra);
+        stbtt_PackEnd(&pack);
+        if (fits) break;
+    }
+    if (!fits)
+        Log::Once(ELogLevel::Warning, "font-full:" + file.string(), "Font",
+                  "the glyph atlas of " + file.filename().string() +
+                      " is full; the characters left out draw as '?'");
+    std::fill(alpha.end() - atlasW * kWhiteRows, alpha.end(), static_cast<unsigned char>(255));
+    font->texelSize = glm::vec2(1.0f / static_cast<float>(atlasW), 1.0f / static_cast<float>(atlasH));
+    font->whiteTexel = glm::vec2(2.5f, static_cast<float>(atlasH) - kWhiteRows * 0.5f) * font->texelSize;
 
     size_t k = 0;
     for (const Range& r : kRanges) {
@@ -82,10 +200,18 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakePi
             font->glyphs.push_back({cp, packed[k]});
         }
     }
+    for (const std::vector<int>* list : {&ownExtra, &fallbackExtra}) {
+        for (const int cp : *list) {
+            const stbtt_packedchar& p = packed[k++];
+            // Not packed: the atlas was full.
+            if (p.x1 == p.x0 && p.xadvance == 0.0f) continue;
+            font->glyphs.push_back({static_cast<uint32_t>(cp), p});
+        }
+    }
     std::sort(font->glyphs.begin(), font->glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
 
-    auto tex = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize);
+    auto tex = std::make_shared<Texture2D>(atlasW, atlasH);
     tex->name = "Font atlas " + file.filename().string();
     tex->repeat = false;
     tex->mipmaps = false;
@@ -104,7 +230,9 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& file, float bakePi
 std::shared_ptr<Font> Font::Default() {
     static std::once_flag once;
     static std::shared_ptr<Font> font;
-    std::call_once(once, [] { font = Load(std::string(kFontDir) + "DejaVuSans-Bold.ttf"); });
+    std::call_once(once, [] {
+        font = Load(std::string(kFontDir) + "DejaVuSans-Bold.ttf", 48.0f, InterfaceCoverage(textsDirectory));
+    });
     return font;
 }
 
@@ -135,12 +263,11 @@ bool Font::Quad(uint32_t cp, glm::vec2& pen, float scale, GlyphQuad& out) const 
     if (!g) g = Find('?');
     if (!g) return false;
     const stbtt_packedchar& p = g->packed;
-    const float inv = 1.0f / static_cast<float>(kAtlasSize);
     // stb's boxes are y-down from the baseline; ours are y-up.
     out.min = glm::vec2(pen.x + p.xoff * scale, pen.y - p.yoff2 * scale);
     out.max = glm::vec2(pen.x + p.xoff2 * scale, pen.y - p.yoff * scale);
-    out.uvMin = glm::vec2(static_cast<float>(p.x0) * inv, static_cast<float>(p.y1) * inv);
-    out.uvMax = glm::vec2(static_cast<float>(p.x1) * inv, static_cast<float>(p.y0) * inv);
+    out.uvMin = glm::vec2(static_cast<float>(p.x0), static_cast<float>(p.y1)) * texelSize;
+    out.uvMax = glm::vec2(static_cast<float>(p.x1), static_cast<float>(p.y0)) * texelSize;
     pen.x += p.xadvance * scale;
     return p.x1 > p.x0 && p.y1 > p.y0;
 }
