@@ -19,32 +19,7 @@
 #include "MeshFixtures.h"
 #include "slicing/MeshCut.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Out of line: inlined into CGAL's code, GCC would see malloc's pointer reach operator delete, or a
-// new-expression's reach free(), and warn, not knowing the two were replaced as a pair.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 namespace {
 

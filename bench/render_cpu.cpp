@@ -15,35 +15,7 @@
 #include "platform/SkinnedMeshRenderer.h"
 #include "platform/Text.h"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-bool g_counting = false;  // only the measured calls count, not the benchmark library's own
-
-}  // namespace
-
-// Out of line, so GCC does not see malloc's pointer reach a delete (or new's reach free) through
-// inlining and warn: the replacements pair them themselves.
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    if (g_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "CountingAllocator.h"
 
 using namespace holdrun;
 
