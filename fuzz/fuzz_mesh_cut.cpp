@@ -12,6 +12,7 @@
 namespace {
 
 using namespace holdrun::slicing;
+using holdrun::BoneWeight;
 
 class Input {
   public:

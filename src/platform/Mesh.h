@@ -8,22 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/BoneWeight.h"
 #include "platform/Math.h"
 
 namespace holdrun {
-
-struct BoneWeight {
-    int boneIndex0 = 0;
-    int boneIndex1 = 0;
-    int boneIndex2 = 0;
-    int boneIndex3 = 0;
-    float weight0 = 0.0f;
-    float weight1 = 0.0f;
-    float weight2 = 0.0f;
-    float weight3 = 0.0f;
-
-    friend bool operator==(const BoneWeight&, const BoneWeight&) = default;
-};
 
 struct Bounds {
     glm::vec3 center{0.0f};

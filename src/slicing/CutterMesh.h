@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "slicing/BoneWeight.h"
+#include "platform/BoneWeight.h"
 
 namespace holdrun::slicing {
 

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "slicing/BoneWeight.h"
+#include "platform/BoneWeight.h"
 #include "slicing/CutterMesh.h"
 
 namespace holdrun::slicing {

@@ -1,7 +1,8 @@
 #pragma once
 // The per-vertex skinning record: four bones and their weights, as the skinned body stores it.
+// Plain data, so the mesh cut can use it away from the engine.
 
-namespace holdrun::slicing {
+namespace holdrun {
 
 struct BoneWeight {
     int boneIndex0 = 0;
@@ -57,4 +58,4 @@ struct BoneWeight {
     friend bool operator==(const BoneWeight&, const BoneWeight&) = default;
 };
 
-}  // namespace holdrun::slicing
+}  // namespace holdrun
