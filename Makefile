@@ -15,7 +15,10 @@ build-release: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-run: build-release
+# Only the two programs: playing should not wait for the benchmarks to build.
+run: setup
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target holdrun holdrun-sim
 	@if [ -x build/release/src/app/holdrun ] && { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; }; then \
 		build/release/src/app/holdrun; \
 	else \
