@@ -34,16 +34,7 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
         GameObject* obstacle =
             e.CreateGameObject(m.obstacle->kind.empty() ? "Obstacle" : m.obstacle->kind, go->transform());
         auto* o = obstacle->AddComponent<ObstacleStateHandler>();
-        o->kind = m.obstacle->kind;
-        o->endOffset = m.obstacle->endOffset;
-        o->closeDistance = m.obstacle->closeDistance;
-        o->screamStartOffset = m.obstacle->screamStartOffset;
-        o->screamEndOffset = m.obstacle->screamEndOffset;
-        o->cutDistance = m.obstacle->cutDistance;
-        o->nonCutDistance = m.obstacle->nonCutDistance;
-        o->sideCutCorrector = m.obstacle->sideCutCorrector;
-        o->changeBendSettings = m.obstacle->changeBendSettings;
-        o->newBendMultiplier = m.obstacle->newBendMultiplier;
+        static_cast<ObstacleSettings&>(*o) = *m.obstacle;
     }
 }
 

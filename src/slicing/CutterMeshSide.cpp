@@ -117,7 +117,8 @@ void CutterMeshSide::GrowIndices(std::vector<int>& list, size_t needed) {
     GrowTo(list, needed);
 }
 
-void CutterMeshSide::TakeFrom(CutterMesh& piece) {
+// Buffers trade places, so both sides keep their capacity for the next cut.
+void CutterMeshSide::SwapWith(CutterMesh& piece) {
     Vertices.swap(piece.Vertices);
     Normals.swap(piece.Normals);
     UVs.swap(piece.UVs);
@@ -127,6 +128,10 @@ void CutterMeshSide::TakeFrom(CutterMesh& piece) {
     piece.ClearBoneWeightFlag();
     _vertexCount = 0;
     _subMeshCount = 0;
+}
+
+void CutterMeshSide::TakeFrom(CutterMesh& piece) {
+    SwapWith(piece);
 }
 
 void CutterMeshSide::MoveInto(CutterMesh& piece) {
@@ -139,16 +144,7 @@ void CutterMeshSide::MoveInto(CutterMesh& piece) {
     // Surplus lists are freed only when a body has fewer sub-meshes than the last one cut.
     if (SubIndices.size() > used) SubIndices.resize(used);
     for (size_t s = 0; s < used; ++s) SubIndices[s].resize(_subIndexCounts[s]);
-
-    Vertices.swap(piece.Vertices);
-    Normals.swap(piece.Normals);
-    UVs.swap(piece.UVs);
-    Triangles.swap(piece.Triangles);
-    BoneWeights.swap(piece.BoneWeights);
-    piece.SwapIndices(SubIndices);
-    piece.ClearBoneWeightFlag();
-    _vertexCount = 0;
-    _subMeshCount = 0;
+    SwapWith(piece);
 }
 
 }  // namespace holdrun::slicing

@@ -93,6 +93,7 @@ class CutterMeshSide {
     std::vector<std::vector<int>> SubIndices;
 
   private:
+    void SwapWith(CutterMesh& piece);
     // Makes room for three more vertices and their indices; returns the first new vertex.
     size_t AppendIndices(int submesh) {
         const size_t b = _vertexCount;

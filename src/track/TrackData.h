@@ -9,21 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Math.h"
+#include "track/ObstacleSettings.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
 
-struct ObstacleData {
-    std::string kind;
-    float endOffset = 2.0f;
-    float closeDistance = 0.0f;
-    float screamStartOffset = 3.0f;
-    float screamEndOffset = 1.0f;
-    float cutDistance = 0.0f;
-    float nonCutDistance = 0.0f;
-    float sideCutCorrector = 0.0f;
-    bool changeBendSettings = false;
-    float newBendMultiplier = 1.0f;
+struct ObstacleData : ObstacleSettings {
     nlohmann::json settings;  // the kind's own settings, read by the obstacle kind
 };
 
