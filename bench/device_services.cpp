@@ -8,11 +8,11 @@
 #include <memory>
 #include <new>
 
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
-#include "platform/LogHaptics.h"
-#include "platform/Preferences.h"
-#include "platform/ScriptedSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/LogHaptics.h"
+#include "platform/data/Preferences.h"
+#include "platform/sdk/ScriptedSdk.h"
 #include "services/FrameRateLimiter.h"
 #include "services/HapticManager.h"
 

@@ -8,12 +8,12 @@
 #include <new>
 
 #include "content/RunnerBody.h"
-#include "platform/Animator.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/SkinnedMeshRenderer.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/scene/SkinnedMeshRenderer.h"
+#include "platform/ui/Text.h"
 
 #include "CountingAllocator.h"
 

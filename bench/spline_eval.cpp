@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/Spline.h"
+#include "platform/data/Random.h"
+#include "platform/anim/Spline.h"
 
 namespace {
 

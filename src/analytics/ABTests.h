@@ -1,7 +1,7 @@
 #pragma once
 // The A/B cohort keeper. Made by the loading scene and kept across scenes, so its presence tells
 // the game scene that the loading scene has run.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

@@ -3,7 +3,7 @@
 // "[Haptics]" debug line otherwise. Only the window program links this (it needs SDL2).
 #include <SDL2/SDL.h>
 
-#include "platform/LogHaptics.h"
+#include "platform/device/LogHaptics.h"
 
 namespace holdrun {
 

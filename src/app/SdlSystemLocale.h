@@ -1,6 +1,6 @@
 #pragma once
 // The system's preferred language as SDL2 reports it. Only the window program links this.
-#include "platform/SystemLocale.h"
+#include "platform/device/SystemLocale.h"
 
 namespace holdrun {
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "boosts/RemoteRecordReader.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Sdk.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Log.h"
+#include "platform/sdk/Sdk.h"
 
 namespace holdrun {
 namespace {

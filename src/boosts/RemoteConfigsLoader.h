@@ -15,8 +15,8 @@
 #include "boosts/RVMultiplierConfig.h"
 #include "boosts/ReviveConfig.h"
 #include "boosts/ReviveFullLevelConfig.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace holdrun {
 

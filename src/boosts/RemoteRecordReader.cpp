@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 
 namespace holdrun {
 namespace {

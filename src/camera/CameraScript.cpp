@@ -1,7 +1,7 @@
 #include "camera/CameraScript.h"
 
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "play/GameManager.h"
 
 namespace holdrun {

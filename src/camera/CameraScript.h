@@ -1,9 +1,9 @@
 #pragma once
 // The camera director: the intro move, following the leading runner, the final move.
 // It holds numbers only; the renderer reads its camera.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/data/Math.h"
+#include "platform/core/Routine.h"
 
 namespace holdrun {
 

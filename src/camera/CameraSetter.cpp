@@ -1,7 +1,7 @@
 #include "camera/CameraSetter.h"
 
-#include "platform/GameObject.h"
-#include "platform/SplineComputer.h"
+#include "platform/core/GameObject.h"
+#include "platform/anim/SplineComputer.h"
 
 namespace holdrun {
 

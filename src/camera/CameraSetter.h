@@ -3,7 +3,7 @@
 // for, and the track action runners perform when they reach it.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

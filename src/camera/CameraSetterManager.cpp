@@ -1,8 +1,7 @@
 #include "camera/CameraSetterManager.h"
 
 #include "camera/CameraSetter.h"
-#include "platform/GameObject.h"
-#include "play/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "runner/PersScript.h"
 #include "track/ObstacleStateHandler.h"
 
@@ -18,8 +17,10 @@ void CameraSetterManager::AddObstacle(CameraSetter& setter) {
         obstaclesDistances.push_back(setter.trueDistance);
     }
     for (ObstacleStateHandler* o : obstacles) o->overallObstacleDistance = setter.trueDistance;
-    if (setter.gameObject()->CompareTag("Finish") && GameManager::gameManager)
-        GameManager::gameManager->finishDistance = setter.trueDistance;
+    if (setter.gameObject()->CompareTag("Finish")) {
+        hasFinish = true;
+        finishDistance = setter.trueDistance;
+    }
 }
 
 void CameraSetterManager::StopAllObstacles() {

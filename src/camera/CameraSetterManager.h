@@ -2,7 +2,7 @@
 // Keeps the placement markers and the obstacles along the track in track order.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 
@@ -23,6 +23,9 @@ class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
     Handle<PersScript> persScript;
     Handle<Transform> waterTr;
     int thisDistanceIndex = 0;
+    // Track distance of the placement tagged "Finish"; the level controller reads it at the start.
+    bool hasFinish = false;
+    float finishDistance = 0.0f;
 
     void Awake() override { cameraSetterManager = this; }
     void AddObstacle(CameraSetter& setter);

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/Localization.h"
-#include "platform/Log.h"
+#include "platform/data/Localization.h"
+#include "platform/data/Log.h"
 #include "track/TrackLoader.h"
 
 namespace holdrun {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "track/TrackData.h"
 
 namespace holdrun {

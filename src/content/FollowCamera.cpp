@@ -1,7 +1,7 @@
 #include "content/FollowCamera.h"
 
 #include "camera/CameraScript.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
 #include "track/TrackParentScript.h"

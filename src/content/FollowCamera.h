@@ -3,8 +3,8 @@
 // leading runner. While the race has not started nobody leads the camera, so this points the
 // rig at the player's runner, and keeps it there without easing until the track is assembled
 // (the runners move into place meanwhile; the level must not open with a flight across it).
-#include "platform/Camera.h"
-#include "platform/Component.h"
+#include "platform/scene/Camera.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

@@ -1,6 +1,6 @@
 #include "content/GameScreensView.h"
 
-#include "platform/Localization.h"
+#include "platform/data/Localization.h"
 #include "play/GameManager.h"
 #include "track/PlayersParentScript.h"
 

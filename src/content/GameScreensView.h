@@ -4,9 +4,9 @@
 // panel's place. Texts change only when the display does.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace holdrun {
 

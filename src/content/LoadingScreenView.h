@@ -1,7 +1,7 @@
 #pragma once
 // The loading scene's bar: its fill follows the loading script's progress.
-#include "platform/Component.h"
-#include "platform/Image.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
 
 namespace holdrun {
 

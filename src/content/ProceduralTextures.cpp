@@ -1,6 +1,6 @@
 #include "content/ProceduralTextures.h"
 
-#include "platform/Math.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 namespace {

@@ -2,7 +2,7 @@
 // Textures drawn in code for the level's look and the interface; each is made once and shared.
 #include <memory>
 
-#include "platform/Texture2D.h"
+#include "platform/scene/Texture2D.h"
 
 namespace holdrun {
 

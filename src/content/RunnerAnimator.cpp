@@ -1,6 +1,6 @@
 #include "content/RunnerAnimator.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace holdrun {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "content/RunnerRig.h"
-#include "platform/Animator.h"
+#include "platform/anim/Animator.h"
 
 namespace holdrun {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "content/RunnerAnimator.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/SkinnedMeshRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SkinnedMeshRenderer.h"
 
 namespace holdrun {
 namespace {

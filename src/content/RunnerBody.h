@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "content/RunnerRig.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Mesh.h"
 
 namespace holdrun {
 

@@ -1,7 +1,7 @@
 #include "content/RunnerLookScript.h"
 
 #include "content/RunnerBody.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "track/PlayersParentScript.h"
 
 namespace holdrun {

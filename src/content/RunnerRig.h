@@ -5,9 +5,9 @@
 // "thigh.L", "upper_arm.R", "hand.R.005", ...).
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/data/Math.h"
+#include "platform/core/Transform.h"
 
 namespace holdrun {
 

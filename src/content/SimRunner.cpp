@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLibrary.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Input.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Random.h"
+#include "platform/core/Time.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "runner/PersScript.h"

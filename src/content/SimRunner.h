@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 
 namespace holdrun {
 

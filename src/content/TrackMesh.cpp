@@ -1,8 +1,8 @@
 #include "content/TrackMesh.h"
 
-#include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
-#include "platform/SplineComputer.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/anim/SplineComputer.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {

@@ -5,10 +5,10 @@
 // isUpdated), as only then do the paths lie where they are raced.
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Mesh.h"
-#include "platform/Spline.h"
+#include "platform/core/Component.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/Mesh.h"
+#include "platform/anim/Spline.h"
 
 namespace holdrun {
 

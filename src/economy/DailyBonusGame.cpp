@@ -1,7 +1,7 @@
 #include "economy/DailyBonusGame.h"
 
 #include "economy/DailyBonusManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace holdrun {
 

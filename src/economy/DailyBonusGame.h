@@ -2,10 +2,10 @@
 // The daily bonus presenter: animates the bonus text and can open the shop.
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace holdrun {
 

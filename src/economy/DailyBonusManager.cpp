@@ -4,8 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/data/Log.h"
+#include "platform/data/Preferences.h"
 
 namespace holdrun {
 namespace {

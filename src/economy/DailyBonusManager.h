@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

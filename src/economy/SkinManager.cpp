@@ -1,7 +1,7 @@
 #include "economy/SkinManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Preferences.h"
 #include "play/SavedKeys.h"
 
 namespace holdrun {

@@ -2,7 +2,7 @@
 // The applied skin. Kept across scenes; the shop and the skin materials come with the shop.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

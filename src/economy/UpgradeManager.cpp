@@ -1,6 +1,6 @@
 #include "economy/UpgradeManager.h"
 
-#include "platform/Preferences.h"
+#include "platform/data/Preferences.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Speed and revive-time upgrades bought with gems. This holds what the race reads; the shop
 // side of upgrades comes with the economy screens.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

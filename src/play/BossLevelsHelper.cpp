@@ -1,7 +1,7 @@
 #include "play/BossLevelsHelper.h"
 
-#include "platform/Engine.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Preferences.h"
 #include "play/GameManager.h"
 #include "play/SavedKeys.h"
 

@@ -8,15 +8,15 @@
 #include "camera/CameraSetterManager.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
-#include "platform/Random.h"
-#include "platform/Sdk.h"
-#include "platform/Time.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Input.h"
+#include "platform/data/Localization.h"
+#include "platform/data/Log.h"
+#include "platform/data/Preferences.h"
+#include "platform/data/Random.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameStatsManager.h"
 #include "play/SavedKeys.h"
@@ -116,6 +116,7 @@ void GameManager::Start() {
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
 
     if (!thisTrackParentScript) CreateTrack(trackIndex);
+    else thisTrackParentScript->bossLevel = bossLevel;
     if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
 
     display.gameLevelText = std::to_string(trueSavedLevel);
@@ -218,7 +219,10 @@ void GameManager::CreateTrack(int index) {
     trackIndex = index;
     GameObject* track = Engine::Get().Instantiate(*tpl, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     thisTrackParentScript = track->GetComponent<TrackParentScript>();
-    if (TrackParentScript* t = thisTrackParentScript.Get()) t->cameraSetterManager = cameraSetterManager;
+    if (TrackParentScript* t = thisTrackParentScript.Get()) {
+        t->cameraSetterManager = cameraSetterManager;
+        t->bossLevel = bossLevel;
+    }
 }
 
 void GameManager::StartGame() {
@@ -323,6 +327,7 @@ Routine GameManager::BossStartClip() {
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
     if (!track || !track->trackIsReady || gameStarted || leavingB) return;
+    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish) finishDistance = m->finishDistance;
     if (mayStartGame) {
         // The flight-mode check comes with the ad moments; until then the race starts at once.
         ActualGameStart();

@@ -1,6 +1,6 @@
 #include "play/GameSeeds.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace holdrun {
 

@@ -1,7 +1,7 @@
 #include "play/GameStatsManager.h"
 
-#include "platform/Math.h"
-#include "platform/Preferences.h"
+#include "platform/data/Math.h"
+#include "platform/data/Preferences.h"
 #include "play/SavedKeys.h"
 
 namespace holdrun {

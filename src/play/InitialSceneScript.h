@@ -2,7 +2,7 @@
 // The loading scene: first-launch defaults, then the game scene loaded behind a load bar.
 #include <memory>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

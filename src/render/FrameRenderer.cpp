@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 
 namespace holdrun::render {
 

@@ -1,6 +1,6 @@
 #include "render/GpuCache.h"
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 
 namespace holdrun::render {
 namespace {

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Mesh.h"
-#include "platform/Object.h"
-#include "platform/Texture2D.h"
+#include "platform/scene/Mesh.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Texture2D.h"
 #include "render/GL.h"
 
 namespace holdrun::render {

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/LineRenderer.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RenderSettings.h"
-#include "platform/SkinnedMeshRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/Light.h"
+#include "platform/scene/LineRenderer.h"
+#include "platform/data/Log.h"
+#include "platform/scene/MeshRenderer.h"
+#include "platform/scene/ParticleSystem.h"
+#include "platform/scene/RenderSettings.h"
+#include "platform/scene/SkinnedMeshRenderer.h"
 
 namespace holdrun::render {
 namespace {

@@ -4,8 +4,8 @@
 // front, all fogged and lit by the scene's directional light.
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/Renderer.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Renderer.h"
 #include "render/GpuCache.h"
 #include "render/RenderStats.h"
 #include "render/ShaderLibrary.h"

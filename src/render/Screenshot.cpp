@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 #include "render/GL.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

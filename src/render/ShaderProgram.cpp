@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 
 namespace holdrun::render {
 namespace {

@@ -3,7 +3,7 @@
 // side fills a reused vertex list, Draw() streams it to one buffer and draws it as triangles.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/data/Math.h"
 #include "render/GL.h"
 
 namespace holdrun::render {

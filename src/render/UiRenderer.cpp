@@ -1,7 +1,7 @@
 #include "render/UiRenderer.h"
 
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace holdrun::render {
 

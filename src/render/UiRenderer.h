@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Font.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
 #include "render/GpuCache.h"
 #include "render/RenderStats.h"
 #include "render/ShaderLibrary.h"

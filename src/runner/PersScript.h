@@ -3,9 +3,9 @@
 // the body's parent is the carrier that a path follower moves along the track.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/data/Math.h"
+#include "platform/core/Routine.h"
 
 namespace holdrun {
 

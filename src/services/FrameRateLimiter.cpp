@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 
 namespace holdrun {
 namespace {

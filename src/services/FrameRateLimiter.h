@@ -3,7 +3,7 @@
 // second only; the initial limit does nothing.
 #include <functional>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Haptics.h"
-#include "platform/Preferences.h"
-#include "platform/Time.h"
+#include "platform/device/Haptics.h"
+#include "platform/data/Preferences.h"
+#include "platform/core/Time.h"
 
 namespace holdrun {
 namespace {

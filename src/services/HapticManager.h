@@ -4,8 +4,8 @@
 // static; the component only runs the spacing timer down while a scene holds it.
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace holdrun {
 

@@ -1,7 +1,7 @@
 #include "services/HideChina.h"
 
-#include "platform/Engine.h"
-#include "platform/Sdk.h"
+#include "platform/core/Engine.h"
+#include "platform/sdk/Sdk.h"
 
 namespace holdrun {
 

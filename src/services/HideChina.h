@@ -1,6 +1,6 @@
 #pragma once
 // Removes its object from the China-market edition.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

@@ -2,7 +2,7 @@
 // Measures the device over frames and hands the level it picks to qualitySetter.
 #include <functional>
 
-#include "platform/Routine.h"
+#include "platform/core/Routine.h"
 #include "services/EVisualQalityLevel.h"
 
 namespace holdrun {

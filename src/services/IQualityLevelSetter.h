@@ -1,6 +1,6 @@
 #pragma once
 // Applies a named quality level on one platform.
-#include "platform/RuntimePlatform.h"
+#include "platform/device/RuntimePlatform.h"
 
 namespace holdrun {
 

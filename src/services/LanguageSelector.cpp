@@ -1,6 +1,6 @@
 #include "services/LanguageSelector.h"
 
-#include "platform/Localization.h"
+#include "platform/data/Localization.h"
 
 namespace holdrun {
 

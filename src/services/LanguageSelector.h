@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/SystemLocale.h"
+#include "platform/core/Component.h"
+#include "platform/device/SystemLocale.h"
 
 namespace holdrun {
 

@@ -2,8 +2,8 @@
 // The objects shown in place of the defaults when the game runs in one language.
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/SystemLocale.h"
+#include "platform/core/GameObject.h"
+#include "platform/device/SystemLocale.h"
 
 namespace holdrun {
 

@@ -3,7 +3,7 @@
 // for the current language are shown in place of the defaults.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "services/LocalizedObjectSettings.h"
 
 namespace holdrun {

@@ -1,6 +1,6 @@
 #pragma once
 // A quality setter placed in the scene, so the quality manager can list one per platform.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "services/IQualityLevelSetter.h"
 
 namespace holdrun {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/data/Log.h"
+#include "platform/core/Time.h"
 #include "services/AndroidQualitySelector.h"
 
 namespace holdrun {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/RuntimePlatform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/device/RuntimePlatform.h"
 #include "services/EVisualQalityLevel.h"
 #include "services/IQualityLevelSelector.h"
 #include "services/QualityLevelSetterBase.h"

@@ -1,6 +1,6 @@
 #include "services/QualityPresetManager.h"
 
-#include "platform/QualitySettings.h"
+#include "platform/scene/QualitySettings.h"
 
 namespace holdrun {
 

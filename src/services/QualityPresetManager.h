@@ -1,6 +1,6 @@
 #pragma once
 // Applies the fixed quality preset when created: this is the quality in force.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "services/IPhone.h"
 
 namespace holdrun {

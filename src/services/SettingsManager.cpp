@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/Preferences.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Preferences.h"
+#include "platform/ui/RectTransform.h"
 
 namespace holdrun {
 namespace {

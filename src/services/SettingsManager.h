@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Component.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Text.h"
 
 namespace holdrun {
 

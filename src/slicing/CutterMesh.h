@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/BoneWeight.h"
+#include "platform/scene/BoneWeight.h"
 
 namespace holdrun::slicing {
 

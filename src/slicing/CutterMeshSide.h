@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/BoneWeight.h"
+#include "platform/scene/BoneWeight.h"
 #include "slicing/CutterMesh.h"
 
 namespace holdrun::slicing {

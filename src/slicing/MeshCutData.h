@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/BoneWeight.h"
+#include "platform/scene/BoneWeight.h"
 #include "slicing/CutPointWelder.h"
 #include "slicing/CutterMesh.h"
 #include "slicing/CutterMeshSide.h"

@@ -1,7 +1,7 @@
 #pragma once
 // An obstacle on the track: its settings and where it lies. Timing phases and safe windows
 // come with the obstacle kinds.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "track/ObstacleSettings.h"
 
 namespace holdrun {

@@ -1,10 +1,10 @@
 #include "track/PlayersParentScript.h"
 
 #include "camera/CameraScript.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Log.h"
+#include "platform/data/Random.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Math.h"
+#include "platform/data/Math.h"
 #include "track/ObstacleSettings.h"
-#include "track/TrackParentScript.h"
+#include "track/OffsetInfo.h"
 
 namespace holdrun {
 

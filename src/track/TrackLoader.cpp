@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/DataReader.h"
+#include "platform/data/DataReader.h"
 
 namespace holdrun {
 namespace {

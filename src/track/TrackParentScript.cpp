@@ -2,10 +2,9 @@
 
 #include "camera/CameraSetter.h"
 #include "camera/CameraSetterManager.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/SplineComputer.h"
-#include "play/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Random.h"
+#include "platform/anim/SplineComputer.h"
 #include "track/PlayersParentScript.h"
 
 namespace holdrun {
@@ -80,8 +79,7 @@ void TrackParentScript::ZeroStep() {
     placeholder->SetParent(nullptr);
     placeholder->gameObject()->SetActive(false);
 
-    const GameManager* gm = GameManager::gameManager.Get();
-    if (gm && gm->bossLevel) {
+    if (bossLevel) {
         if (Transform* plate = ChildNamed(finish->transform(), "Finish Plate");
             plate && plate->childCount() > 1) {
             plate->GetChild(0)->gameObject()->SetActive(false);

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/data/Math.h"
+#include "track/OffsetInfo.h"
 
 namespace holdrun {
 
@@ -13,13 +14,6 @@ class SplineComputer;
 class CameraSetter;
 class CameraSetterManager;
 class PlayersParentScript;
-
-struct OffsetInfo {
-    std::string name;
-    float startDistance = 0.0f;
-    float endDistance = 0.0f;
-    glm::vec3 endPosOffset{0.0f};
-};
 
 // Optional on a track part: sideways offset ramps of the runners' bodies.
 class TrackPartOffsetScript final : public ComponentOf<TrackPartOffsetScript> {
@@ -52,6 +46,7 @@ class TrackParentScript final : public ComponentOf<TrackParentScript> {
     std::vector<float> actionsDistances;
     float overallTrackLength = 0.0f;
     Handle<CameraSetterManager> cameraSetterManager;
+    bool bossLevel = false;  // set by the level controller: a boss finish has no stairs
     Handle<PlayersParentScript> playersParentScript;
 
     bool zeroUpdate = true;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "boosts/RemoteConfigsLoader.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/ScriptedSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Log.h"
+#include "platform/sdk/ScriptedSdk.h"
 
 using namespace holdrun;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "economy/DailyBonusManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Log.h"
+#include "platform/data/Preferences.h"
 
 using namespace holdrun;
 using Ticks = DailyBonusManager::Ticks;

@@ -1,4 +1,4 @@
-#include "platform/DataReader.h"
+#include "platform/data/DataReader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 
 namespace holdrun {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Random.h"
+#include "platform/core/Time.h"
 
 using namespace holdrun;
 

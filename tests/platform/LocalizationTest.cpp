@@ -1,4 +1,4 @@
-#include "platform/Localization.h"
+#include "platform/data/Localization.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 
 namespace holdrun {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Preferences.h"
+#include "platform/data/Preferences.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/data/Log.h"
 
 namespace holdrun {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Spline.h"
+#include "platform/anim/Spline.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "RaceFixture.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "track/TrackLoader.h"
 #include "track/TrackParentScript.h"
 

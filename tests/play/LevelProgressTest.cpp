@@ -1,7 +1,7 @@
 #include <string>
 
 #include "RaceFixture.h"
-#include "platform/Random.h"
+#include "platform/data/Random.h"
 #include "play/SavedKeys.h"
 
 namespace holdrun::testing {

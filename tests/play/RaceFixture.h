@@ -6,10 +6,10 @@
 
 #include "content/ContentLibrary.h"
 #include "content/SimRunner.h"
-#include "platform/Engine.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/Preferences.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Localization.h"
+#include "platform/data/Log.h"
+#include "platform/data/Preferences.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
 

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "RaceFixture.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "play/InitialSceneScript.h"
 #include "play/SavedKeys.h"
 #include "track/TrackParentScript.h"

@@ -9,13 +9,13 @@
 #include "content/RunnerAnimator.h"
 #include "content/RunnerBody.h"
 #include "content/TrackMesh.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Material.h"
-#include "platform/RenderSettings.h"
-#include "platform/SkinnedMeshRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Log.h"
+#include "platform/scene/Material.h"
+#include "platform/scene/RenderSettings.h"
+#include "platform/scene/SkinnedMeshRenderer.h"
 
 using namespace holdrun;
 

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/Font.h"
-#include "platform/Log.h"
+#include "platform/ui/Font.h"
+#include "platform/data/Log.h"
 
 using namespace holdrun;
 namespace fs = std::filesystem;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "content/RunnerBody.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/SkinnedMeshRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/scene/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SkinnedMeshRenderer.h"
 #include "render/FrameRenderer.h"
 #include "render/GL.h"
 #include "render/ShaderLibrary.h"

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/EventSystem.h"
-#include "platform/EventTrigger.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "platform/device/Input.h"
+#include "platform/ui/Text.h"
 
 using namespace holdrun;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "content/RunnerBody.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SkinnedMeshRenderer.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Log.h"
+#include "platform/scene/SkinnedMeshRenderer.h"
 
 using namespace holdrun;
 

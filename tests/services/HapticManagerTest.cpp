@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
-#include "platform/Preferences.h"
-#include "platform/RecordingHaptics.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Haptics.h"
+#include "platform/data/Preferences.h"
+#include "platform/device/RecordingHaptics.h"
+#include "platform/core/Time.h"
 #include "services/HapticManager.h"
 #include "services/SettingsManager.h"
 

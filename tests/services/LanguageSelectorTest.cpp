@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Localization.h"
-#include "platform/ScriptedSdk.h"
-#include "platform/SystemLocale.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Localization.h"
+#include "platform/sdk/ScriptedSdk.h"
+#include "platform/device/SystemLocale.h"
 #include "services/HideChina.h"
 #include "services/LanguageSelector.h"
 #include "services/LocalizedObjects.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/QualitySettings.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/data/Log.h"
+#include "platform/scene/QualitySettings.h"
+#include "platform/core/Time.h"
 #include "services/AndroidQualitySetter.h"
 #include "services/FrameRateLimiter.h"
 #include "services/QualityManager.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdOverlay.h"
-#include "platform/AdOverlayView.h"
-#include "platform/Canvas.h"
-#include "platform/DesktopSdk.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/ScriptedSdk.h"
-#include "platform/Time.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/AdOverlayView.h"
+#include "platform/ui/Canvas.h"
+#include "platform/sdk/DesktopSdk.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/sdk/ScriptedSdk.h"
+#include "platform/core/Time.h"
 
 using namespace holdrun;
 

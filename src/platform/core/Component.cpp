@@ -1,0 +1,35 @@
+#include "platform/core/Component.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace holdrun {
+
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled && gameObject() && gameObject()->activeInHierarchy();
+}
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    GameObject* go = gameObject();
+    if (!go || !go->activeInHierarchy() || !Engine::Exists()) return;
+    if (value) {
+        Engine::Get().Activate(this);
+    } else if (awoken) {
+        Engine::Get().StopRoutines(this);
+        OnDisable();
+    }
+}
+
+void Behaviour::StartRoutine(Routine routine) {
+    // A routine of an inactive behaviour would never be stopped by its disable: drop it.
+    if (!IsActiveAndEnabled()) return;
+    Engine::Get().StartRoutine(this, std::move(routine));
+}
+
+void Behaviour::StopAllRoutines() {
+    if (Engine::Exists()) Engine::Get().StopRoutines(this);
+}
+
+}  // namespace holdrun

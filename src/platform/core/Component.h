@@ -1,0 +1,109 @@
+#pragma once
+// Components live on game objects. A Behaviour can be enabled and disabled and receives the frame
+// hooks; every hook runs in creation order so a run with the same input is the same run.
+#include <unordered_map>
+
+#include "platform/core/Object.h"
+
+namespace holdrun {
+
+class GameObject;
+class Transform;
+class Collider;
+class Routine;
+struct Collision;
+
+// Maps objects of a copied tree to their copies, so references inside the tree follow the copy.
+class CloneMap {
+  public:
+    void Add(const Object* original, Object* copy) { map[original] = copy; }
+    template <class T>
+    void Remap(Handle<T>& handle) const {
+        T* target = handle.Get();
+        if (!target) return;
+        auto it = map.find(static_cast<const Object*>(target));
+        if (it != map.end()) handle = static_cast<T*>(it->second);
+    }
+    template <class T>
+    void Remap(T*& pointer) const {
+        if (!pointer) return;
+        auto it = map.find(static_cast<const Object*>(pointer));
+        if (it != map.end()) pointer = static_cast<T*>(it->second);
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> map;
+};
+
+class Component : public Object {
+  public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return owner; }
+    Transform* transform() const;
+
+    // One-time set-up, when the object is first active (or when the scene finishes building).
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
+    // Copies this component for a copy of its object tree; references are remapped afterwards.
+    virtual Component* CloneComponent() const = 0;
+    virtual void RemapReferences(const CloneMap&) {}
+    virtual bool IsBehaviour() const { return false; }
+
+  private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Behaviour;
+    GameObject* owner = nullptr;
+    bool awoken = false;
+    bool destroyQueued = false;
+};
+
+class Behaviour : public Component {
+  public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), enabled(other.enabled) {}
+
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+    bool IsBehaviour() const final { return true; }
+
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void AnimationUpdate() {}  // the animation phase, between routines and late update
+    virtual void OnApplicationQuit() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+
+    // Runs a routine synchronously up to its first wait; it then belongs to this behaviour and
+    // stops when the behaviour is disabled or destroyed.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+  private:
+    friend class Engine;
+    friend class GameObject;
+    bool enabled = true;
+    bool started = false;
+    int tickIndex = -1;  // position in the engine's creation-ordered list
+};
+
+// Gives a component its copy operation from its copy constructor.
+template <class Derived, class Base = Behaviour>
+class ComponentOf : public Base {
+  public:
+    Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
+};
+
+}  // namespace holdrun

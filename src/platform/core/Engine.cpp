@@ -1,0 +1,509 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/device/Input.h"
+#include "platform/data/Log.h"
+#include "platform/core/Time.h"
+
+namespace holdrun {
+namespace {
+
+Engine* g_engine = nullptr;
+int64_t g_physicsSteps = 0;
+// The routine being resumed (a stack across nested starts) and those asked to stop meanwhile.
+std::vector<void*> g_running;
+std::vector<void*> g_stopRequested;
+
+constexpr float kMaxFrameDelta = 1.0f / 3.0f;  // a long hitch must not run hundreds of steps
+constexpr float kMinFixedStep = 1e-4f;
+constexpr int kMaxStepsPerFrame = 16;
+
+}  // namespace
+
+Engine::Engine() {
+    assert(!g_engine && "one engine at a time");
+    g_engine = this;
+    Time::scaledDelta = Time::realDelta = Time::scaledTime = Time::realTime = 0.0f;
+    Time::scale = 1.0f;
+    Time::fixedDelta = 0.02f;
+    Time::frames = 0;
+    Time::inFixed = false;
+    Input::Reset();
+}
+
+Engine::~Engine() {
+    // Tear down in creation order without hooks into a half-dead world.
+    for (auto& r : routines)
+        if (r.handle) r.handle.destroy();
+    routines.clear();
+    building = 1;
+    for (auto& o : objects) o->destroyQueued = true;
+    objects.clear();
+    g_engine = nullptr;
+}
+
+Engine& Engine::Get() {
+    return *g_engine;
+}
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
+
+void Engine::RegisterScene(int buildIndex, std::string sceneName, SceneBuilder builder) {
+    std::erase_if(scenes, [&](const SceneEntry& e) { return e.buildIndex == buildIndex; });
+    scenes.push_back({buildIndex, std::move(sceneName), std::move(builder)});
+}
+
+const std::string& Engine::activeSceneName() const {
+    static const std::string none;
+    for (const auto& s : scenes)
+        if (s.buildIndex == activeScene) return s.name;
+    return none;
+}
+
+void Engine::LoadScene(int buildIndex) {
+    requestedScene = buildIndex;
+}
+
+std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(int buildIndex) {
+    asyncLoad = std::make_shared<AsyncSceneLoad>();
+    asyncLoad->buildIndex = buildIndex;
+    return asyncLoad;
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    auto it = std::find_if(scenes.begin(), scenes.end(),
+                           [&](const SceneEntry& e) { return e.buildIndex == buildIndex; });
+    if (it == scenes.end()) {
+        Log::Error("Scene", "no scene with build index " + std::to_string(buildIndex));
+        return;
+    }
+    UnloadScene();
+    activeScene = buildIndex;
+    ++loadCount;
+    ++building;
+    SceneBuilder builder = it->builder;  // the builder may register scenes
+    builder();
+    --building;
+    FinishBuild();
+}
+
+void Engine::UnloadScene() {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects)
+        if (!o->transform()->parent() && !o->persistent) roots.push_back(o.get());
+    for (GameObject* r : roots) DestroyNow(r);
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    destroyQueue.clear();
+    componentDestroyQueue.clear();
+    asyncLoad.reset();
+}
+
+Engine::BuildScope::BuildScope() {
+    ++Get().building;
+}
+Engine::BuildScope::~BuildScope() {
+    --Get().building;
+    Get().FinishBuild();
+}
+
+void Engine::FinishBuild() {
+    if (building > 0) return;
+    // Awake and enable in creation order, now that the builder has filled in every setting.
+    for (size_t i = 0; i < pendingActivation.size(); ++i) {
+        Component* c = pendingActivation[i];
+        if (c->destroyQueued || !c->gameObject()->activeInHierarchy()) continue;
+        Activate(c);
+    }
+    pendingActivation.clear();
+}
+
+GameObject* Engine::CreateGameObject(std::string objectName, Transform* parent) {
+    auto* go = new GameObject(std::move(objectName));
+    objects.emplace_back(go);
+    if (parent) go->transform()->SetParent(parent, false);
+    return go;
+}
+
+namespace {
+
+GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, CloneMap& map,
+                     std::vector<std::pair<const Component*, Component*>>& pairs) {
+    GameObject* dst = engine.CreateGameObject(src.GetName(), nullptr);
+    map.Add(&src, dst);
+    map.Add(src.transform(), dst->transform());
+    dst->SetTag(src.tag());
+    dst->SetLayer(src.layer());
+    Transform* dt = dst->transform();
+    const Transform* st = src.transform();
+    dt->SetLocalPositionAndRotation(st->localPosition(), st->localRotation());
+    dt->SetLocalScale(st->localScale());
+    if (parent) dt->SetParent(parent, false);
+    for (size_t i = 1; i < src.GetComponents().size(); ++i) {
+        const Component* c = src.GetComponents()[i].get();
+        pairs.emplace_back(c, c->CloneComponent());
+        map.Add(c, pairs.back().second);
+    }
+    for (Transform* child : st->GetChildren()) CopyTree(engine, *child->gameObject(), dt, map, pairs);
+    return dst;
+}
+
+}  // namespace
+
+GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    ++building;  // the copy wakes once it is whole
+    GameObject* root = CopyTree(*this, original, parent, map, pairs);
+    root->active = original.active;
+    // Children keep their own active flags.
+    for (auto& pair : pairs) pair.second->RemapReferences(map);
+    for (auto& [src, copy] : pairs) {
+        Object* owner = const_cast<GameObject*>(src->gameObject());
+        map.Remap(owner);
+        static_cast<GameObject*>(owner)->Attach(copy);
+    }
+    // Copy the inner active flags after attaching, so activation sees the final tree.
+    std::vector<std::pair<const Transform*, Transform*>> walk{{original.transform(), root->transform()}};
+    while (!walk.empty()) {
+        auto [s, d] = walk.back();
+        walk.pop_back();
+        if (d != root->transform()) d->gameObject()->active = s->gameObject()->activeSelf();
+        for (int i = 0; i < s->childCount(); ++i) walk.emplace_back(s->GetChild(i), d->GetChild(i));
+    }
+    --building;
+    FinishBuild();
+    return root;
+}
+
+GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& position,
+                                const glm::quat& rotation, Transform* parent) {
+    ++building;
+    GameObject* go = Instantiate(original, parent);
+    go->transform()->SetPositionAndRotation(position, rotation);
+    --building;
+    FinishBuild();
+    return go;
+}
+
+void Engine::OnAttached(Component* component) {
+    if (!component->IsBehaviour()) return;
+    auto* b = static_cast<Behaviour*>(component);
+    b->tickIndex = static_cast<int>(behaviours.size());
+    behaviours.push_back(b);
+}
+
+void Engine::Activate(Component* c) {
+    if (building > 0) {
+        pendingActivation.push_back(c);
+        return;
+    }
+    if (c->destroyQueued) return;
+    if (!c->awoken) {
+        c->awoken = true;
+        c->Awake();
+    }
+    if (c->IsBehaviour()) {
+        auto* b = static_cast<Behaviour*>(c);
+        if (b->enabled && b->gameObject()->activeInHierarchy()) b->OnEnable();
+    }
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyQueued) return;
+    std::vector<Transform*> stack{object->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject()->destroyQueued = true;
+        for (Transform* c : t->GetChildren()) stack.push_back(c);
+    }
+    destroyQueue.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyQueued || component == component->transform()) return;
+    component->destroyQueued = true;
+    componentDestroyQueue.push_back(component);
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    DestroyNow(object);
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    object->transform()->root()->gameObject()->persistent = true;
+}
+
+GameObject* Engine::Find(std::string_view objectName) const {
+    for (const auto& o : objects)
+        if (!o->destroyQueued && o->GetName() == objectName && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{object->transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        subtree.push_back(t->gameObject());
+        for (Transform* c : t->GetChildren()) stack.push_back(c);
+    }
+    const bool wasActive = object->activeInHierarchy();
+    for (GameObject* go : subtree) {
+        go->destroyQueued = true;
+        const bool active = wasActive && go->activeInHierarchy();
+        for (const auto& c : go->components) {
+            c->destroyQueued = true;
+            if (c->IsBehaviour()) {
+                auto* b = static_cast<Behaviour*>(c.get());
+                StopRoutines(b);
+                if (active && b->awoken && b->enabled) b->OnDisable();
+                if (b->tickIndex >= 0) behaviours[static_cast<size_t>(b->tickIndex)] = nullptr;
+                b->tickIndex = -1;
+                behavioursDirty = true;
+            }
+            if (c->awoken) c->OnDestroy();
+        }
+    }
+    object->transform()->DetachFromParent();
+}
+
+void Engine::FlushDestroys() {
+    for (size_t i = 0; i < componentDestroyQueue.size(); ++i) {
+        Component* c = componentDestroyQueue[i];
+        GameObject* go = c->gameObject();
+        if (!go || go->destroyQueued) continue;
+        if (c->IsBehaviour()) {
+            auto* b = static_cast<Behaviour*>(c);
+            StopRoutines(b);
+            if (b->awoken && b->enabled && go->activeInHierarchy()) b->OnDisable();
+            if (b->tickIndex >= 0) behaviours[static_cast<size_t>(b->tickIndex)] = nullptr;
+            behavioursDirty = true;
+        }
+        if (c->awoken) c->OnDestroy();
+        std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    componentDestroyQueue.clear();
+    if (!destroyQueue.empty()) {
+        for (size_t i = 0; i < destroyQueue.size(); ++i) DestroyNow(destroyQueue[i]);
+        destroyQueue.clear();
+        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    }
+    if (behavioursDirty) {
+        std::erase(behaviours, nullptr);
+        for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->tickIndex = static_cast<int>(i);
+        behavioursDirty = false;
+    }
+}
+
+// ---- routines ----
+
+void Engine::StartRoutine(Behaviour* owner, Routine routine) {
+    Routine::HandleType h = routine.Release();
+    if (!h) return;
+    routines.push_back({h, owner, Handle<Behaviour>(owner), Time::frameCount()});
+    Resume(routines.back());
+}
+
+void Engine::Resume(RoutineEntry& entryRef) {
+    // The entry may move while the routine runs (it may start routines); keep its handle.
+    Routine::HandleType h = entryRef.handle;
+    const size_t index = static_cast<size_t>(&entryRef - routines.data());
+    g_running.push_back(h.address());
+    h.resume();
+    g_running.pop_back();
+    RoutineEntry& entry = routines[index];
+    auto stop = std::find(g_stopRequested.begin(), g_stopRequested.end(), h.address());
+    if (stop != g_stopRequested.end() || h.done()) {
+        if (stop != g_stopRequested.end()) g_stopRequested.erase(stop);
+        h.destroy();
+        entry.handle = {};
+        return;
+    }
+    entry.suspendFrame = h.promise().wait == ERoutineWait::PhysicsStep ? g_physicsSteps : Time::frameCount();
+}
+
+void Engine::StopRoutines(const Behaviour* owner) {
+    for (auto& r : routines) {
+        if (!r.handle || r.owner != owner) continue;
+        if (std::find(g_running.begin(), g_running.end(), r.handle.address()) != g_running.end()) {
+            g_stopRequested.push_back(r.handle.address());  // it is on the stack: end it when it yields
+            continue;
+        }
+        r.handle.destroy();
+        r.handle = {};
+    }
+}
+
+size_t Engine::routineCount() const {
+    return static_cast<size_t>(
+        std::count_if(routines.begin(), routines.end(), [](const RoutineEntry& r) { return r.handle; }));
+}
+
+void Engine::ResumeRoutines(bool endOfFrame, bool physics) {
+    const size_t n = routines.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry& r = routines[i];
+        if (!r.handle) continue;
+        if (!r.ownerHandle) {
+            r.handle.destroy();
+            r.handle = {};
+            continue;
+        }
+        auto& p = r.handle.promise();
+        bool ready = false;
+        if (physics) {
+            ready = p.wait == ERoutineWait::PhysicsStep && g_physicsSteps > r.suspendFrame;
+        } else if (endOfFrame) {
+            ready = p.wait == ERoutineWait::EndOfFrame;
+        } else if (Time::frameCount() > r.suspendFrame) {
+            switch (p.wait) {
+                case ERoutineWait::NextFrame:
+                case ERoutineWait::None:
+                    ready = true;
+                    break;
+                case ERoutineWait::Seconds:
+                    ready = Time::time() >= p.until;
+                    break;
+                case ERoutineWait::RealSeconds:
+                    ready = Time::unscaledTime() >= p.until;
+                    break;
+                case ERoutineWait::Condition:
+                    ready = !p.condition || p.condition();
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (ready) Resume(routines[i]);
+    }
+    std::erase_if(routines, [](const RoutineEntry& e) { return !e.handle; });
+}
+
+void detail::WaitAwaiter::await_suspend(Routine::HandleType h) {
+    auto& p = h.promise();
+    p.wait = kind;
+    p.condition = std::move(condition);
+    if (kind == ERoutineWait::Seconds) p.until = Time::time() + amount;
+    if (kind == ERoutineWait::RealSeconds) p.until = Time::unscaledTime() + amount;
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    Log::Error("Routine", "a routine threw; it is stopped");
+}
+
+// ---- the frame ----
+
+void Engine::RunPhysics(float scaledDelta) {
+    const float step = std::max(Time::fixedDelta, kMinFixedStep);
+    if (Time::scale <= 0.0f) return;
+    physicsAccumulator += scaledDelta;
+    int steps = 0;
+    while (physicsAccumulator + 1e-6f >= step && steps < kMaxStepsPerFrame) {
+        physicsAccumulator -= step;
+        ++steps;
+        Time::inFixed = true;
+        const size_t n = behaviours.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours[i];
+            if (b && b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
+        }
+        if (onPhysicsStep) onPhysicsStep(step);
+        ++g_physicsSteps;
+        Time::inFixed = false;
+        ResumeRoutines(false, true);
+    }
+    if (steps == kMaxStepsPerFrame) physicsAccumulator = 0.0f;
+}
+
+void Engine::RunStartAndUpdate() {
+    const size_t n = behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && !b->started && b->awoken && b->IsActiveAndEnabled()) {
+            b->started = true;
+            b->Start();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && b->started && b->IsActiveAndEnabled()) b->Update();
+    }
+}
+
+void Engine::RunAnimation() {
+    const size_t n = behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && b->started && b->IsActiveAndEnabled()) b->AnimationUpdate();
+    }
+}
+
+void Engine::RunLateUpdate() {
+    const size_t n = behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && b->started && b->IsActiveAndEnabled()) b->LateUpdate();
+    }
+}
+
+void Engine::RequestQuit() {
+    quitPending = true;
+}
+
+void Engine::DoQuit() {
+    quitPending = false;
+    quitting = true;
+    const size_t n = behaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours[i];
+        if (b && b->awoken) b->OnApplicationQuit();
+    }
+    if (onApplicationQuit) onApplicationQuit();
+}
+
+void Engine::Tick(float realDeltaSeconds) {
+    if (quitting) return;
+    float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.0f, kMaxFrameDelta) : 0.0f;
+    Time::realDelta = real;
+    Time::scaledDelta = real * Time::scale;
+    Time::realTime += real;
+    Time::scaledTime += Time::scaledDelta;
+    ++Time::frames;
+
+    RunPhysics(Time::scaledDelta);
+    Input::ApplyQueued();
+    RunStartAndUpdate();
+    ResumeRoutines(false, false);
+    RunAnimation();
+    RunLateUpdate();
+    if (onDraw) onDraw();
+    ResumeRoutines(true, false);
+    FlushDestroys();
+    if (quitPending) DoQuit();
+    if (quitting) return;
+
+    int load = requestedScene;
+    requestedScene = -1;
+    if (load < 0 && asyncLoad && asyncLoad->allowSceneActivation) {
+        load = asyncLoad->buildIndex;
+        asyncLoad->isDone = true;
+    }
+    if (load >= 0) LoadSceneNow(load);
+}
+
+void Time::SetTimeScale(float s) {
+    scale = std::isfinite(s) ? std::max(0.0f, s) : 1.0f;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    fixedDelta = std::isfinite(seconds) && seconds > kMinFixedStep ? seconds : kMinFixedStep;
+}
+
+}  // namespace holdrun

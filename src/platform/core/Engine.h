@@ -1,0 +1,134 @@
+#pragma once
+// Owns every object and runs the frame, always in this order:
+//   physics steps (fixed step x time scale; none at time scale 0) -> input -> start + update ->
+//   resumed routines -> animation -> late update -> draw -> end-of-frame routines -> destroys ->
+//   a requested scene load.
+// Time is driven from outside: the window passes the real frame time, the simulator and tests a
+// fixed step, so the same seed and input give the same race frame for frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+namespace holdrun {
+
+struct AsyncSceneLoad {
+    int buildIndex = -1;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    float progress() const { return isDone ? 1.0f : 0.9f; }
+};
+
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& Get();
+    static bool Exists();
+
+    // Scenes are built by code, by build index.
+    using SceneBuilder = std::function<void()>;
+    void RegisterScene(int buildIndex, std::string sceneName, SceneBuilder builder);
+    void LoadSceneNow(int buildIndex);                               // outside a frame: start-up and tests
+    void LoadScene(int buildIndex);                                  // at the end of this frame
+    std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(int buildIndex);  // when activation is allowed
+    int activeSceneIndex() const { return activeScene; }
+    const std::string& activeSceneName() const;
+    int sceneLoadCount() const { return loadCount; }
+
+    // While a scope is open, new components wait with awake and enable until it closes, so the
+    // code that builds an object can fill in its settings first (as a scene load does).
+    class BuildScope {
+      public:
+        BuildScope();
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    };
+
+    GameObject* CreateGameObject(std::string objectName, Transform* parent = nullptr);
+    // Copies an object tree with its components' state; references inside the tree follow the copy.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    GameObject* Find(std::string_view objectName) const;  // active objects only
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& o : objects) {
+            if (o->destroyQueued || (!includeInactive && !o->activeInHierarchy())) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    void Tick(float realDeltaSeconds);
+    void RequestQuit();  // application quit: quit hooks run at the end of the frame
+    bool quitRequested() const { return quitting; }
+
+    std::function<void()> onDraw;                   // the window's renderer
+    std::function<void(float step)> onPhysicsStep;  // the physics world, after the fixed updates
+    std::function<void()> onApplicationQuit;        // game-level quit hooks registered by content
+
+    size_t objectCount() const { return objects.size(); }
+    size_t routineCount() const;
+
+    // Engine internals used by components.
+    void StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutines(const Behaviour* owner);
+    void OnAttached(Component* component);
+    void Activate(Component* component);  // awake (once) and enable, unless the scene is being built
+
+  private:
+    struct SceneEntry {
+        int buildIndex;
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct RoutineEntry {
+        Routine::HandleType handle;
+        Behaviour* owner;
+        Handle<Behaviour> ownerHandle;
+        int64_t suspendFrame;
+    };
+
+    void RunPhysics(float scaledDelta);
+    void RunStartAndUpdate();
+    void RunLateUpdate();
+    void RunAnimation();
+    void ResumeRoutines(bool endOfFrame, bool physics);
+    void Resume(RoutineEntry& entry);
+    void FlushDestroys();
+    void DestroyNow(GameObject* object);
+    void UnloadScene();
+    void FinishBuild();
+    void DoQuit();
+
+    std::vector<SceneEntry> scenes;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Behaviour*> behaviours;  // creation order; destroyed ones are nulled, then compacted
+    std::vector<Component*> pendingActivation;
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> componentDestroyQueue;
+    std::vector<RoutineEntry> routines;
+    std::shared_ptr<AsyncSceneLoad> asyncLoad;
+    int requestedScene = -1;
+    int activeScene = -1;
+    int loadCount = 0;
+    int building = 0;
+    bool behavioursDirty = false;
+    bool quitting = false;
+    bool quitPending = false;
+    float physicsAccumulator = 0.0f;
+};
+
+}  // namespace holdrun

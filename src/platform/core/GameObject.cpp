@@ -1,0 +1,63 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Engine.h"
+
+namespace holdrun {
+
+GameObject::GameObject(std::string objectName) {
+    name = std::move(objectName);
+    transformComponent = new Transform();
+    transformComponent->owner = this;
+    transformComponent->awoken = true;
+    components.emplace_back(transformComponent);
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transformComponent; t; t = t->parent())
+        if (!t->gameObject()->active) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool value) {
+    if (active == value) return;
+    const bool wasActive = activeInHierarchy();
+    active = value;
+    PropagateActivation(wasActive);
+}
+
+void GameObject::Attach(Component* c) {
+    c->owner = this;
+    components.emplace_back(c);
+    if (!Engine::Exists()) return;
+    Engine::Get().OnAttached(c);
+    if (activeInHierarchy()) Engine::Get().Activate(c);
+}
+
+void GameObject::PropagateActivation(bool wasActive) {
+    const bool nowActive = activeInHierarchy();
+    if (wasActive == nowActive || !Engine::Exists()) return;
+    // Walk the subtree; a child switched off by itself was and stays inactive.
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (go != this && !go->active) continue;
+        if (nowActive) {
+            for (size_t i = 0; i < go->components.size(); ++i)
+                Engine::Get().Activate(go->components[i].get());
+        } else {
+            for (const auto& c : go->components) {
+                if (!c->IsBehaviour() || !c->awoken) continue;
+                auto* b = static_cast<Behaviour*>(c.get());
+                if (!b->IsEnabled()) continue;
+                Engine::Get().StopRoutines(b);
+                b->OnDisable();
+            }
+        }
+        for (Transform* child : go->transformComponent->GetChildren()) stack.push_back(child->gameObject());
+    }
+}
+
+}  // namespace holdrun

@@ -1,0 +1,43 @@
+#pragma once
+// A pressable interface element: a click (press and release over it) calls its listeners. While
+// held it darkens its target graphic and shrinks a little, so a press is felt on a phone.
+#include <functional>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+
+namespace holdrun {
+
+class Button final : public ComponentOf<Button>, public PointerHandler {
+  public:
+    bool interactable = true;
+    Handle<Graphic> targetGraphic;  // empty: the graphic on this object
+    glm::vec4 pressedTint{0.8f, 0.8f, 0.8f, 1.0f};
+    float pressedScale = 0.95f;
+
+    void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
+    void RemoveAllListeners() { onClick.clear(); }
+    void Click();  // as a tap would, when interactable
+
+    void OnDisable() override;
+    void OnPointerDown(const PointerEventData&) override;
+    void OnPointerUp(const PointerEventData&) override;
+    void OnPointerClick(const PointerEventData&) override { Click(); }
+    void OnPointerExit(const PointerEventData&) override { Release(); }
+
+    bool isPressed() const { return pressed; }
+    void RemapReferences(const CloneMap& map) override { map.Remap(targetGraphic); }
+
+  private:
+    Graphic* Target() const;
+    void Release();
+
+    std::vector<std::function<void()>> onClick;
+    glm::vec4 restColor{1.0f};
+    glm::vec3 restScale{1.0f};
+    bool pressed = false;
+};
+
+}  // namespace holdrun
