@@ -3,6 +3,7 @@
 // hooks; every hook runs in creation order so a run with the same input is the same run.
 #include <unordered_map>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 
 namespace holdrun {
@@ -50,6 +51,8 @@ class Component : public Object {
     // Copies this component for a copy of its object tree; references are remapped afterwards.
     virtual Component* CloneComponent() const = 0;
     virtual void RemapReferences(const CloneMap&) {}
+    // Lists the component's fields with their roles (see Fields.h).
+    virtual void DescribeFields(FieldVisitor&) {}
     virtual bool IsBehaviour() const { return false; }
 
   private:

@@ -1,0 +1,69 @@
+#pragma once
+// One description of a component's fields, read by whoever needs to walk them: copying a tree
+// (settings and state are copied, references are remapped to the copy), the clip player (which
+// animates fields by name), the developer panel. A component lists its fields once, in
+// `DescribeFields`, each marked with its role.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/data/Math.h"
+
+namespace holdrun {
+
+enum class EFieldRole {
+    Setting,    // what a level designer sets; copied
+    State,      // what the component computes as it runs; copied, so a live copy goes on as it was
+    Reference,  // a handle to another object; a copy points into its own tree where it can
+};
+
+// A handle seen without its type, so a visitor can remap it. `Set` is only ever given an object of
+// the handle's own type (the copy of the object it pointed to).
+class HandleRef {
+  public:
+    template <class T>
+    explicit HandleRef(Handle<T>& h)
+        : target(&h),
+          get([](void* p) -> Object* { return static_cast<Handle<T>*>(p)->Get(); }),
+          set([](void* p, Object* o) { *static_cast<Handle<T>*>(p) = static_cast<T*>(o); }) {}
+    Object* Get() const { return get(target); }
+    void Set(Object* o) const { set(target, o); }
+
+  private:
+    void* target;
+    Object* (*get)(void*);
+    void (*set)(void*, Object*);
+};
+
+class FieldVisitor {
+  public:
+    virtual ~FieldVisitor() = default;
+    virtual void Visit(std::string_view /*name*/, EFieldRole, bool&) {}
+    virtual void Visit(std::string_view /*name*/, EFieldRole, int&) {}
+    virtual void Visit(std::string_view /*name*/, EFieldRole, float&) {}
+    virtual void Visit(std::string_view /*name*/, EFieldRole, glm::vec3&) {}
+    virtual void Visit(std::string_view /*name*/, EFieldRole, glm::quat&) {}
+    virtual void Visit(std::string_view /*name*/, EFieldRole, std::string&) {}
+    virtual void VisitReference(std::string_view /*name*/, HandleRef) {}
+
+    // Conveniences for the component side.
+    template <class T>
+    void Setting(std::string_view name, T& value) {
+        Visit(name, EFieldRole::Setting, value);
+    }
+    template <class T>
+    void State(std::string_view name, T& value) {
+        Visit(name, EFieldRole::State, value);
+    }
+    template <class T>
+    void Reference(std::string_view name, Handle<T>& handle) {
+        VisitReference(name, HandleRef(handle));
+    }
+    template <class T>
+    void Reference(std::string_view name, std::vector<Handle<T>>& handles) {
+        for (Handle<T>& h : handles) VisitReference(name, HandleRef(h));
+    }
+};
+
+}  // namespace holdrun
