@@ -19,10 +19,14 @@ build-release: setup
 run: setup
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS) --target holdrun holdrun-sim
-	@if [ -x build/release/src/app/holdrun ] && { [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; }; then \
-		build/release/src/app/holdrun; \
-	else \
+	@if [ ! -x build/release/src/app/holdrun ]; then \
+		echo "The window program was not built (no SDL2 or OpenGL); playing three levels headless instead."; \
 		build/release/src/app/holdrun-sim play --levels 3 --policy hold; \
+	elif [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+		echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set); playing three levels headless instead."; \
+		build/release/src/app/holdrun-sim play --levels 3 --policy hold; \
+	else \
+		build/release/src/app/holdrun; \
 	fi
 
 test: build-debug

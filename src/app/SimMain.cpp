@@ -1,5 +1,6 @@
 // holdrun-sim: the game without a window. It plays levels through the real scene flow with a
 // scripted input policy at a fixed 1/60 s step, and validates content.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/CommandLine.h"
+#include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/SimRunner.h"
 #include "platform/sdk/DesktopSdk.h"
@@ -31,17 +34,10 @@ using namespace holdrun;
 
 namespace {
 
-int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: holdrun-sim play --levels N --policy hold|release|tap [--seed S] [--data-dir DIR] [--json]\n"
-        "                        [--sdk succeed|fail|none] [--lang LOCALE]\n"
-        "       holdrun-sim validate [--content DIR]\n");
-    return 2;
-}
+// Enough for any soak run; past this a typo is likelier than a plan.
+constexpr unsigned long long kMaxLevels = 1'000'000;
 
 struct Options {
-    std::string command;
     int levels = 1;
     std::string policy = "hold";
     uint32_t seed = 1;
@@ -52,39 +48,8 @@ struct Options {
     std::string lang;          // overrides the environment's locale
 };
 
-bool Parse(int argc, char** argv, Options& o) {
-    if (argc < 2) return false;
-    o.command = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--json") {
-            o.json = true;
-        } else if (a == "--levels" && value(v)) {
-            o.levels = std::atoi(v.c_str());
-        } else if (a == "--policy" && value(v)) {
-            o.policy = v;
-        } else if (a == "--seed" && value(v)) {
-            o.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
-        } else if (a == "--data-dir" && value(v)) {
-            o.dataDir = v;
-        } else if (a == "--sdk" && value(v)) {
-            o.sdk = v;
-        } else if (a == "--lang" && value(v)) {
-            o.lang = v;
-        } else if (a == "--content" && value(v)) {
-            o.contentDir = v;
-        } else {
-            std::fprintf(stderr, "holdrun-sim: unknown or incomplete option '%s'\n", argv[i]);
-            return false;
-        }
-    }
-    return true;
+void AddContentOption(CLI::App& command, Options& o) {
+    command.add_option("--content", o.contentDir, "the content folder (default: found beside the program)");
 }
 
 int Validate(const Options& o) {
@@ -96,21 +61,17 @@ int Validate(const Options& o) {
 }
 
 int Play(const Options& o) {
-    SimPolicy policy;
-    if (!ParseSimPolicy(o.policy, policy) || o.levels < 1) return Usage();
-    const std::optional<EScriptedAnswer> answer = ScriptedSdk::ParseAnswer(o.sdk);
-    if (!answer) return Usage();
+    SimPolicy policy = SimPolicy::Hold;
+    ParseSimPolicy(o.policy, policy);  // the command line admits only the names it knows
+    const EScriptedAnswer answer = ScriptedSdk::ParseAnswer(o.sdk).value_or(EScriptedAnswer::NoneAvailable);
 
     // Without --data-dir, a fresh folder: a simulation never touches a player's progress.
     fs::path dataDir = o.dataDir;
     bool temporary = false;
     if (dataDir.empty()) {
-        std::string tmpl = (fs::temp_directory_path() / "holdrun-sim-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
-            std::perror("holdrun-sim: temporary folder");
-            return 1;
-        }
-        dataDir = tmpl;
+        const std::optional<fs::path> folder = MakeTemporaryFolder("holdrun-sim");
+        if (!folder) return 1;
+        dataDir = *folder;
         temporary = true;
     }
     std::error_code ec;
@@ -120,7 +81,7 @@ int Play(const Options& o) {
     const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
     // The SDK double keeps its analytics log and reads remote settings in the data folder, as the
     // desktop one does; only its ads are scripted.
-    auto sdk = std::make_unique<ScriptedSdk>(*answer);
+    auto sdk = std::make_unique<ScriptedSdk>(answer);
     sdk->OpenAnalyticsLog(dataDir / DesktopSdk::cAnalyticsFile);
     sdk->LoadRemoteSettingsFile(dataDir / DesktopSdk::cRemoteSettingsFile);
     Sdk::Set(std::move(sdk));
@@ -150,8 +111,19 @@ int Play(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) return Usage();
-    if (o.command == "validate") return Validate(o);
-    if (o.command == "play") return Play(o);
-    return Usage();
+    CLI::App app("The game without a window: plays levels headless, or checks the content.", "holdrun-sim");
+    app.require_subcommand(1);
+    CLI::App* play = app.add_subcommand("play", "play levels through the real scene flow at 1/60 s");
+    play->add_option("--levels", o.levels, "levels to play")->check(cli::DecimalIn(1, kMaxLevels));
+    play->add_option("--policy", o.policy, "the scripted finger")->check(CLI::IsMember({"hold", "release", "tap"}));
+    play->add_option("--seed", o.seed, "the session seed")->check(cli::DecimalIn(0, UINT32_MAX));
+    play->add_option("--data-dir", o.dataDir, "the saved data folder (default: a fresh temporary one)");
+    play->add_flag("--json", o.json, "one JSON object per level");
+    play->add_option("--sdk", o.sdk, "how the ads answer")->check(CLI::IsMember({"succeed", "fail", "none"}));
+    play->add_option("--lang", o.lang, "a locale (ja_JP, en, ...) in place of the environment's");
+    AddContentOption(*play, o);
+    CLI::App* validate = app.add_subcommand("validate", "check every file of the content folder");
+    AddContentOption(*validate, o);
+    if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
+    return play->parsed() ? Play(o) : Validate(o);
 }

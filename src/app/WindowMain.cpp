@@ -1,7 +1,7 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
 // stop. Esc or closing the window quits the way the game expects (its quit hooks save).
 //
-//   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE]
+//   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE] [--content DIR]
 //       the window; with --hold the game plays itself as below (a demo, and a way to time races);
 //       --lang (ja_JP, de, ...) stands in for the system's preferred locale
 //   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--lang LOCALE]
@@ -15,11 +15,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/CommandLine.h"
 #include "app/SdlHaptics.h"
 #include "app/SdlSystemLocale.h"
+#include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/DesktopSdk.h"
@@ -69,44 +72,30 @@ struct Options {
     bool hold = false;
     std::string dataDir;
     std::string lang;  // overrides the system's locale
-    int width = 540;   // portrait 9:16
+    std::string contentDir;
+    int width = 540;  // portrait 9:16
     int height = 960;
 };
 
-int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE]\n"
-        "       holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--size WxH]\n"
-        "               [--lang LOCALE]\n"
-        "  --lang LOCALE  play in the language of LOCALE (ja_JP, en, ...) instead of the system's\n");
-    return 2;
+// A run longer than a day of frames is a typo.
+constexpr unsigned long long kMaxFrames = 60ull * 60 * 60 * 24;
+
+// "WxH", each side in [64, 16384].
+CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const size_t x = text.find('x');
+            std::string w = text.substr(0, x), h = x == std::string::npos ? "" : text.substr(x + 1);
+            const CLI::Validator side = cli::DecimalIn(64, 16384);
+            if (x == std::string::npos || !side(w).empty() || !side(h).empty())
+                return "'" + text + "' is not WxH with each side in [64, 16384]";
+            return {};
+        },
+        "WxH");
 }
 
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--screenshot" && hasValue) {
-            o.screenshot = argv[++i];
-        } else if (a == "--frames" && hasValue) {
-            o.frames = std::atoi(argv[++i]);
-        } else if (a == "--hold") {
-            o.hold = true;
-        } else if (a == "--data-dir" && hasValue) {
-            o.dataDir = argv[++i];
-        } else if (a == "--lang" && hasValue) {
-            o.lang = argv[++i];
-        } else if (a == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64)
-                return false;
-        } else {
-            std::fprintf(stderr, "holdrun: unknown or incomplete option '%s'\n", argv[i]);
-            return false;
-        }
-    }
-    if (!o.screenshot.empty() && o.frames < 1) return false;
-    return true;
+bool ParseSize(const std::string& text, Options& o) {
+    return std::sscanf(text.c_str(), "%dx%d", &o.width, &o.height) == 2;
 }
 
 // The user data folder: --data-dir, then HOLDRUN_DATA_DIR, then SDL's preference path.
@@ -116,10 +105,9 @@ fs::path DataDir(const Options& o, bool& temporary) {
     if (const char* env = std::getenv("HOLDRUN_DATA_DIR"); env && *env) return env;
     if (!o.screenshot.empty()) {
         // A screenshot run never touches a player's progress.
-        std::string tmpl = (fs::temp_directory_path() / "holdrun-shot-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) {
+        if (std::optional<fs::path> folder = MakeTemporaryFolder("holdrun-shot")) {
             temporary = true;
-            return tmpl;
+            return *folder;
         }
     }
     if (char* pref = SDL_GetPrefPath("Holdrun", "Holdrun")) {
@@ -368,7 +356,7 @@ int Run(const Options& o) {
     GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
     Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
 
-    const fs::path content = ContentLibrary::DefaultDir();
+    const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
     if (o.lang.empty()) {
         SystemLocale::Set(SdlSystemLocale::Read());
     } else {
@@ -447,7 +435,11 @@ int Run(const Options& o) {
                 const auto& s = renderer.lastStats();
                 shot.Add(workMs, s.drawCalls, s.triangles);
                 if (++gameFrames >= o.frames) {
-                    if (!render::Screenshot::SavePng(o.screenshot, w.drawableW, w.drawableH)) status = 1;
+                    if (!render::Screenshot::SavePng(o.screenshot, w.drawableW, w.drawableH)) {
+                        std::fprintf(stderr, "holdrun: screenshot %s was not written\n", o.screenshot.c_str());
+                        status = 1;
+                        break;
+                    }
                     std::printf(
                         "screenshot %s: %dx%d after %d frames; last frame %d draw calls, %d triangles; "
                         "per frame %d..%d draw calls, work %.2f ms mean, %.2f ms max\n",
@@ -489,7 +481,22 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) return Usage();
+    std::string size;
+    CLI::App app("The game in a window. Hold the left mouse button, a touch or Space to run; release to stop.",
+                 "holdrun");
+    app.add_flag("--hold", o.hold, "play by itself: hold through every race and tap the end panel");
+    app.add_option("--data-dir", o.dataDir, "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");
+    app.add_option("--size", size, "the window's size (default 540x960)")->check(WindowSize());
+    app.add_option("--lang", o.lang, "play in the language of LOCALE (ja_JP, en, ...) instead of the system's");
+    app.add_option("--content", o.contentDir, "the content folder (default: found beside the program)");
+    CLI::Option* shot =
+        app.add_option("--screenshot", o.screenshot, "write the last frame to this PNG file and exit");
+    CLI::Option* frames = app.add_option("--frames", o.frames, "frames of the level on screen before the shot")
+                              ->check(cli::DecimalIn(1, kMaxFrames));
+    shot->needs(frames);
+    frames->needs(shot);
+    if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
+    if (!size.empty()) ParseSize(size, o);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

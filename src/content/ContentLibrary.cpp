@@ -1,6 +1,7 @@
 #include "content/ContentLibrary.h"
 
 #include <cstdlib>
+#include <system_error>
 
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
@@ -8,9 +9,29 @@
 
 namespace holdrun {
 
+std::vector<std::filesystem::path> ContentLibrary::SearchDirs(const std::filesystem::path& programDir) {
+    std::vector<std::filesystem::path> dirs;
+    if (!programDir.empty()) {
+        dirs.push_back(programDir / "content");
+        dirs.push_back((programDir / HOLDRUN_INSTALLED_CONTENT_DIR).lexically_normal());
+    }
+    dirs.emplace_back(HOLDRUN_CONTENT_DIR);  // a build tree run from its source checkout
+    return dirs;
+}
+
 std::filesystem::path ContentLibrary::DefaultDir() {
+    // Taken as given, so a wrong folder is reported rather than passed over.
     if (const char* env = std::getenv("HOLDRUN_CONTENT_DIR"); env && *env) return env;
-    return HOLDRUN_CONTENT_DIR;
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::vector<std::filesystem::path> dirs = SearchDirs(ec ? std::filesystem::path() : program.parent_path());
+    for (const std::filesystem::path& dir : dirs)
+        if (std::filesystem::is_regular_file(dir / "tracks" / "tracks.json", ec)) return dir;
+    return dirs.back();
+}
+
+std::filesystem::path ContentLibrary::CurrentDir() {
+    return loaded ? dir : DefaultDir();
 }
 
 void ContentLibrary::Load(const std::filesystem::path& contentDir) {

@@ -22,7 +22,13 @@ class ContentLibrary {
     static const std::vector<std::string>& Errors() { return errors; }
     // Every problem in the content folder, for the validator; reloads from disk.
     static std::vector<std::string> Validate(const std::filesystem::path& contentDir);
+    // HOLDRUN_CONTENT_DIR when set; else the first of beside the program, the installed data folder
+    // and the source tree that holds a track list.
     static std::filesystem::path DefaultDir();
+    // The folders looked in without HOLDRUN_CONTENT_DIR, in order, for a program in `programDir`.
+    static std::vector<std::filesystem::path> SearchDirs(const std::filesystem::path& programDir);
+    // The loaded folder, or the default one before a load.
+    static std::filesystem::path CurrentDir();
 
   private:
     static inline bool loaded = false;

@@ -102,7 +102,7 @@ void Scenes::BuildLoadingScene() {
         }
         services = go;
     }
-    LanguageSelector::textsDirectory = ContentLibrary::DefaultDir() / "i18n";
+    LanguageSelector::textsDirectory = ContentLibrary::CurrentDir() / "i18n";
     e.CreateGameObject("Language")->AddComponent<LanguageSelector>();
     auto* loading = e.CreateGameObject("Initial Scene")->AddComponent<InitialSceneScript>();
     SceneDressing::DressLoadingScene(*loading);

@@ -10,6 +10,10 @@ namespace {
 
 // Offsets and cut distances have no natural bound; anything past this is a typo, not a track.
 constexpr float kFar = 1e6f;
+// A level is raced in well under a minute; a point or a length past these is a typo, and would
+// cost the track's mesh and path their time and memory.
+constexpr float kMaxCoordinate = 10'000.0f;
+constexpr float kMaxTrackLength = 5'000.0f;
 
 // A rough length, only to bound marker distances; the real one comes from the path.
 float PolylineLength(const std::vector<glm::vec3>& points) {
@@ -52,7 +56,7 @@ ObstacleData ReadObstacle(const DataNode& o) {
 CameraPlacementData ReadCamera(const DataNode& c) {
     c.RejectUnknownFields({"position", "euler", "fieldOfView", "timeToChange"});
     CameraPlacementData d;
-    d.position = c.OptionalVec3("position", d.position);
+    d.position = c.OptionalVec3("position", d.position, kMaxCoordinate);
     d.euler = c.OptionalVec3("euler", d.euler);
     d.fieldOfView = c.OptionalFloat("fieldOfView", d.fieldOfView, 5.0f, 170.0f);
     d.timeToChange = c.OptionalFloat("timeToChange", d.timeToChange, 0.0f, 60.0f);
@@ -83,7 +87,7 @@ OffsetInfo ReadOffset(const DataNode& o, float partLength) {
     d.name = o.OptionalString("name", "");
     d.startDistance = o.RequireFloat("startDistance", 0.0f, partLength);
     d.endDistance = o.RequireFloat("endDistance", 0.0f, partLength);
-    d.endPosOffset = o.RequireVec3("endPosOffset");
+    d.endPosOffset = o.RequireVec3("endPosOffset", kMaxCoordinate);
     if (o.Field("startDistance").IsNumber() && o.Field("endDistance").IsNumber() &&
         d.endDistance < d.startDistance)
         o.Error("endDistance", "lies before startDistance");
@@ -98,7 +102,7 @@ TrackPartData ReadPart(const DataReader& reader, const DataNode& p) {
     d.normalizeY = p.OptionalBool("normalizeY", true);
 
     const DataNode points = p.RequireArray("points");
-    for (const DataNode point : points) d.points.push_back(point.AsVec3());
+    for (const DataNode point : points) d.points.push_back(point.AsVec3(kMaxCoordinate));
     if (points.Exists()) {
         if (points.Size() < 2)
             points.Error("a part needs at least two points");
@@ -114,7 +118,7 @@ TrackPartData ReadPart(const DataReader& reader, const DataNode& p) {
 
     if (const DataNode end = p.OptionalObject("end"); end.Exists()) {
         end.RejectUnknownFields({"position", "forward"});
-        d.endPosition = end.RequireVec3("position");
+        d.endPosition = end.RequireVec3("position", kMaxCoordinate);
         const size_t problemsBefore = reader.Errors().size();
         const glm::vec3 forward = end.RequireVec3("forward");
         if (reader.Errors().size() == problemsBefore) {  // a bad vector has been reported already
@@ -144,6 +148,11 @@ std::optional<TrackData> ReadTrack(const DataReader& reader, std::vector<std::st
     const DataNode parts = root.RequireArray("parts");
     if (parts.Exists() && parts.Size() == 0) parts.Error("a track needs at least one part");
     for (const DataNode part : parts) t.parts.push_back(ReadPart(reader, part));
+    float trackLength = 0.0f;
+    for (const TrackPartData& part : t.parts) trackLength += PolylineLength(part.points);
+    if (trackLength > kMaxTrackLength)
+        parts.Error("the points run " + std::to_string(static_cast<long>(trackLength)) +
+                    " m, over the limit of " + std::to_string(static_cast<long>(kMaxTrackLength)) + " m");
     const float lastLength = t.parts.empty() ? 0.0f : RoughLength(t.parts.back().points);
     t.finishDistance = root.RequireObject("finish").RequireFloat("distance", 0.0f, lastLength);
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/data/FileRead.h"
 #include "platform/data/Log.h"
 
 namespace holdrun {
@@ -48,6 +49,8 @@ std::string Describe(const Json& v) {
             return "a value of an unknown kind";
     }
 }
+
+struct TooDeep {};
 
 std::string RangeText(double min, double max) {
     return "[" + Number(min) + ", " + Number(max) + "]";
@@ -204,14 +207,15 @@ std::string DataNode::ReadString(std::string_view fallback) const {
     return value->get<std::string>();
 }
 
-glm::vec3 DataNode::ReadVec3(const glm::vec3& fallback) const {
+glm::vec3 DataNode::ReadVec3(const glm::vec3& fallback, const Range* range) const {
     if (!value) return fallback;
     if (value->is_object()) {
-        return {RequireFloat("x"), RequireFloat("y"), RequireFloat("z")};
+        auto axis = [&](std::string_view key) { return Lookup(key, true, "a number").ReadFloat(0.0f, range); };
+        return {axis("x"), axis("y"), axis("z")};
     }
     if (value->is_array() && value->size() == 3) {
-        return {Element(0).ReadFloat(0.0f, nullptr), Element(1).ReadFloat(0.0f, nullptr),
-                Element(2).ReadFloat(0.0f, nullptr)};
+        return {Element(0).ReadFloat(0.0f, range), Element(1).ReadFloat(0.0f, range),
+                Element(2).ReadFloat(0.0f, range)};
     }
     WrongType(value->is_array() ? "{x, y, z} or an array of 3 numbers, not " + std::to_string(value->size())
                                 : std::string("{x, y, z} or an array of 3 numbers"));
@@ -267,7 +271,11 @@ std::string DataNode::RequireString(std::string_view key) const {
     return Lookup(key, true, "a string").ReadString("");
 }
 glm::vec3 DataNode::RequireVec3(std::string_view key) const {
-    return Lookup(key, true, "{x, y, z}").ReadVec3(glm::vec3(0.0f));
+    return Lookup(key, true, "{x, y, z}").ReadVec3(glm::vec3(0.0f), nullptr);
+}
+glm::vec3 DataNode::RequireVec3(std::string_view key, float limit) const {
+    const Range range{-limit, limit};
+    return Lookup(key, true, "{x, y, z}").ReadVec3(glm::vec3(0.0f), &range);
 }
 int DataNode::RequireChoice(std::string_view key, std::initializer_list<std::string_view> choices) const {
     std::string expected = "one of";
@@ -302,7 +310,11 @@ std::string DataNode::OptionalString(std::string_view key, std::string_view fall
     return Lookup(key, false, {}).ReadString(fallback);
 }
 glm::vec3 DataNode::OptionalVec3(std::string_view key, const glm::vec3& fallback) const {
-    return Lookup(key, false, {}).ReadVec3(fallback);
+    return Lookup(key, false, {}).ReadVec3(fallback, nullptr);
+}
+glm::vec3 DataNode::OptionalVec3(std::string_view key, const glm::vec3& fallback, float limit) const {
+    const Range range{-limit, limit};
+    return Lookup(key, false, {}).ReadVec3(fallback, &range);
 }
 int DataNode::OptionalChoice(std::string_view key, std::initializer_list<std::string_view> choices,
                              int fallback) const {
@@ -336,7 +348,11 @@ std::string DataNode::AsString() const {
     return ReadString("");
 }
 glm::vec3 DataNode::AsVec3() const {
-    return ReadVec3(glm::vec3(0.0f));
+    return ReadVec3(glm::vec3(0.0f), nullptr);
+}
+glm::vec3 DataNode::AsVec3(float limit) const {
+    const Range range{-limit, limit};
+    return ReadVec3(glm::vec3(0.0f), &range);
 }
 
 // ---- DataReader ----
@@ -347,15 +363,10 @@ DataReader::~DataReader() = default;
 bool DataReader::Load(const std::filesystem::path& file) {
     document.reset();
     fileName = file.generic_string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        AddError("", std::filesystem::exists(file, ec) ? "cannot read the file" : "the file does not exist");
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        AddError("", "cannot read the file");
+    std::string text;
+    std::string problem;
+    if (!FileRead::Whole(file, kMaxFileBytes, text, problem)) {
+        AddError("", problem);
         return false;
     }
     return Parse(text, fileName);
@@ -364,9 +375,22 @@ bool DataReader::Load(const std::filesystem::path& file) {
 bool DataReader::Parse(std::string_view text, std::string_view name) {
     document.reset();
     fileName = name;
-    try {
-        document = std::make_unique<Json>(Json::parse(text.begin(), text.end()));
+    if (text.size() > kMaxFileBytes) {
+        AddError("", "is " + std::to_string(text.size()) + " bytes, over the limit of " +
+                         FileRead::Size(kMaxFileBytes));
+        return false;
+    }
+    // The parser keeps its own stack, but every level costs memory and our readers recurse.
+    const Json::parser_callback_t depthCheck = [](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && static_cast<size_t>(depth) >= kMaxDepth) throw TooDeep{};
         return true;
+    };
+    try {
+        document = std::make_unique<Json>(Json::parse(text.begin(), text.end(), depthCheck));
+        return true;
+    } catch (const TooDeep&) {
+        AddError("", "nests objects and arrays deeper than " + std::to_string(kMaxDepth) + " levels");
     } catch (const Json::parse_error& e) {
         // The library counts bytes from 1; turn its position into the line and column an editor shows.
         const size_t offset = std::min(e.byte == 0 ? size_t{0} : e.byte - 1, text.size());
@@ -396,8 +420,7 @@ void DataReader::AddError(std::string_view path, std::string_view problem) const
     message.append(": ");
     if (!path.empty()) message.append(path).append(": ");
     message.append(problem);
-    if (std::find(errors.begin(), errors.end(), message) == errors.end())
-        errors.push_back(std::move(message));
+    if (recorded.insert(message).second) errors.push_back(std::move(message));
 }
 
 void DataReader::ReportErrors(std::string_view tag) const {

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -83,6 +84,7 @@ class DataNode {
     bool RequireBool(std::string_view key) const;
     std::string RequireString(std::string_view key) const;
     glm::vec3 RequireVec3(std::string_view key) const;  // {"x": .., "y": .., "z": ..} or [x, y, z]
+    glm::vec3 RequireVec3(std::string_view key, float limit) const;  // each coordinate in [-limit, limit]
     // The index of the field's text among `choices`.
     int RequireChoice(std::string_view key, std::initializer_list<std::string_view> choices) const;
     DataNode RequireObject(std::string_view key) const;
@@ -96,6 +98,7 @@ class DataNode {
     bool OptionalBool(std::string_view key, bool fallback) const;
     std::string OptionalString(std::string_view key, std::string_view fallback) const;
     glm::vec3 OptionalVec3(std::string_view key, const glm::vec3& fallback) const;
+    glm::vec3 OptionalVec3(std::string_view key, const glm::vec3& fallback, float limit) const;
     int OptionalChoice(std::string_view key, std::initializer_list<std::string_view> choices,
                        int fallback) const;
     DataNode OptionalObject(std::string_view key) const;  // does not exist when missing
@@ -109,6 +112,7 @@ class DataNode {
     bool AsBool() const;
     std::string AsString() const;
     glm::vec3 AsVec3() const;
+    glm::vec3 AsVec3(float limit) const;
 
     // Records every member not named in `known`: a misspelt optional field would otherwise be
     // silently ignored.
@@ -130,7 +134,7 @@ class DataNode {
     int ReadInt(int fallback, const Range* range) const;
     bool ReadBool(bool fallback) const;
     std::string ReadString(std::string_view fallback) const;
-    glm::vec3 ReadVec3(const glm::vec3& fallback) const;
+    glm::vec3 ReadVec3(const glm::vec3& fallback, const Range* range) const;
     int ReadChoice(std::initializer_list<std::string_view> choices, int fallback) const;
     DataNode ReadContainer(bool array) const;
     void WrongType(std::string_view expected) const;
@@ -142,6 +146,10 @@ class DataNode {
 
 class DataReader {
   public:
+    // Far past any content file; a file over these is reported instead of read.
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
+    static constexpr size_t kMaxDepth = 64;
+
     DataReader();
     ~DataReader();
     DataReader(const DataReader&) = delete;  // nodes point into it
@@ -165,6 +173,7 @@ class DataReader {
     std::unique_ptr<nlohmann::json> document;
     std::string fileName;
     mutable std::vector<std::string> errors;  // reading records into it through const nodes
+    mutable std::unordered_set<std::string> recorded;  // the same message once, in constant time
 };
 
 }  // namespace holdrun
