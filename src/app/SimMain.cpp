@@ -65,6 +65,13 @@ int Play(const Options& o) {
     ParseSimPolicy(o.policy, policy);  // the command line admits only the names it knows
     const EScriptedAnswer answer = ScriptedSdk::ParseAnswer(o.sdk).value_or(EScriptedAnswer::NoneAvailable);
 
+    const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
+    ContentLibrary::Load(content);
+    if (!ContentLibrary::HasTrack()) {
+        Log::Error("Sim", "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
+        return 1;
+    }
+
     // Without --data-dir, a fresh folder: a simulation never touches a player's progress.
     fs::path dataDir = o.dataDir;
     bool temporary = false;
@@ -78,7 +85,6 @@ int Play(const Options& o) {
     fs::create_directories(dataDir, ec);
     Log::SetMinLevel(ELogLevel::Warning);
     Preferences::Open(dataDir / "prefs.db");
-    const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
     // The SDK double keeps its analytics log and reads remote settings in the data folder, as the
     // desktop one does; only its ads are scripted.
     auto sdk = std::make_unique<ScriptedSdk>(answer);
@@ -88,7 +94,6 @@ int Play(const Options& o) {
     if (!o.lang.empty()) SystemLocale::Set(SystemLocale::FromLocaleName(o.lang));
     LanguageSelector::textsDirectory = content / "i18n";
     Localization::Load(content / "i18n", LanguageSelector::LanguageFor(SystemLocale::Current()));
-    ContentLibrary::Load(content);
 
     int failures = 0;
     {

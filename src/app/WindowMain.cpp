@@ -342,6 +342,13 @@ bool LevelOnScreen(const Engine& engine) {
 }
 
 int Run(const Options& o) {
+    const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
+    ContentLibrary::Load(content);
+    if (!ContentLibrary::HasTrack()) {
+        Log::Error("Window", "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
+        return 1;
+    }
+
     bool temporary = false;
     const fs::path dataDir = DataDir(o, temporary);
     std::error_code ec;
@@ -356,7 +363,6 @@ int Run(const Options& o) {
     GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
     Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
 
-    const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
     if (o.lang.empty()) {
         SystemLocale::Set(SdlSystemLocale::Read());
     } else {
@@ -370,7 +376,6 @@ int Run(const Options& o) {
     // finds its glyphs already in the atlas.
     Font::textsDirectory = content / "i18n";
     Localization::Load(content / "i18n", LanguageSelector::LanguageFor(SystemLocale::Current()));
-    ContentLibrary::Load(content);
 
     int status = 0;
     {

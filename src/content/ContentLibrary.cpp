@@ -1,5 +1,6 @@
 #include "content/ContentLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -42,14 +43,18 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     loaded = true;
 }
 
+bool ContentLibrary::HasTrack() {
+    return std::any_of(tracks.begin(), tracks.end(), [](const auto& t) { return t.has_value(); });
+}
+
 std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
     const auto list = TrackLoader::LoadList(contentDir / "tracks", problems);
-    int valid = 0;
-    for (const auto& t : list) valid += t ? 1 : 0;
-    if (valid == 0) problems.push_back((contentDir / "tracks").string() + ": no valid track");
+    if (std::none_of(list.begin(), list.end(), [](const auto& t) { return t.has_value(); })) problems.push_back((contentDir / "tracks").string() + ": no valid track");
     if (list.size() < 2)
         problems.push_back((contentDir / "tracks").string() + ": the level cycle needs at least two tracks");
+    const std::vector<std::string> texts = Localization::Check(contentDir / "i18n");
+    problems.insert(problems.end(), texts.begin(), texts.end());
     return problems;
 }
 

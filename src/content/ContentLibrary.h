@@ -20,6 +20,8 @@ class ContentLibrary {
     static const std::filesystem::path& Dir() { return dir; }
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
     static const std::vector<std::string>& Errors() { return errors; }
+    // At least one track loaded: without one no level can be raced.
+    static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
     static std::vector<std::string> Validate(const std::filesystem::path& contentDir);
     // HOLDRUN_CONTENT_DIR when set; else the first of beside the program, the installed data folder

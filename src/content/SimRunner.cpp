@@ -46,6 +46,13 @@ void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
     }
 }
 
+// A value printed as text, read back so it prints as it was rounded; what is no JSON value (a "nan"
+// or "inf" from a broken race) is null.
+nlohmann::ordered_json JsonValue(const std::string& text) {
+    nlohmann::ordered_json value = nlohmann::ordered_json::parse(text, nullptr, false);
+    return value.is_discarded() ? nlohmann::ordered_json() : value;
+}
+
 }  // namespace
 
 bool ParseSimPolicy(std::string_view text, SimPolicy& out) {
@@ -87,10 +94,10 @@ std::string SimLevelResult::ToJson() const {
     j["finish_order"] = finishOrder;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(raceSeconds));
-    j["race_seconds"] = nlohmann::ordered_json::parse(buf);
+    j["race_seconds"] = JsonValue(buf);
     j["frames"] = frames;
     nlohmann::ordered_json k = nlohmann::ordered_json::object();
-    for (const auto& [name, value] : keys) k[name] = nlohmann::ordered_json::parse(value);
+    for (const auto& [name, value] : keys) k[name] = JsonValue(value);
     j["keys"] = k;
     if (stuck) j["stuck"] = true;
     return j.dump();

@@ -1,6 +1,7 @@
 #include "economy/UpgradeManager.h"
 
 #include "platform/data/Preferences.h"
+#include "platform/data/SavedCount.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
 
@@ -9,7 +10,7 @@ namespace holdrun {
 void UpgradeManager::ForcedAwake(int levelNumber) {
     upgradeManager = this;
     level = levelNumber;
-    gemCount = Preferences::GetInt(keys::GemsCount, 0);
+    gemCount = SavedCount::Read(keys::GemsCount, 0);
     speedLevel = Preferences::GetInt(keys::SpeedUpgradeLevel, 0);
     reviveTimeLevel = Preferences::GetInt(keys::ReviveTimeLevel, 0);
 }

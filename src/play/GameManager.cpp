@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameStatsManager.h"
+#include "platform/data/SavedCount.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
 #include "services/HapticManager.h"
@@ -61,8 +62,8 @@ void GameManager::Awake() {
         return;
     }
     startCameraMove = Preferences::GetInt(keys::QuickStart, 0) != 1;
-    level = Preferences::GetInt(keys::Level, 1);
-    startGemCount = Preferences::GetInt(keys::GemsCount, 0);
+    level = SavedCount::Read(keys::Level, 1);
+    startGemCount = SavedCount::Read(keys::GemsCount, 0);
 }
 
 void GameManager::Start() {
@@ -171,7 +172,7 @@ int GameManager::ChooseTrackIndex() {
     const int count = static_cast<int>(trackParents.size());
     maxCycledLevel = count - 1;
     cycledSavedLevel = Preferences::GetInt(keys::CycledSavedLevel, 1);
-    trueSavedLevel = Preferences::GetInt(keys::TrueSavedLevel, 1);
+    trueSavedLevel = SavedCount::Read(keys::TrueSavedLevel, 1);
 
     // A stored index outside the cycle would read past the track list: keep it inside.
     if (maxCycledLevel >= 1) {
@@ -231,7 +232,7 @@ void GameManager::StartGame() {
     GameStatsManager* stats = GameStatsManager::Instance.Get();
     if (stats) {
         stats->InitializeDifficultyLevel(false);
-        const int s = Preferences::GetInt(keys::SequentialDifficultyIndex, 0);
+        const int s = SavedCount::Read(keys::SequentialDifficultyIndex, 0);
         const BotDifficultySettings* entry = nullptr;
         if (!stats->DifficultySequence.empty() && s < static_cast<int>(stats->DifficultySequence.size())) {
             stats->SetDifficulty(stats->StartDifficulty);
@@ -365,7 +366,7 @@ void GameManager::ActualGameStart() {
         SkinManager::skinManager ? SkinManager::skinManager->skinName : std::string(keys::kPurpleSkin));
     Sdk::Get().HideCrossPromo();
     nearMissCount = deathCount = 0;
-    startGemCount = Preferences::GetInt(keys::GemsCount, 0);
+    startGemCount = SavedCount::Read(keys::GemsCount, 0);
     display.gemText = std::to_string(startGemCount);
     Show(gemCounter, false);
     onGameStarted.Invoke();
@@ -414,19 +415,19 @@ Routine GameManager::RewardedVideoPoll() {
 // ---------------------------------------------------------------- gems and near misses
 
 void GameManager::PickUpGem(bool safeValue) {
-    startGemCount += 1;
+    startGemCount = SavedCount::Add(startGemCount, 1);
     if (safeValue) {
-        earnedGemCount += 1;
+        earnedGemCount = SavedCount::Add(earnedGemCount, 1);
         Preferences::SetInt(keys::GemsCount, startGemCount);
     } else {
-        addGemCount += 1;
+        addGemCount = SavedCount::Add(addGemCount, 1);
     }
     display.gemText = std::to_string(startGemCount);
 }
 
 void GameManager::SaveGems(int countToSave) {
-    earnedGemCount += countToSave;
-    startGemCount += countToSave;
+    earnedGemCount = SavedCount::Add(earnedGemCount, countToSave);
+    startGemCount = SavedCount::Add(startGemCount, countToSave);
     display.gemText = std::to_string(startGemCount);
     Preferences::SetInt(keys::GemsCount, startGemCount);
 }
@@ -512,12 +513,12 @@ void GameManager::Win(int /*addedGemCount*/) {
     StartRoutine(StatisticsSequence());
 
     starCount = Clamp(3 - totalCount, 1, 3);
-    const std::string starsKey = keys::Stars(Preferences::GetInt(keys::TrueSavedLevel, 1) - 1);
+    const std::string starsKey = keys::Stars(SavedCount::Read(keys::TrueSavedLevel, 1) - 1);
     if (Preferences::GetInt(starsKey, 0) < starCount) Preferences::SetInt(starsKey, starCount);
 
     win = true;
     if (GameStatsManager* stats = GameStatsManager::Instance.Get()) {
-        stats->SetWinCount(stats->WinCount() + 1);
+        stats->SetWinCount(SavedCount::Add(stats->WinCount(), 1));
         stats->ChangeDifficulty(true);
     }
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CancelSlowLevel();
@@ -527,12 +528,12 @@ void GameManager::SaveWinProgress() {
     const int oldTrueSaved = trueSavedLevel;
     cycledSavedLevel = cycledSavedLevel >= maxCycledLevel ? 1 : cycledSavedLevel + 1;
     Preferences::SetInt(keys::CycledSavedLevel, cycledSavedLevel);
-    trueSavedLevel += 1;
+    trueSavedLevel = SavedCount::Add(trueSavedLevel, 1);
     Preferences::SetInt(keys::TrueSavedLevel, trueSavedLevel);
     if (oldTrueSaved >= level) {
         cycledLevel = cycledLevel >= maxCycledLevel ? 1 : cycledLevel + 1;
         if (BossLevelsHelper* boss = BossLevelsHelper::bossLevelsHelper.Get()) boss->UnlockSkin(level);
-        level += 1;
+        level = SavedCount::Add(level, 1);
     }
     Preferences::SetInt(keys::Level, level);
     Preferences::SetInt(keys::CycledLevel, cycledLevel);
@@ -614,7 +615,8 @@ void GameManager::OnDoubleEarningsClicked() {
 void GameManager::DoubleEarnings() {
     int m = RemoteConfigsLoader::Get<RVMultiplierConfig>().Multiplier;
     if (m < 3) m = 2;
-    Preferences::SetInt(keys::GemsCount, Preferences::GetInt(keys::GemsCount, 0) + earnedGemCount * (m - 1));
+    Preferences::SetInt(keys::GemsCount,
+                        SavedCount::Add(SavedCount::Read(keys::GemsCount, 0), int64_t{earnedGemCount} * (m - 1)));
     Show(multiplierButton, false);
     multGemCount = m * earnedGemCount;
     StartRoutine(CountUp(earnedGemCount, multGemCount));
@@ -640,7 +642,7 @@ void GameManager::LoadNextScene() {
     Preferences::SetInt(keys::QuickRegeneration, 0);
     Preferences::SetInt(keys::LevelForAds, 0);
     Preferences::SetInt(keys::CycledSavedLevel, Preferences::GetInt(keys::CycledLevel, 1));
-    Preferences::SetInt(keys::TrueSavedLevel, Preferences::GetInt(keys::Level, 1));
+    Preferences::SetInt(keys::TrueSavedLevel, SavedCount::Read(keys::Level, 1));
     if (bossLevel)
         LoadShopScene();
     else
@@ -672,7 +674,7 @@ void GameManager::RestartScene(bool quickStart) {
 void GameManager::RestartScene() {
     if (leavingB) return;
     if (GameStatsManager* stats = GameStatsManager::Instance.Get()) {
-        stats->SetLossCount(stats->LossCount() + 1);
+        stats->SetLossCount(SavedCount::Add(stats->LossCount(), 1));
         stats->ChangeDifficulty(false);
     }
     HapticManager::SelectionHapticImpact();
@@ -751,7 +753,7 @@ void GameManager::PreviousLevelButton() {
 }
 
 void GameManager::AddUserLevel() {
-    level += 1;
+    level = SavedCount::Add(level, 1);
     Preferences::SetInt(keys::Level, level);
     display.userLevelText = std::to_string(level);
 }

@@ -2,19 +2,20 @@
 
 #include "platform/data/Math.h"
 #include "platform/data/Preferences.h"
+#include "platform/data/SavedCount.h"
 #include "play/SavedKeys.h"
 
 namespace holdrun {
 
 int GameStatsManager::WinCount() {
-    return WinCountNum = Preferences::GetInt(keys::WinCount, 0);
+    return WinCountNum = SavedCount::Read(keys::WinCount, 0);
 }
 void GameStatsManager::SetWinCount(int value) {
     Preferences::SetInt(keys::WinCount, value);
     WinCountNum = value;
 }
 int GameStatsManager::LossCount() {
-    return LossCountNum = Preferences::GetInt(keys::LossCount, 0);
+    return LossCountNum = SavedCount::Read(keys::LossCount, 0);
 }
 void GameStatsManager::SetLossCount(int value) {
     Preferences::SetInt(keys::LossCount, value);
@@ -44,7 +45,7 @@ void GameStatsManager::InitializeDifficultyLevel(bool forced) {
 void GameStatsManager::ChangeDifficulty(bool win) {
     if (win) {
         Preferences::SetInt(cSequentialDifficultyIndexParamName,
-                            Preferences::GetInt(cSequentialDifficultyIndexParamName, 0) + 1);
+                            SavedCount::Add(SavedCount::Read(cSequentialDifficultyIndexParamName, 0), 1));
     }
     InitializeDifficultyLevel(false);
     CalculateWinrate();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/Preferences.h"
+#include "platform/data/SavedCount.h"
 #include "platform/ui/RectTransform.h"
 
 namespace holdrun {
@@ -93,12 +94,12 @@ void SettingsManager::DragPanel(float pointerDeltaY) {
 }
 
 void SettingsManager::AddUserLevel() {
-    Preferences::SetInt("Level", Preferences::GetInt("Level", 0) + 1);
+    Preferences::SetInt("Level", SavedCount::Add(SavedCount::Read("Level", 0), 1));
     ShowTexts();
 }
 
 void SettingsManager::SubtractUserLevel() {
-    Preferences::SetInt("Level", std::max(0, Preferences::GetInt("Level", 0) - 1));
+    Preferences::SetInt("Level", std::max(0, SavedCount::Read("Level", 0) - 1));
     ShowTexts();
 }
 
@@ -111,7 +112,7 @@ void SettingsManager::SubtractCycledLevel() {
 
 void SettingsManager::StepCycledLevel(int step) {
     const int last = std::max(1, maxLevel);
-    int level = Preferences::GetInt("Cycled Level", 1) + step;
+    int level = SavedCount::Add(Preferences::GetInt("Cycled Level", 1), step);
     if (level > last) level = 1;
     if (level < 1) level = last;
     Preferences::SetInt("Cycled Level", level);
@@ -127,7 +128,7 @@ void SettingsManager::SubtractJoyScore() {
 }
 
 void SettingsManager::StepJoyScore(int step) {
-    const int score = std::clamp(Preferences::GetInt("Joy Score", 1) + step, kMinJoyScore, kMaxJoyScore);
+    const int score = std::clamp(SavedCount::Add(Preferences::GetInt("Joy Score", 1), step), kMinJoyScore, kMaxJoyScore);
     Preferences::SetInt("Joy Score", score);
     ShowTexts();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "platform/data/DataReader.h"
 #include "platform/data/Log.h"
@@ -33,9 +34,9 @@ bool IsPlainName(std::string_view language) {
 }
 
 // Reads one language file over `texts`. A file that cannot be used at all returns false with its
-// problem; entries that are not texts are reported one by one and skipped.
+// problem; entries that are not texts are skipped, each with its problem in `badEntries`.
 bool ReadLanguage(const std::filesystem::path& file, std::map<std::string, std::string, std::less<>>& texts,
-                  std::string& problem, std::string_view badEntryNote) {
+                  std::string& problem, std::vector<std::string>& badEntries) {
     DataReader reader;
     if (!reader.Load(file)) {
         problem = reader.Errors().empty() ? file.generic_string() : reader.Errors().front();
@@ -54,8 +55,16 @@ bool ReadLanguage(const std::filesystem::path& file, std::map<std::string, std::
         }
         texts[key] = entry.AsString();
     }
-    for (const std::string& error : reader.Errors()) Log::Warning(kTag, error + std::string(badEntryNote));
+    badEntries.insert(badEntries.end(), reader.Errors().begin(), reader.Errors().end());
     return true;
+}
+
+bool ReadLanguage(const std::filesystem::path& file, std::map<std::string, std::string, std::less<>>& texts,
+                  std::string& problem, std::string_view badEntryNote) {
+    std::vector<std::string> badEntries;
+    const bool read = ReadLanguage(file, texts, problem, badEntries);
+    for (const std::string& error : badEntries) Log::Warning(kTag, error + std::string(badEntryNote));
+    return read;
 }
 
 }  // namespace
@@ -95,6 +104,22 @@ bool Localization::Load(const std::filesystem::path& dir, std::string_view langu
     table.texts = std::move(texts);
     table.reportedMissing.clear();
     return usedRequested;
+}
+
+std::vector<std::string> Localization::Check(const std::filesystem::path& dir) {
+    std::vector<std::string> problems;
+    std::map<std::string, std::string, std::less<>> texts;
+    std::string problem;
+    if (!ReadLanguage(dir / (std::string(kEnglish) + ".json"), texts, problem, problems))
+        problems.push_back(problem);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".json" || file.stem() == kEnglish) continue;
+        if (!ReadLanguage(file, texts, problem, problems)) problems.push_back(problem);
+    }
+    if (ec) problems.push_back(dir.generic_string() + ": cannot list the folder (" + ec.message() + ")");
+    return problems;
 }
 
 std::string_view Localization::Get(std::string_view key) {

@@ -17,6 +17,8 @@ class Localization {
     // the keys themselves). Reported with one "Localization" log line naming the file; an entry
     // that is not a text is reported with its field and skipped.
     static bool Load(const std::filesystem::path& dir, std::string_view language);
+    // Every problem of the language files in `dir` (English must be there), for the validator.
+    static std::vector<std::string> Check(const std::filesystem::path& dir);
     // A key without a text returns `key` itself (the caller's view), reported once per key.
     static std::string_view Get(std::string_view key);
     static std::string_view CurrentLanguage();

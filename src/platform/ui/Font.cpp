@@ -1,12 +1,12 @@
 #include "platform/ui/Font.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/data/DataReader.h"
+#include "platform/data/FileRead.h"
 #include "platform/data/Log.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -47,9 +47,12 @@ bool InRanges(uint32_t cp) {
     return false;
 }
 
+// Empty when the file cannot be used; the caller reports a font that does not load.
 std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;  // the largest CJK fonts are about 20 MiB
+    std::string text, problem;
+    if (!FileRead::Whole(file, kMaxFontBytes, text, problem)) return {};
+    return std::vector<unsigned char>(text.begin(), text.end());
 }
 
 bool InitFont(stbtt_fontinfo& info, const std::vector<unsigned char>& ttf) {
@@ -85,10 +88,9 @@ Font::Coverage Font::InterfaceCoverage(const std::filesystem::path& textsDir) {
     if (!textsDir.empty() && std::filesystem::is_directory(textsDir, ec)) {
         for (std::filesystem::directory_iterator it(textsDir, ec), end; !ec && it != end; it.increment(ec)) {
             if (it->path().extension() != ".json") continue;
-            std::ifstream in(it->path(), std::ios::binary);
-            // A file that does not parse is the texts loader's to report; here it adds nothing.
-            const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-            if (!j.is_discarded()) CollectCodepoints(j, c.codepoints);
+            // A file that cannot be used is the texts loader's to report; here it adds nothing.
+            DataReader reader;
+            if (reader.Load(it->path())) CollectCodepoints(*reader.Root().Json(), c.codepoints);
         }
     }
     std::erase_if(c.codepoints, [](uint32_t cp) { return cp < 0x20 || InRanges(cp); });
