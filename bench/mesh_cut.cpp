@@ -7,13 +7,17 @@
 #include <CGAL/Polygon_mesh_processing/clip.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "MeshFixtures.h"
@@ -142,62 +146,103 @@ void Cases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_MeshCut)->Apply(Cases);
 BENCHMARK(BM_CgalClip)->Apply(Cases);
 
-// Prints the usual table, then CGAL's time over ours for every case and the 5,000-triangle cut time.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The library marks its CSV reporter as going away, but still offers the format.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+std::unique_ptr<benchmark::BenchmarkReporter> MakeCsvReporter() {
+    return std::make_unique<benchmark::CSVReporter>();
+}
+#pragma GCC diagnostic pop
+
+// Passes every run to the reporter of the chosen --benchmark_format, then prints CGAL's time over
+// ours for every case and the 5,000-triangle cut time: under the console table, or on standard
+// error when standard output is JSON or CSV for a program to read.
+class RatioReporter : public benchmark::BenchmarkReporter {
   public:
+    explicit RatioReporter(std::string_view format) : console(format.empty() || format == "console") {
+        if (format == "json")
+            inner = std::make_unique<benchmark::JSONReporter>();
+        else if (format == "csv")
+            inner = MakeCsvReporter();
+        else  // colours only on a terminal, as the library's own choice would be
+            inner = std::make_unique<benchmark::ConsoleReporter>(
+                isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                      : benchmark::ConsoleReporter::OO_Tabular);
+    }
+
+    bool ReportContext(const Context& context) override {
+        inner->SetOutputStream(&GetOutputStream());
+        inner->SetErrorStream(&GetErrorStream());
+        return inner->ReportContext(context);
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             // With repetitions, the median stands for the case; otherwise its one run does.
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
             if (!median && run.repetitions > 1) continue;
-            const std::string name = run.benchmark_name();
-            const size_t slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            // "BM_MeshCut/5000/oblique:1": the size after the first slash, the plane in the last digit.
-            const Case key{std::atoi(name.c_str() + slash + 1), name.back() == '1'};
+            // Arguments "5000/oblique:1": the size first, the plane in the last digit. The name's
+            // own tail carries an aggregate's suffix ("_median"), so it is not read.
+            const std::string& args = run.run_name.args;
+            if (args.empty()) continue;
+            const Case key{std::atoi(args.c_str()), args.back() == '1'};
             const double seconds = run.GetAdjustedRealTime() / 1e6;  // the unit is microseconds
-            if (name.rfind("BM_MeshCut/", 0) == 0) ours_[key] = seconds;
-            if (name.rfind("BM_CgalClip/", 0) == 0) cgal_[key] = seconds;
+            if (run.run_name.function_name == "BM_MeshCut") ours_[key] = seconds;
+            if (run.run_name.function_name == "BM_CgalClip") cgal_[key] = seconds;
         }
-        ConsoleReporter::ReportRuns(runs);
+        inner->ReportRuns(runs);
     }
 
     void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\ntriangles  plane        ours (ms)   CGAL clip (ms)   CGAL / ours   goal 20x\n");
+        inner->Finalize();
+        std::FILE* out = console ? stdout : stderr;
+        std::fflush(stdout);
+        std::fprintf(out, "\ntriangles  plane        ours (ms)   CGAL clip (ms)   CGAL / ours   goal 20x\n");
         bool met = true;
         for (const auto& [key, ours] : ours_) {
             const auto cgal = cgal_.find(key);
             if (cgal == cgal_.end()) continue;
             const double ratio = cgal->second / ours;
             met = met && ratio >= 20.0;
-            std::printf("%9d  %-10s %11.4f %16.3f %13.1f   %s\n", key.first,
-                        key.second ? "oblique" : "horizontal", ours * 1e3, cgal->second * 1e3, ratio,
-                        ratio >= 20.0 ? "met" : "MISSED");
+            std::fprintf(out, "%9d  %-10s %11.4f %16.3f %13.1f   %s\n", key.first,
+                         key.second ? "oblique" : "horizontal", ours * 1e3, cgal->second * 1e3, ratio,
+                         ratio >= 20.0 ? "met" : "MISSED");
         }
         for (bool oblique : {false, true}) {
             const auto it = ours_.find({5000, oblique});
             if (it == ours_.end()) continue;
-            std::printf("5,000-triangle cut, %s plane: %.4f ms, goal under 0.2 ms: %s\n",
-                        oblique ? "oblique" : "horizontal", it->second * 1e3,
-                        it->second < 0.2e-3 ? "met" : "MISSED");
+            std::fprintf(out, "5,000-triangle cut, %s plane: %.4f ms, goal under 0.2 ms: %s\n",
+                         oblique ? "oblique" : "horizontal", it->second * 1e3,
+                         it->second < 0.2e-3 ? "met" : "MISSED");
         }
-        if (!cgal_.empty()) std::printf("every CGAL ratio at least 20: %s\n", met ? "yes" : "no");
+        if (!cgal_.empty()) std::fprintf(out, "every CGAL ratio at least 20: %s\n", met ? "yes" : "no");
     }
 
   private:
     using Case = std::pair<int, bool>;  // triangles, oblique
+    std::unique_ptr<benchmark::BenchmarkReporter> inner;
+    bool console;
     std::map<Case, double> ours_;
     std::map<Case, double> cgal_;
 };
 
+// The library picks its reporter from --benchmark_format only when it is given none of ours.
+std::string_view FormatFlag(int argc, char** argv) {
+    constexpr std::string_view kFlag = "--benchmark_format=";
+    std::string_view format;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view a = argv[i]; a.substr(0, kFlag.size()) == kFlag) format = a.substr(kFlag.size());
+    return format;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string format(FormatFlag(argc, argv));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RatioReporter reporter(format);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

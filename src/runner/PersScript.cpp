@@ -356,11 +356,15 @@ void PersScript::StopFinishStairsRun() {
 }
 
 void PersScript::NextTrack() {
-    const float oldLength = trackLength;
+    SplineComputer* path = TrackPath(thisTrackIndex + 1);
+    if (!path) {
+        // The last part has no next: a runner past its end stays at its end.
+        thisDistance = trackLength;
+        PlaceCarrierNow();
+        return;
+    }
     ++thisTrackIndex;
-    thisDistance -= oldLength;
-    SplineComputer* path = TrackPath(thisTrackIndex);
-    if (!path) return;
+    thisDistance -= trackLength;
     splineFollower->spline = path;
     trackLength = path->CalculateLength();
     PlaceCarrierNow();

@@ -4,7 +4,7 @@
 // routines started during play do not allocate once the pool has warmed up.
 #include <coroutine>
 #include <cstddef>
-#include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Object.h"
@@ -14,6 +14,23 @@ namespace holdrun {
 class Behaviour;
 
 enum class ERoutineWait { None, Seconds, RealSeconds, NextFrame, EndOfFrame, PhysicsStep, Condition };
+
+// A condition a routine waits on, by reference: the callable itself lives in the waiting
+// routine's frame (inside its awaiter), so a wait allocates nothing.
+class RoutineCondition {
+  public:
+    RoutineCondition() = default;
+    template <class F>
+        requires(!std::is_same_v<std::remove_cv_t<F>, RoutineCondition>)
+    explicit RoutineCondition(F& callable)
+        : target(&callable), test([](void* f) { return static_cast<bool>((*static_cast<F*>(f))()); }) {}
+    explicit operator bool() const { return test != nullptr; }
+    bool operator()() const { return test(target); }
+
+  private:
+    void* target = nullptr;
+    bool (*test)(void*) = nullptr;
+};
 
 struct RoutineFramePool {
     static void* Allocate(std::size_t size);
@@ -25,7 +42,7 @@ class Routine {
     struct promise_type {
         ERoutineWait wait = ERoutineWait::None;
         float until = 0.0f;
-        std::function<bool()> condition;
+        RoutineCondition condition;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -65,9 +82,23 @@ namespace detail {
 struct WaitAwaiter {
     ERoutineWait kind;
     float amount = 0.0f;
-    std::function<bool()> condition;
+    RoutineCondition condition;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::HandleType h);
+    void await_resume() const noexcept {}
+};
+
+// Holds the condition while the routine waits: it is a temporary of the co_await, kept in the
+// routine's frame until the wait is over.
+template <class F>
+struct ConditionAwaiter {
+    F condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::HandleType h) {
+        auto& p = h.promise();
+        p.wait = ERoutineWait::Condition;
+        p.condition = RoutineCondition(condition);
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -89,8 +120,14 @@ inline detail::WaitAwaiter WaitForEndOfFrame() {
 inline detail::WaitAwaiter WaitForPhysicsStep() {
     return {ERoutineWait::PhysicsStep, 0.0f, {}};
 }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {ERoutineWait::Condition, 0.0f, std::move(condition)};
+// Waits until `condition()` is true, tested once a frame from the next one on.
+template <class F>
+detail::ConditionAwaiter<std::decay_t<F>> WaitUntil(F&& condition) {
+    return {std::forward<F>(condition)};
+}
+// Forwards another routine's wait (the condition stays in that routine's frame).
+inline detail::WaitAwaiter WaitUntil(RoutineCondition condition) {
+    return {ERoutineWait::Condition, 0.0f, condition};
 }
 
 }  // namespace holdrun

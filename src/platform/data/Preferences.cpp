@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/data/Log.h"
 
@@ -65,7 +67,7 @@ Store& TheStore() {
     return store;
 }
 
-enum class EOpenResult { Ok, Corrupt, Failed };
+enum class EOpenResult { Ok, ReadOnly, Corrupt, Failed };
 
 bool IsCorruptCode(int rc) {
     const int primary = rc & 0xff;
@@ -95,7 +97,22 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc;
 }
 
-// An existing table must be exactly (key primary key, type, value); anything else is not ours.
+// SQLite's column affinity from a declared type, by its documented rules.
+enum class EAffinity { Integer, Text, Blob, Real, Numeric };
+
+EAffinity AffinityOf(std::string declared) {
+    for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto has = [&](std::string_view part) { return declared.find(part) != std::string::npos; };
+    if (has("INT")) return EAffinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return EAffinity::Text;
+    if (has("BLOB") || declared.empty()) return EAffinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB")) return EAffinity::Real;
+    return EAffinity::Numeric;
+}
+
+// An existing table must be exactly (key primary key, type, value), with affinities that keep
+// what is written as it was written: a text affinity on the value would turn every number into
+// text, to be refused on the next load.
 EOpenResult CheckShape(sqlite3* db, bool& tableExists, std::string& problem) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &stmt, nullptr);
@@ -104,12 +121,25 @@ EOpenResult CheckShape(sqlite3* db, bool& tableExists, std::string& problem) {
         return IsCorruptCode(rc) ? EOpenResult::Corrupt : EOpenResult::Failed;
     }
     static constexpr std::string_view kColumns[] = {"key", "type", "value"};
+    auto affinityFits = [](int column, EAffinity a) {
+        switch (column) {
+            case 0:
+                return a == EAffinity::Text || a == EAffinity::Blob;
+            case 1:
+                return a == EAffinity::Integer || a == EAffinity::Numeric || a == EAffinity::Blob;
+            default:
+                return a == EAffinity::Blob;
+        }
+    };
     int count = 0;
     bool shapeOk = true;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
         const bool primaryKey = sqlite3_column_int(stmt, 5) != 0;
-        if (count >= 3 || !name || kColumns[count] != name || (count == 0) != primaryKey) shapeOk = false;
+        if (count >= 3 || !name || kColumns[count] != name || (count == 0) != primaryKey ||
+            !affinityFits(count, AffinityOf(declared ? declared : "")))
+            shapeOk = false;
         ++count;
     }
     sqlite3_finalize(stmt);
@@ -119,7 +149,7 @@ EOpenResult CheckShape(sqlite3* db, bool& tableExists, std::string& problem) {
     }
     tableExists = count > 0;
     if (tableExists && (!shapeOk || count != 3)) {
-        problem = "its prefs table has other columns than (key primary key, type, value)";
+        problem = "its prefs table is not (key text primary key, type integer, value of any type)";
         return EOpenResult::Corrupt;
     }
     return EOpenResult::Ok;
@@ -167,23 +197,47 @@ EOpenResult Load(Store& s, std::string& problem) {
         return IsCorruptCode(rc) ? EOpenResult::Corrupt : EOpenResult::Failed;
     }
     std::map<std::string, Entry, std::less<>> loaded;
+    std::vector<std::string> refused;
     std::string key;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Entry entry;
-        if (ReadRow(stmt, key, entry)) {
+        if (ReadRow(stmt, key, entry))
             loaded[key] = std::move(entry);
-        } else {
-            Log::Warning(kTag, s.file.string() + ": key \"" + key +
-                                   "\" holds no valid int, float or string; it reads as its default");
-        }
+        else
+            refused.push_back(key);
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         problem = ErrorText(s.db, rc);
         return IsCorruptCode(rc) ? EOpenResult::Corrupt : EOpenResult::Failed;
     }
+    // Not one value as the store writes them: whatever wrote this file, it was not the game.
+    if (loaded.empty() && !refused.empty()) {
+        problem = "none of its " + std::to_string(refused.size()) + " values is an int, float or string as stored";
+        return EOpenResult::Corrupt;
+    }
+    for (const std::string& k : refused)
+        Log::Warning(kTag, s.file.string() + ": key \"" + k +
+                               "\" holds no valid int, float or string; it reads as its default");
     s.cache = std::move(loaded);
     return EOpenResult::Ok;
+}
+
+// The first read is what tells a store from garbage (SQLite opens any file lazily); then the
+// table's shape and its rows.
+EOpenResult CheckAndLoad(Store& s, bool& tableExists, std::string& problem) {
+    std::string text;
+    const int rc = QueryText(s.db, "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) {
+        problem = ErrorText(s.db, rc);
+        return IsCorruptCode(rc) ? EOpenResult::Corrupt : EOpenResult::Failed;
+    }
+    if (text != "ok") {
+        problem = "integrity check: " + text;
+        return EOpenResult::Corrupt;
+    }
+    if (EOpenResult r = CheckShape(s.db, tableExists, problem); r != EOpenResult::Ok) return r;
+    return tableExists ? Load(s, problem) : EOpenResult::Ok;
 }
 
 EOpenResult TryOpen(Store& s, std::string& problem) {
@@ -194,24 +248,18 @@ EOpenResult TryOpen(Store& s, std::string& problem) {
         s.CloseDb();
         return EOpenResult::Failed;
     }
-    // SQLite opens any file lazily; the first read is what tells a store from garbage.
-    std::string text;
-    rc = QueryText(s.db, "PRAGMA quick_check", text);
-    if (rc != SQLITE_OK) {
-        problem = ErrorText(s.db, rc);
-        return IsCorruptCode(rc) ? EOpenResult::Corrupt : EOpenResult::Failed;
-    }
-    if (text != "ok") {
-        problem = "integrity check: " + text;
-        return EOpenResult::Corrupt;
-    }
     bool tableExists = false;
-    if (EOpenResult r = CheckShape(s.db, tableExists, problem); r != EOpenResult::Ok) return r;
+    if (EOpenResult r = CheckAndLoad(s, tableExists, problem); r != EOpenResult::Ok) return r;
+    if (sqlite3_db_readonly(s.db, "main") == 1) {
+        problem = "the file is read-only";
+        return EOpenResult::ReadOnly;
+    }
 
     // Only now that the file is known to be ours may it be changed.
     // WAL keeps every commit atomic against a kill. synchronous=NORMAL syncs only at checkpoints:
     // a kill never loses a commit, a power cut may drop the last few but never corrupts the file,
     // and no write waits on an fsync while a level is running.
+    std::string text;
     if (QueryText(s.db, "PRAGMA journal_mode=WAL", text) != SQLITE_OK || text != "wal") {
         Log::Warning(kTag, s.file.string() + ": could not switch to the WAL journal (" + text + ")");
     }
@@ -225,7 +273,6 @@ EOpenResult TryOpen(Store& s, std::string& problem) {
             return IsCorruptCode(rc) ? EOpenResult::Corrupt : EOpenResult::Failed;
         }
     }
-    if (EOpenResult r = Load(s, problem); r != EOpenResult::Ok) return r;
 
     const bool prepared =
         sqlite3_prepare_v3(s.db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
@@ -239,6 +286,38 @@ EOpenResult TryOpen(Store& s, std::string& problem) {
         return EOpenResult::Failed;
     }
     return EOpenResult::Ok;
+}
+
+// "file:" URI of a path, with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri.append("?").append(query);
+}
+
+// A store in a folder the game may not write to (a WAL store cannot even be read there the usual
+// way, since reading makes its side files): read what is there, write nothing. Read-only first, which
+// sees a journal left beside the file; else as an unchanging file, which needs no side files.
+EOpenResult TryOpenReadOnly(Store& s, std::string& problem) {
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        s.CloseDb();
+        const std::string uri = FileUri(s.file, query);
+        if (sqlite3_open_v2(uri.c_str(), &s.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK)
+            continue;
+        bool tableExists = false;
+        const EOpenResult r = CheckAndLoad(s, tableExists, problem);
+        if (r != EOpenResult::Failed) return r;
+    }
+    s.CloseDb();
+    return EOpenResult::Failed;
 }
 
 // Keeps the bad file (and its journal) under a name of its own so nothing is lost for good.
@@ -336,7 +415,21 @@ void Preferences::Open(const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
 
     std::string problem;
+    s.cache.clear();
     EOpenResult result = TryOpen(s, problem);
+    if (result == EOpenResult::Failed && std::filesystem::is_regular_file(file, ec)) {
+        const std::string writeProblem = problem;
+        result = TryOpenReadOnly(s, problem);
+        if (result == EOpenResult::Ok) {
+            problem = writeProblem;
+            result = EOpenResult::ReadOnly;
+        }
+    }
+    if (result == EOpenResult::ReadOnly) {
+        Log::Warning(kTag, "cannot write " + file.string() + " (" + problem +
+                               "); its values are read, but nothing will be saved this run");
+        return;
+    }
     if (result == EOpenResult::Corrupt) {
         s.CloseDb();
         std::filesystem::path target;

@@ -9,6 +9,8 @@ namespace holdrun {
 
 class AnalyticsLog {
   public:
+    static constexpr size_t kTailBytes = 64 * 1024;  // read at open: hundreds of records
+
     // Opens for appending; a log that cannot be written is reported once and records are dropped.
     bool Open(const std::filesystem::path& file);
     void Append(const nlohmann::json& record);

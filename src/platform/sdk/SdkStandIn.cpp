@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/data/DataReader.h"
 #include "platform/data/Log.h"
 #include "platform/sdk/SdkPump.h"
 #include "platform/core/Time.h"
@@ -57,27 +57,24 @@ void SdkStandIn::OpenAnalyticsLog(const std::filesystem::path& file) {
 }
 
 void SdkStandIn::LoadRemoteSettingsFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         Log::Info("Remote Settings", "no " + file.string() + "; every record keeps its defaults");
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("Remote Settings",
-                   file.string() + " is not valid JSON (" + e.what() + "); every record keeps its defaults");
+    // The reader bounds the file's size and nesting, as it does for content.
+    DataReader reader;
+    if (!reader.Load(file)) {
+        for (const std::string& problem : reader.Errors())
+            Log::Error("Remote Settings", problem + "; every record keeps its defaults");
         return;
     }
-    if (!document.is_object()) {
+    if (!reader.Root().IsObject()) {
         Log::Error("Remote Settings",
                    file.string() + " is not a JSON object; every record keeps its defaults");
         return;
     }
-    remoteSettings = std::move(document);
+    remoteSettings = *reader.Root().Json();
 }
 
 void SdkStandIn::SetRemoteSettings(nlohmann::json document) {
