@@ -19,7 +19,8 @@ inline CLI::Validator DecimalIn(unsigned long long min, unsigned long long max) 
                 return "'" + text + "' is not a whole number in " + range;
             unsigned long long value = 0;
             const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (read.ec != std::errc() || value < min || value > max) return "'" + text + "' is outside " + range;
+            if (read.ec != std::errc() || value < min || value > max)
+                return "'" + text + "' is outside " + range;
             text = std::to_string(value);
             return {};
         },

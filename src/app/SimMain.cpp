@@ -15,16 +15,16 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/SimRunner.h"
-#include "platform/sdk/DesktopSdk.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
-#include "platform/sdk/ScriptedSdk.h"
+#include "platform/device/Input.h"
 #include "platform/device/SystemLocale.h"
-#include "platform/core/Time.h"
+#include "platform/sdk/DesktopSdk.h"
+#include "platform/sdk/ScriptedSdk.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "services/LanguageSelector.h"
@@ -119,9 +119,10 @@ int main(int argc, char** argv) {
     CLI::App app("The game without a window: plays levels headless, or checks the content.", "holdrun-sim");
     app.require_subcommand(1);
     CLI::App* play = app.add_subcommand("play", "play levels through the real scene flow at 1/60 s");
-    play->add_option("--levels", o.levels, "levels to play")->check(cli::DecimalIn(1, kMaxLevels));
-    play->add_option("--policy", o.policy, "the scripted finger")->check(CLI::IsMember({"hold", "release", "tap"}));
-    play->add_option("--seed", o.seed, "the session seed")->check(cli::DecimalIn(0, UINT32_MAX));
+    play->add_option("--levels", o.levels, "levels to play")->transform(cli::DecimalIn(1, kMaxLevels));
+    play->add_option("--policy", o.policy, "the scripted finger")
+        ->check(CLI::IsMember({"hold", "release", "tap"}));
+    play->add_option("--seed", o.seed, "the session seed")->transform(cli::DecimalIn(0, UINT32_MAX));
     play->add_option("--data-dir", o.dataDir, "the saved data folder (default: a fresh temporary one)");
     play->add_flag("--json", o.json, "one JSON object per level");
     play->add_option("--sdk", o.sdk, "how the ads answer")->check(CLI::IsMember({"succeed", "fail", "none"}));

@@ -19,13 +19,14 @@ inline std::optional<std::filesystem::path> MakeTemporaryFolder(std::string_view
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) {
         const char* env = std::getenv("TMPDIR");
-        Log::Warning("Files", "TMPDIR (" + std::string(env ? env : "") + ") is not a folder (" + ec.message() +
-                                  "); using /tmp");
+        Log::Warning("Files", "TMPDIR (" + std::string(env ? env : "") + ") is not a folder (" +
+                                  ec.message() + "); using /tmp");
         base = "/tmp";
     }
     std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
-        Log::Error("Files", "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno));
+        Log::Error("Files",
+                   "cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno));
         return std::nullopt;
     }
     return std::filesystem::path(pattern);

@@ -24,20 +24,20 @@
 #include "app/SdlSystemLocale.h"
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
-#include "platform/sdk/AdOverlay.h"
-#include "platform/sdk/DesktopSdk.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Font.h"
-#include "platform/device/Haptics.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/sdk/Sdk.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/Input.h"
 #include "platform/device/SystemLocale.h"
-#include "platform/core/Time.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/DesktopSdk.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "render/FrameRenderer.h"
@@ -345,7 +345,8 @@ int Run(const Options& o) {
     const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
     ContentLibrary::Load(content);
     if (!ContentLibrary::HasTrack()) {
-        Log::Error("Window", "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
+        Log::Error("Window",
+                   "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
         return 1;
     }
 
@@ -441,7 +442,8 @@ int Run(const Options& o) {
                 shot.Add(workMs, s.drawCalls, s.triangles);
                 if (++gameFrames >= o.frames) {
                     if (!render::Screenshot::SavePng(o.screenshot, w.drawableW, w.drawableH)) {
-                        std::fprintf(stderr, "holdrun: screenshot %s was not written\n", o.screenshot.c_str());
+                        std::fprintf(stderr, "holdrun: screenshot %s was not written\n",
+                                     o.screenshot.c_str());
                         status = 1;
                         break;
                     }
@@ -487,17 +489,21 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     std::string size;
-    CLI::App app("The game in a window. Hold the left mouse button, a touch or Space to run; release to stop.",
-                 "holdrun");
+    CLI::App app(
+        "The game in a window. Hold the left mouse button, a touch or Space to run; release to stop.",
+        "holdrun");
     app.add_flag("--hold", o.hold, "play by itself: hold through every race and tap the end panel");
-    app.add_option("--data-dir", o.dataDir, "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");
+    app.add_option("--data-dir", o.dataDir,
+                   "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");
     app.add_option("--size", size, "the window's size (default 540x960)")->check(WindowSize());
-    app.add_option("--lang", o.lang, "play in the language of LOCALE (ja_JP, en, ...) instead of the system's");
+    app.add_option("--lang", o.lang,
+                   "play in the language of LOCALE (ja_JP, en, ...) instead of the system's");
     app.add_option("--content", o.contentDir, "the content folder (default: found beside the program)");
     CLI::Option* shot =
         app.add_option("--screenshot", o.screenshot, "write the last frame to this PNG file and exit");
-    CLI::Option* frames = app.add_option("--frames", o.frames, "frames of the level on screen before the shot")
-                              ->check(cli::DecimalIn(1, kMaxFrames));
+    CLI::Option* frames =
+        app.add_option("--frames", o.frames, "frames of the level on screen before the shot")
+            ->transform(cli::DecimalIn(1, kMaxFrames));
     shot->needs(frames);
     frames->needs(shot);
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;

@@ -25,7 +25,8 @@ std::filesystem::path ContentLibrary::DefaultDir() {
     if (const char* env = std::getenv("HOLDRUN_CONTENT_DIR"); env && *env) return env;
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const std::vector<std::filesystem::path> dirs = SearchDirs(ec ? std::filesystem::path() : program.parent_path());
+    const std::vector<std::filesystem::path> dirs =
+        SearchDirs(ec ? std::filesystem::path() : program.parent_path());
     for (const std::filesystem::path& dir : dirs)
         if (std::filesystem::is_regular_file(dir / "tracks" / "tracks.json", ec)) return dir;
     return dirs.back();
@@ -50,7 +51,8 @@ bool ContentLibrary::HasTrack() {
 std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
     const auto list = TrackLoader::LoadList(contentDir / "tracks", problems);
-    if (std::none_of(list.begin(), list.end(), [](const auto& t) { return t.has_value(); })) problems.push_back((contentDir / "tracks").string() + ": no valid track");
+    if (std::none_of(list.begin(), list.end(), [](const auto& t) { return t.has_value(); }))
+        problems.push_back((contentDir / "tracks").string() + ": no valid track");
     if (list.size() < 2)
         problems.push_back((contentDir / "tracks").string() + ": the level cycle needs at least two tracks");
     const std::vector<std::string> texts = Localization::Check(contentDir / "i18n");

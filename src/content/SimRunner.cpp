@@ -6,10 +6,10 @@
 
 #include "content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
-#include "platform/core/Time.h"
+#include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "runner/PersScript.h"

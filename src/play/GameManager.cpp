@@ -10,16 +10,16 @@
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
+#include "platform/data/SavedCount.h"
+#include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
-#include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameStatsManager.h"
-#include "platform/data/SavedCount.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
 #include "services/HapticManager.h"
@@ -116,8 +116,10 @@ void GameManager::Start() {
     if (roster) roster->ForceStart();
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
 
-    if (!thisTrackParentScript) CreateTrack(trackIndex);
-    else thisTrackParentScript->bossLevel = bossLevel;
+    if (!thisTrackParentScript)
+        CreateTrack(trackIndex);
+    else
+        thisTrackParentScript->bossLevel = bossLevel;
     if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
 
     display.gameLevelText = std::to_string(trueSavedLevel);
@@ -328,7 +330,8 @@ Routine GameManager::BossStartClip() {
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
     if (!track || !track->trackIsReady || gameStarted || leavingB) return;
-    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish) finishDistance = m->finishDistance;
+    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
+        finishDistance = m->finishDistance;
     if (mayStartGame) {
         // The flight-mode check comes with the ad moments; until then the race starts at once.
         ActualGameStart();
@@ -615,8 +618,8 @@ void GameManager::OnDoubleEarningsClicked() {
 void GameManager::DoubleEarnings() {
     int m = RemoteConfigsLoader::Get<RVMultiplierConfig>().Multiplier;
     if (m < 3) m = 2;
-    Preferences::SetInt(keys::GemsCount,
-                        SavedCount::Add(SavedCount::Read(keys::GemsCount, 0), int64_t{earnedGemCount} * (m - 1)));
+    Preferences::SetInt(keys::GemsCount, SavedCount::Add(SavedCount::Read(keys::GemsCount, 0),
+                                                         int64_t{earnedGemCount} * (m - 1)));
     Show(multiplierButton, false);
     multGemCount = m * earnedGemCount;
     StartRoutine(CountUp(earnedGemCount, multGemCount));

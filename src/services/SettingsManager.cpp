@@ -128,7 +128,8 @@ void SettingsManager::SubtractJoyScore() {
 }
 
 void SettingsManager::StepJoyScore(int step) {
-    const int score = std::clamp(SavedCount::Add(Preferences::GetInt("Joy Score", 1), step), kMinJoyScore, kMaxJoyScore);
+    const int score =
+        std::clamp(SavedCount::Add(Preferences::GetInt("Joy Score", 1), step), kMinJoyScore, kMaxJoyScore);
     Preferences::SetInt("Joy Score", score);
     ShowTexts();
 }

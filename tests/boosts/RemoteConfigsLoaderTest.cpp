@@ -128,15 +128,25 @@ TEST_F(RemoteConfigsLoaderTest, EachFieldIsCheckedOnItsOwnAndABadOneKeepsItsDefa
 }
 
 TEST_F(RemoteConfigsLoaderTest, AFileThatIsNotJsonGivesEveryDefault) {
-    for (const char* text : {"{\"FreezeConfig\": {\"UseFreeze\": tru", "[1, 2, 3]", ""}) {
+    const std::string good = R"({"FreezeConfig": {"UseFreeze": true})";
+    const std::string texts[] = {
+        "{\"FreezeConfig\": {\"UseFreeze\": tru", "[1, 2, 3]", "",
+        // Past the reader's limits: deeper than any record, larger than any settings file.
+        good.substr(0, good.size() - 1) + ", \"x\": " + std::string(100, '[') + std::string(100, ']') + "}",
+        good.substr(0, good.size() - 1) + ", \"x\": \"" + std::string(5 << 20, 'p') + "\"}"};
+    for (const std::string& text : texts) {
         lines.clear();
         InstallWithFile(text);
         RemoteConfigsLoader::LoadFromSdk();
         EXPECT_FALSE(RemoteConfigsLoader::Get<FreezeConfig>().UseFreeze) << text;
         EXPECT_EQ(RemoteConfigsLoader::Get<RVMultiplierConfig>().Multiplier, 5) << text;
         EXPECT_EQ(RemoteConfigsLoader::Get<DebugConfig>().logValue, "No Remote Settings") << text;
-        EXPECT_GE(LinesNaming("remote_settings.json"), 1u) << text;
+        EXPECT_GE(LinesNaming("remote_settings.json"), 1u) << text.substr(0, 200);
     }
+    std::filesystem::create_directory(dir / "folder");
+    auto sdk = std::make_unique<ScriptedSdk>(EScriptedAnswer::Succeed);
+    sdk->LoadRemoteSettingsFile(dir / "folder");  // a folder where the file belongs
+    EXPECT_EQ(LinesNaming("is a folder, not a file"), 1u);
 }
 
 TEST_F(RemoteConfigsLoaderTest, SlotsHoldDefaultsUntilTheServiceHasInitialised) {

@@ -202,6 +202,56 @@ TEST(DataReaderTest, LoadsFilesAndReportsMissingOnes) {
     std::filesystem::remove_all(dir);
 }
 
+// What cannot be read at all is one named problem, never an exception or a read without end.
+TEST(DataReaderTest, FilesPastWhatCanBeReadAreNamedProblems) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "holdrun_datareader_limits";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder.json");
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::ofstream(dir / "huge.json") << "[" << std::string(DataReader::kMaxFileBytes, ' ') << "]";
+    std::ofstream(dir / "deepest.json") << nested(DataReader::kMaxDepth);
+    std::ofstream(dir / "too_deep.json") << nested(DataReader::kMaxDepth + 1);
+    std::ofstream(dir / "ten_megabytes_deep.json") << nested(5'000'000);
+    struct Case {
+        const char* file;
+        const char* problem;  // empty: reads
+    } cases[] = {{"folder.json", "is a folder, not a file"},
+                 {"huge.json", "over the limit of 4 MiB"},
+                 {"deepest.json", ""},
+                 {"too_deep.json", "deeper than 64 levels"},
+                 {"ten_megabytes_deep.json", "over the limit of 4 MiB"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        DataReader reader;
+        const bool read = reader.Load(dir / c.file);
+        EXPECT_EQ(read, *c.problem == '\0');
+        if (*c.problem == '\0') continue;
+        ASSERT_EQ(reader.Errors().size(), 1u);
+        EXPECT_EQ(reader.Errors()[0].rfind((dir / c.file).generic_string() + ": ", 0), 0u)
+            << reader.Errors()[0];
+        EXPECT_NE(reader.Errors()[0].find(c.problem), std::string::npos) << reader.Errors()[0];
+    }
+    DataReader inMemory;
+    EXPECT_FALSE(inMemory.Parse(nested(1'000'000), "remote"));
+    EXPECT_NE(inMemory.Errors().at(0).find("deeper than 64 levels"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(DataReaderTest, VectorLimitsBoundEveryCoordinate) {
+    DataReader reader;
+    ASSERT_TRUE(
+        reader.Parse(R"({"a": [1, -20000, 3e38], "b": {"x": 5, "y": 1e7, "z": -5}, "c": [1, 2, 3]})", kFile));
+    const DataNode root = reader.Root();
+    EXPECT_EQ(root.RequireVec3("a", 10000.0f), glm::vec3(1.0f, -10000.0f, 10000.0f));
+    EXPECT_EQ(root.OptionalVec3("b", glm::vec3(0.0f), 10000.0f), glm::vec3(5.0f, 10000.0f, -5.0f));
+    EXPECT_EQ(root.Field("c").AsVec3(10000.0f), glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(reader.Errors(),
+              (Errors{"content/tracks/track_03.json: a[1]: -20000 is out of range [-10000, 10000]",
+                      "content/tracks/track_03.json: a[2]: 3e+38 is out of range [-10000, 10000]",
+                      "content/tracks/track_03.json: b.y: 10000000 is out of range [-10000, 10000]"}));
+}
+
 TEST(DataReaderTest, LoaderErrorsUseTheSameForm) {
     DataReader reader;
     ASSERT_TRUE(reader.Parse(R"({"obstacles": [{"distance": 50}, {"distance": 40}]})", kFile));

@@ -181,6 +181,20 @@ INSTANTIATE_TEST_SUITE_P(
                                   Exec(f,
                                        "CREATE TABLE prefs (name TEXT, amount INTEGER);"
                                        "INSERT INTO prefs VALUES ('Level', 9);");
+                              }},
+                      // The right names, but a text value column turns every number written into text.
+                      BadFile{"TextValueColumn",
+                              [](const fs::path& f) {
+                                  Exec(f,
+                                       "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value TEXT);"
+                                       "INSERT INTO prefs VALUES ('Level', 0, 9);");
+                              }},
+                      BadFile{"NoValueAsStored",
+                              [](const fs::path& f) {
+                                  Exec(f,
+                                       "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER, value);"
+                                       "INSERT INTO prefs VALUES ('Level', 0, 'nine');"
+                                       "INSERT INTO prefs VALUES ('GemsCount', 1, x'00');");
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -196,6 +210,42 @@ TEST_F(PreferencesTest, EmptyFileAndForeignTablesAreAcceptedAsIs) {
     EXPECT_FALSE(Preferences::HasKey("Bad row"));
     ASSERT_EQ(lines.size(), 1u) << "a row of an unknown type is reported and skipped";
     EXPECT_NE(lines[0].find("Bad row"), std::string::npos);
+}
+
+// A folder the game may not write to: what was saved is read, and one line says nothing is saved.
+TEST_F(PreferencesTest, ReadOnlyFolderIsReadAndLeftUnwritten) {
+    Preferences::Open(file);
+    Preferences::SetInt("Level", 7);
+    Preferences::SetString("Applied Skin", "Sphered Skin");
+    Preferences::Close();
+    ASSERT_TRUE(fs::exists(file));
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Root writes anywhere, so the store is opened from a child that has given up root.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        Preferences::DeleteAll();
+        Preferences::Open(file);
+        int status = 0;
+        if (Preferences::GetInt("Level", 1) != 7) status |= 1;
+        if (Preferences::GetString("Applied Skin") != "Sphered Skin") status |= 2;
+        if (lines.size() != 1 || lines[0].find("nothing will be saved") == std::string::npos) status |= 4;
+        Preferences::SetInt("Level", 8);  // kept in memory
+        if (Preferences::GetInt("Level", 1) != 8) status |= 8;
+        Preferences::Close();
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: level, 2: skin, 4: the one line, 8: in memory, 10: setuid";
+    Reopen();
+    EXPECT_EQ(Preferences::GetInt("Level", 1), 7) << "the file is as it was";
 }
 
 TEST_F(PreferencesTest, FailedWritesAreReportedOnceAndKeptInMemory) {

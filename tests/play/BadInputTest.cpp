@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 #include "RaceFixture.h"
 #include "platform/core/Time.h"
+#include "platform/data/SavedCount.h"
 #include "track/TrackLoader.h"
 #include "track/TrackParentScript.h"
 
@@ -100,6 +105,16 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
          "t.json: parts[0].offsets[0].endDistance: lies before startDistance"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": 500}})",
          "t.json: finish.distance: 500 is out of range [0, 17]"},
+        // Far points would cost a level minutes and gigabytes, and past 1e38 make its length infinite.
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,1e7]]}], "finish": {"distance": 1}})",
+         "t.json: parts[0].points[1][2]: 10000000 is out of range [-10000, 10000]"},
+        {R"({"name": "x", "parts": [{"points": [[-3e38,0,0],[3e38,0,0]]}], "finish": {"distance": 1}})",
+         "t.json: parts[0].points[0][0]: -3e+38 is out of range [-10000, 10000]"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,9000],[0,0,-9000]]}], "finish": {"distance": 1}})",
+         "t.json: parts: the points run 27000 m, over the limit of 5000 m"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "end": {"position": [0,2e4,10], "forward": [0,0,1]}}],
+             "finish": {"distance": 1}})",
+         "t.json: parts[0].end.position[1]: 20000 is out of range [-10000, 10000]"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> errors;
@@ -164,6 +179,131 @@ TEST_F(BadInputTest, BrokenTrackFileFallsBackToAValidTrackAndFailsValidation) {
     const SimLevelResult r = sim->PlayLevel();
     EXPECT_FALSE(r.stuck);
     fs::remove_all(dir);
+}
+
+TEST_F(BadInputTest, AFolderWhereAContentFileBelongsIsANamedProblem) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const fs::path& content);
+        const char* problem;  // in the validator's report, after the content folder
+        bool playable;
+    } cases[] = {
+        {"entry names the folder itself",
+         [](const fs::path& c) {
+             std::ofstream(c / "tracks" / "tracks.json") << R"({"tracks": [".", "meadow_run.json"]})";
+         },
+         "/tracks/.: is a folder, not a file", true},
+        {"entry names a folder",
+         [](const fs::path& c) {
+             fs::create_directory(c / "tracks" / "sub");
+             std::ofstream(c / "tracks" / "tracks.json") << R"({"tracks": ["sub", "meadow_run.json"]})";
+         },
+         "/tracks/sub: is a folder, not a file", true},
+        {"track list is a folder",
+         [](const fs::path& c) {
+             fs::remove(c / "tracks" / "tracks.json");
+             fs::create_directory(c / "tracks" / "tracks.json");
+         },
+         "/tracks/tracks.json: is a folder, not a file", false},
+        {"English texts are a folder",
+         [](const fs::path& c) {
+             fs::remove(c / "i18n" / "English.json");
+             fs::create_directory(c / "i18n" / "English.json");
+         },
+         "/i18n/English.json: is a folder, not a file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const fs::path dir = fs::temp_directory_path() / ("holdrun-folders-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(ContentLibrary::DefaultDir(), dir, fs::copy_options::recursive);
+        c.spoil(dir);
+
+        const std::vector<std::string> problems = ContentLibrary::Validate(dir);
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems[0], dir.generic_string() + c.problem);
+
+        Localization::Load(dir / "i18n", "English");
+        ContentLibrary::Load(dir);
+        EXPECT_EQ(ContentLibrary::HasTrack(), c.playable);
+        if (c.playable) {
+            Start(SimPolicy::Hold);
+            EXPECT_FALSE(sim->PlayLevel().stuck);
+        }
+        fs::remove_all(dir);
+    }
+}
+
+// Counters stored at the top of an int: a win and a loss go on, nothing wraps negative.
+TEST_F(BadInputTest, CountersAtTheTopOfTheirRangeSaturate) {
+    static constexpr std::string_view kCounters[] = {
+        "GemsCount", "True Saved Level", "Level", "WinCount", "LossCount", "sequenialDifficultyIndex"};
+    for (SimPolicy policy : {SimPolicy::Hold, SimPolicy::Release}) {
+        SCOPED_TRACE(policy == SimPolicy::Hold ? "a win" : "a loss");
+        TearDown();
+        SetUp();
+        for (std::string_view key : kCounters) Preferences::SetInt(key, INT_MAX);
+        Start(policy);
+        sim->onRaceStart = [](GameManager& gm) { SlowBots(gm, 0.5f); };
+        const SimLevelResult r = sim->PlayLevel();
+        ASSERT_FALSE(r.stuck);
+        EXPECT_EQ(r.result, policy == SimPolicy::Hold ? "win" : "lose");
+        EXPECT_EQ(r.level, SavedCount::kMax) << "read clamped";
+        for (std::string_view key : kCounters) {
+            const int v = Preferences::GetInt(key, 0);
+            EXPECT_GE(v, 0) << key;
+            if (v != INT_MAX) {
+                EXPECT_LE(v, SavedCount::kMax) << key << " grew past the ceiling";
+            }
+        }
+    }
+}
+
+// A finish close to the end of the last part: runners that pass it run on to the part's end and
+// stay there, never back to the part's start.
+TEST_F(BadInputTest, RunnersPastTheLastPartsEndStayAtIt) {
+    const fs::path dir = fs::temp_directory_path() / ("holdrun-lastpart-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(ContentLibrary::DefaultDir(), dir, fs::copy_options::recursive);
+    std::ofstream(dir / "tracks" / "meadow_run.json") << R"({"name": "Short End",
+        "parts": [{"points": [[0,0,0],[0,0,40]]}, {"points": [[0,0,0],[0,0,20]]}],
+        "finish": {"distance": 19.5}})";
+    ContentLibrary::Load(dir);
+    ASSERT_TRUE(ContentLibrary::Tracks()[1].has_value()) << ContentLibrary::Errors().front();
+    Start(SimPolicy::Hold);
+    GameManager& gm = EnterGameScene();
+    ASSERT_EQ(gm.trackIndex, 1);
+    const Handle<GameManager> level(&gm);
+    std::vector<float> last(gm.persScripts.size(), 0.0f);
+    for (int frame = 0; frame < 60 * 20 && level; ++frame) {
+        sim->Frame();
+        for (size_t i = 0; i < gm.persScripts.size(); ++i) {
+            const PersScript* p = gm.persScripts[i].Get();
+            if (!p || p->thisTrackIndex == 0) continue;
+            SCOPED_TRACE(p->persName + " at frame " + std::to_string(frame));
+            ASSERT_EQ(p->thisTrackIndex, 1) << "there is no part after the last";
+            ASSERT_GE(p->thisDistance, last[i] - 1e-3f) << "snapped back along the last part";
+            EXPECT_LE(p->thisDistance, p->trackLength + 1e-3f);
+            last[i] = p->thisDistance;
+        }
+    }
+    EXPECT_TRUE(gm.win || gm.lose);
+    EXPECT_GT(*std::max_element(last.begin(), last.end()), 19.5f) << "someone ran past the finish";
+    fs::remove_all(dir);
+}
+
+TEST(SimLevelResultTest, NumbersThatAreNoneArePrintedAsNull) {
+    SimLevelResult r;
+    r.raceSeconds = std::numeric_limits<float>::quiet_NaN();
+    r.keys = {{"botDifficulty", "nan"}, {"GemsCount", "3"}};
+    const nlohmann::json j = nlohmann::json::parse(r.ToJson());
+    EXPECT_TRUE(j["race_seconds"].is_null());
+    EXPECT_TRUE(j["keys"]["botDifficulty"].is_null());
+    EXPECT_EQ(j["keys"]["GemsCount"], 3);
+    r.raceSeconds = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(nlohmann::json::parse(r.ToJson())["race_seconds"].is_null());
 }
 
 }  // namespace

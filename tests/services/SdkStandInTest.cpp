@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/device/Input.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/AdOverlayView.h"
-#include "platform/ui/Canvas.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/DesktopSdk.h"
-#include "platform/core/Engine.h"
-#include "platform/device/Input.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/sdk/ScriptedSdk.h"
-#include "platform/core/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace holdrun;
 
@@ -175,6 +176,24 @@ TEST_F(SdkStandInTest, TheDesktopOverlayRewardsOnlyAVideoWatchedToTheEnd) {
     EXPECT_EQ(AdOverlay::Shown(), &sdk.overlay());
     for (int i = 0; i < 16; ++i) engine.Tick(0.25f);
     EXPECT_TRUE(paid);
+}
+
+// Years of play make a long log: the count comes from the newest game start in its tail.
+TEST_F(SdkStandInTest, TheGameCountOfALongLogComesFromItsTail) {
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream log(dir / DesktopSdk::cAnalyticsFile);
+        log << R"({"event":"game_start","level":"1"})" << '\n';  // before starts carried their count
+        const std::string padding(200, 'p');
+        for (int game = 1; game <= 2000; ++game)
+            log << R"({"event":"game_start","game_count":)" << game << R"(,"pad":")" << padding << "\"}\n"
+                << R"({"event":"custom","name":"x","pad":")" << padding << "\"}\n";
+    }
+    ASSERT_GT(std::filesystem::file_size(dir / DesktopSdk::cAnalyticsFile), 4 * AnalyticsLog::kTailBytes);
+    DesktopSdk& sdk = Install<DesktopSdk>(dir, DesktopSdk::Options{});
+    EXPECT_EQ(sdk.GameCount(), 2000);
+    sdk.GameStarted("3", 0, 0, 0, "Purple Skin");
+    EXPECT_EQ(sdk.GameCount(), 2001);
 }
 
 TEST_F(SdkStandInTest, TheGameCountSurvivesARestartThroughTheAnalyticsLog) {

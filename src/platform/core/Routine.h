@@ -21,8 +21,7 @@ class RoutineCondition {
   public:
     RoutineCondition() = default;
     template <class F>
-        requires(!std::is_same_v<std::remove_cv_t<F>, RoutineCondition>)
-    explicit RoutineCondition(F& callable)
+    requires(!std::is_same_v<std::remove_cv_t<F>, RoutineCondition>) explicit RoutineCondition(F& callable)
         : target(&callable), test([](void* f) { return static_cast<bool>((*static_cast<F*>(f))()); }) {}
     explicit operator bool() const { return test != nullptr; }
     bool operator()() const { return test(target); }

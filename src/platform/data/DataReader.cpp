@@ -210,7 +210,9 @@ std::string DataNode::ReadString(std::string_view fallback) const {
 glm::vec3 DataNode::ReadVec3(const glm::vec3& fallback, const Range* range) const {
     if (!value) return fallback;
     if (value->is_object()) {
-        auto axis = [&](std::string_view key) { return Lookup(key, true, "a number").ReadFloat(0.0f, range); };
+        auto axis = [&](std::string_view key) {
+            return Lookup(key, true, "a number").ReadFloat(0.0f, range);
+        };
         return {axis("x"), axis("y"), axis("z")};
     }
     if (value->is_array() && value->size() == 3) {
@@ -382,7 +384,8 @@ bool DataReader::Parse(std::string_view text, std::string_view name) {
     }
     // The parser keeps its own stack, but every level costs memory and our readers recurse.
     const Json::parser_callback_t depthCheck = [](int depth, Json::parse_event_t event, Json&) {
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
         if (opens && static_cast<size_t>(depth) >= kMaxDepth) throw TooDeep{};
         return true;
     };

@@ -172,7 +172,7 @@ class DataReader {
   private:
     std::unique_ptr<nlohmann::json> document;
     std::string fileName;
-    mutable std::vector<std::string> errors;  // reading records into it through const nodes
+    mutable std::vector<std::string> errors;           // reading records into it through const nodes
     mutable std::unordered_set<std::string> recorded;  // the same message once, in constant time
 };
 

@@ -213,7 +213,8 @@ EOpenResult Load(Store& s, std::string& problem) {
     }
     // Not one value as the store writes them: whatever wrote this file, it was not the game.
     if (loaded.empty() && !refused.empty()) {
-        problem = "none of its " + std::to_string(refused.size()) + " values is an int, float or string as stored";
+        problem =
+            "none of its " + std::to_string(refused.size()) + " values is an int, float or string as stored";
         return EOpenResult::Corrupt;
     }
     for (const std::string& k : refused)

@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/data/DataReader.h"
 #include "platform/data/Log.h"
 #include "platform/sdk/SdkPump.h"
-#include "platform/core/Time.h"
 
 namespace holdrun {
 namespace {
