@@ -60,6 +60,17 @@ if [ -n "$window" ]; then
     done
 fi
 
+# Content without a loadable track: both programs say so and stop, before any window opens.
+mkdir -p "$work/empty/tracks/tracks.json" "$work/empty/i18n"
+for program in "$sim play" "$window"; do
+    [ "$program" = "" ] && continue
+    # shellcheck disable=SC2086
+    timeout 60 $program --content "$work/empty" >/dev/null 2>"$work/err"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$program with no loadable track exited $status, expected 1"
+    grep -q "nothing to play" "$work/err" || fail "$program with no loadable track gave no reason"
+done
+
 # Installed under a prefix and run from elsewhere, the programs find the installed content.
 if cmake --install "$build_dir" --prefix "$work/prefix" >"$work/install.log" 2>&1; then
     (cd "$work" && env -u HOLDRUN_CONTENT_DIR "$work/prefix/bin/holdrun-sim" validate >"$work/out" 2>&1) ||

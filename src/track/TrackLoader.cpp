@@ -14,6 +14,7 @@ constexpr float kFar = 1e6f;
 // cost the track's mesh and path their time and memory.
 constexpr float kMaxCoordinate = 10'000.0f;
 constexpr float kMaxTrackLength = 5'000.0f;
+constexpr size_t kMaxPartPoints = 5'000;  // a path is a few dozen; the mesh grows with each
 
 // A rough length, only to bound marker distances; the real one comes from the path.
 float PolylineLength(const std::vector<glm::vec3>& points) {
@@ -106,6 +107,9 @@ TrackPartData ReadPart(const DataReader& reader, const DataNode& p) {
     if (points.Exists()) {
         if (points.Size() < 2)
             points.Error("a part needs at least two points");
+        else if (points.Size() > kMaxPartPoints)
+            points.Error(std::to_string(points.Size()) + " points, over the limit of " +
+                         std::to_string(kMaxPartPoints));
         else if (PolylineLength(d.points) < 0.5f)
             points.Error("the points are too close together to make a path");
     }

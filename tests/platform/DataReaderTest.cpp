@@ -213,6 +213,7 @@ TEST(DataReaderTest, FilesPastWhatCanBeReadAreNamedProblems) {
     std::ofstream(dir / "deepest.json") << nested(DataReader::kMaxDepth);
     std::ofstream(dir / "too_deep.json") << nested(DataReader::kMaxDepth + 1);
     std::ofstream(dir / "ten_megabytes_deep.json") << nested(5'000'000);
+    std::ofstream(dir / "brackets_in_text.json") << R"({"t": "\")" << nested(100) << R"("})";
     struct Case {
         const char* file;
         const char* problem;  // empty: reads
@@ -220,6 +221,7 @@ TEST(DataReaderTest, FilesPastWhatCanBeReadAreNamedProblems) {
                  {"huge.json", "over the limit of 4 MiB"},
                  {"deepest.json", ""},
                  {"too_deep.json", "deeper than 64 levels"},
+                 {"brackets_in_text.json", ""},
                  {"ten_megabytes_deep.json", "over the limit of 4 MiB"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

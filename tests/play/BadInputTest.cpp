@@ -68,7 +68,15 @@ TEST_F(BadInputTest, WronglyTypedSavedLevelReadsAsDefault) {
     EXPECT_EQ(gm.level, 1);
 }
 
+// A straight part of `count` points a centimetre apart.
+std::string ManyPoints(int count) {
+    std::string points;
+    for (int i = 0; i < count; ++i) points += (i ? ",[0,0," : "[0,0,") + std::to_string(i * 0.01) + "]";
+    return R"({"name": "x", "parts": [{"points": [)" + points + R"(]}], "finish": {"distance": 1}})";
+}
+
 TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
+    const std::string tooManyPoints = ManyPoints(5001);
     struct Case {
         const char* text;
         const char* message;
@@ -112,6 +120,7 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
          "t.json: parts[0].points[0][0]: -3e+38 is out of range [-10000, 10000]"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,9000],[0,0,-9000]]}], "finish": {"distance": 1}})",
          "t.json: parts: the points run 27000 m, over the limit of 5000 m"},
+        {tooManyPoints.c_str(), "t.json: parts[0].points: 5001 points, over the limit of 5000"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "end": {"position": [0,2e4,10], "forward": [0,0,1]}}],
              "finish": {"distance": 1}})",
          "t.json: parts[0].end.position[1]: 20000 is out of range [-10000, 10000]"},

@@ -50,7 +50,27 @@ std::string Describe(const Json& v) {
     }
 }
 
-struct TooDeep {};
+// Whether brackets outside strings open more than `limit` levels; malformed text is left to the parser.
+bool NestsDeeperThan(std::string_view text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
 
 std::string RangeText(double min, double max) {
     return "[" + Number(min) + ", " + Number(max) + "]";
@@ -382,18 +402,15 @@ bool DataReader::Parse(std::string_view text, std::string_view name) {
                          FileRead::Size(kMaxFileBytes));
         return false;
     }
-    // The parser keeps its own stack, but every level costs memory and our readers recurse.
-    const Json::parser_callback_t depthCheck = [](int depth, Json::parse_event_t event, Json&) {
-        const bool opens =
-            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && static_cast<size_t>(depth) >= kMaxDepth) throw TooDeep{};
-        return true;
-    };
-    try {
-        document = std::make_unique<Json>(Json::parse(text.begin(), text.end(), depthCheck));
-        return true;
-    } catch (const TooDeep&) {
+    // Every level costs the parser memory and our readers recursion; a parser callback could count
+    // them, but the library's callback parser rescans each array it ends, quadratic in its size.
+    if (NestsDeeperThan(text, kMaxDepth)) {
         AddError("", "nests objects and arrays deeper than " + std::to_string(kMaxDepth) + " levels");
+        return false;
+    }
+    try {
+        document = std::make_unique<Json>(Json::parse(text.begin(), text.end()));
+        return true;
     } catch (const Json::parse_error& e) {
         // The library counts bytes from 1; turn its position into the line and column an editor shows.
         const size_t offset = std::min(e.byte == 0 ? size_t{0} : e.byte - 1, text.size());
