@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/device/Input.h"
-#include "platform/data/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Log.h"
+#include "platform/device/Input.h"
 
 namespace holdrun {
 namespace {
@@ -41,6 +41,7 @@ Engine::~Engine() {
     building = 1;
     for (auto& o : objects) o->destroyQueued = true;
     objects.clear();
+    graveyard.clear();
     g_engine = nullptr;
 }
 
@@ -91,13 +92,15 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::UnloadScene() {
+    FlushDestroys();  // what was asked to go goes with its hooks, persistent or not
     std::vector<GameObject*> roots;
     for (const auto& o : objects)
         if (!o->transform()->parent() && !o->persistent) roots.push_back(o.get());
     for (GameObject* r : roots) DestroyNow(r);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    Bury();
     destroyQueue.clear();
     componentDestroyQueue.clear();
+    graveyard.clear();
     asyncLoad.reset();
 }
 
@@ -113,8 +116,8 @@ void Engine::FinishBuild() {
     if (building > 0) return;
     // Awake and enable in creation order, now that the builder has filled in every setting.
     for (size_t i = 0; i < pendingActivation.size(); ++i) {
-        Component* c = pendingActivation[i];
-        if (c->destroyQueued || !c->gameObject()->activeInHierarchy()) continue;
+        Component* c = pendingActivation[i].Get();
+        if (!c || c->destroyQueued || !c->gameObject()->activeInHierarchy()) continue;
         Activate(c);
     }
     pendingActivation.clear();
@@ -189,6 +192,10 @@ GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 }
 
 void Engine::OnAttached(Component* component) {
+    if (component->gameObject()->destroyed) {
+        component->destroyQueued = true;  // goes with its object, no hooks
+        return;
+    }
     if (!component->IsBehaviour()) return;
     auto* b = static_cast<Behaviour*>(component);
     b->tickIndex = static_cast<int>(behaviours.size());
@@ -197,7 +204,7 @@ void Engine::OnAttached(Component* component) {
 
 void Engine::Activate(Component* c) {
     if (building > 0) {
-        pendingActivation.push_back(c);
+        pendingActivation.emplace_back(c);
         return;
     }
     if (c->destroyQueued) return;
@@ -226,13 +233,13 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyQueued || component == component->transform()) return;
     component->destroyQueued = true;
-    componentDestroyQueue.push_back(component);
+    componentDestroyQueue.emplace_back(component);
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
-    if (!object) return;
+    if (!object || object->destroyed) return;
     DestroyNow(object);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    if (destroying == 0) Bury();  // else the outer destroy buries the lot together
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -247,6 +254,7 @@ GameObject* Engine::Find(std::string_view objectName) const {
 }
 
 void Engine::DestroyNow(GameObject* object) {
+    if (object->destroyed) return;
     std::vector<GameObject*> subtree;
     std::vector<Transform*> stack{object->transform()};
     while (!stack.empty()) {
@@ -256,13 +264,18 @@ void Engine::DestroyNow(GameObject* object) {
         for (Transform* c : t->GetChildren()) stack.push_back(c);
     }
     const bool wasActive = object->activeInHierarchy();
+    ++destroying;
     for (GameObject* go : subtree) {
+        if (go->destroyed) continue;  // a hook above destroyed it at once
         go->destroyQueued = true;
+        go->destroyed = true;
         const bool active = wasActive && go->activeInHierarchy();
-        for (const auto& c : go->components) {
+        // By index: a hook may add a component here.
+        for (size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
             c->destroyQueued = true;
             if (c->IsBehaviour()) {
-                auto* b = static_cast<Behaviour*>(c.get());
+                auto* b = static_cast<Behaviour*>(c);
                 StopRoutines(b);
                 if (active && b->awoken && b->enabled) b->OnDisable();
                 if (b->tickIndex >= 0) behaviours[static_cast<size_t>(b->tickIndex)] = nullptr;
@@ -272,13 +285,25 @@ void Engine::DestroyNow(GameObject* object) {
             if (c->awoken) c->OnDestroy();
         }
     }
+    --destroying;
     object->transform()->DetachFromParent();
+}
+
+void Engine::Bury() {
+    // Handles to the dead read as empty from here; the memory waits in the graveyard.
+    for (auto& o : objects) {
+        if (!o->destroyed) continue;
+        for (auto& c : o->components) c->Retire();
+        o->Retire();
+        graveyard.push_back(std::move(o));
+    }
+    std::erase(objects, nullptr);
 }
 
 void Engine::FlushDestroys() {
     for (size_t i = 0; i < componentDestroyQueue.size(); ++i) {
-        Component* c = componentDestroyQueue[i];
-        GameObject* go = c->gameObject();
+        Component* c = componentDestroyQueue[i].Get();
+        GameObject* go = c ? c->gameObject() : nullptr;
         if (!go || go->destroyQueued) continue;
         if (c->IsBehaviour()) {
             auto* b = static_cast<Behaviour*>(c);
@@ -291,11 +316,11 @@ void Engine::FlushDestroys() {
         std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     componentDestroyQueue.clear();
-    if (!destroyQueue.empty()) {
-        for (size_t i = 0; i < destroyQueue.size(); ++i) DestroyNow(destroyQueue[i]);
-        destroyQueue.clear();
-        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
-    }
+    for (size_t i = 0; i < destroyQueue.size(); ++i)
+        if (GameObject* go = destroyQueue[i].Get()) DestroyNow(go);
+    destroyQueue.clear();
+    Bury();
+    graveyard.clear();  // nothing of the frame is on the stack any more
     if (behavioursDirty) {
         std::erase(behaviours, nullptr);
         for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->tickIndex = static_cast<int>(i);

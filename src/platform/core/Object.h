@@ -24,6 +24,9 @@ class Object {
 
   protected:
     std::string name;
+    // Frees the slot before the memory goes, so handles read as empty at once while the object
+    // waits to be freed at a point where no code of its own is running.
+    void Retire();
 
   private:
     void Register();
