@@ -30,7 +30,7 @@ class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
     void Awake() override { cameraSetterManager = this; }
     void AddObstacle(CameraSetter& setter);
     void StopAllObstacles();
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

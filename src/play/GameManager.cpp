@@ -10,13 +10,13 @@
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
+#include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
-#include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameStatsManager.h"
 #include "play/SavedKeys.h"
@@ -45,6 +45,80 @@ std::string FirstWord(std::string_view text) {
 }
 
 }  // namespace
+
+void GameManager::DescribeFields(FieldVisitor& v) {
+    v.Reference("playersParentTemplate", playersParentTemplate);
+    v.Reference("trackParents", trackParents);
+    v.Reference("cameraSetterManager", cameraSetterManager);
+    v.Reference("upgradeManager", upgradeManager);
+    v.Reference("holdTutorialGO", holdTutorialGO);
+    v.Reference("startSplashScreenGO", startSplashScreenGO);
+    v.Reference("startSplashScreenFast321GO", startSplashScreenFast321GO);
+    v.Setting("useCameraAnimations", useCameraAnimations);
+    v.Setting("shortCameraVersion", shortCameraVersion);
+    v.Setting("resetObstacles", resetObstacles);
+    v.Setting("showSplashScreen", showSplashScreen);
+    v.Setting("ResetWinrateOnStart", ResetWinrateOnStart);
+    v.Reference("gemCounter", gemCounter);
+    v.Reference("statsPanel", statsPanel);
+    v.Reference("inGameScreen", inGameScreen);
+    v.Reference("winScreen", winScreen);
+    v.Reference("loseScreen", loseScreen);
+    v.Reference("winNextButton", winNextButton);
+    v.Reference("winRestartButton", winRestartButton);
+    v.Reference("winShopButton", winShopButton);
+    v.Reference("multiplierButton", multiplierButton);
+    v.Reference("loseRestartButton", loseRestartButton);
+    v.Setting("interStatsTime", interStatsTime);
+    v.Setting("interStarsTime", interStarsTime);
+    v.State("showSettings", showSettings);
+    v.State("pointerOk", pointerOk);
+    v.State("mayStartGame", mayStartGame);
+    v.State("gameWantsToBeStarted", gameWantsToBeStarted);
+    v.State("gamePreStarted", gamePreStarted);
+    v.State("gameStarted", gameStarted);
+    v.State("startCameraMove", startCameraMove);
+    v.State("levelScrolling", levelScrolling);
+    v.State("bossLevel", bossLevel);
+    v.State("bossLevelAnimationsIsPlaying", bossLevelAnimationsIsPlaying);
+    v.State("rewardedVideosAreReady", rewardedVideosAreReady);
+    v.State("adsCalled", adsCalled);
+    v.State("delayButtons", delayButtons);
+    v.State("win", win);
+    v.State("lose", lose);
+    v.State("leavingB", leavingB);
+    v.State("buttonsShown", buttonsShown);
+    v.State("finishDistance", finishDistance);
+    v.State("delayButtonsTime", delayButtonsTime);
+    v.State("level", level);
+    v.State("cycledLevel", cycledLevel);
+    v.State("cycledSavedLevel", cycledSavedLevel);
+    v.State("trueSavedLevel", trueSavedLevel);
+    v.State("maxCycledLevel", maxCycledLevel);
+    v.State("trackIndex", trackIndex);
+    v.Reference("persScripts", persScripts);
+    v.Reference("finishedPersScripts", finishedPersScripts);
+    v.Reference("playersParentScript", playersParentScript);
+    v.Reference("playersParentTr", playersParentTr);
+    v.Reference("playersPersScript", playersPersScript);
+    v.Reference("thisTrackParentScript", thisTrackParentScript);
+    v.State("startGemCount", startGemCount);
+    v.State("earnedGemCount", earnedGemCount);
+    v.State("addGemCount", addGemCount);
+    v.State("multGemCount", multGemCount);
+    v.State("nearMissCount", nearMissCount);
+    v.State("deathCount", deathCount);
+    v.State("slicesCount", slicesCount);
+    v.State("kicksCount", kicksCount);
+    v.State("totalCount", totalCount);
+    v.State("totalCounter", totalCounter);
+    v.State("starCount", starCount);
+    v.State("starIndex", starIndex);
+    v.State("starEffects", starEffects);
+    v.State("display.progressBarFill", display.progressBarFill);
+    v.State("display.safeZoneAlpha", display.safeZoneAlpha);
+    v.State("display.starsShown", display.starsShown);
+}
 
 void GameManager::Show(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.Get()) o->SetActive(visible);
@@ -115,8 +189,10 @@ void GameManager::Start() {
     if (roster) roster->ForceStart();
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
 
-    if (!thisTrackParentScript) CreateTrack(trackIndex);
-    else thisTrackParentScript->bossLevel = bossLevel;
+    if (!thisTrackParentScript)
+        CreateTrack(trackIndex);
+    else
+        thisTrackParentScript->bossLevel = bossLevel;
     if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
 
     display.gameLevelText = std::to_string(trueSavedLevel);
@@ -327,7 +403,8 @@ Routine GameManager::BossStartClip() {
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
     if (!track || !track->trackIsReady || gameStarted || leavingB) return;
-    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish) finishDistance = m->finishDistance;
+    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
+        finishDistance = m->finishDistance;
     if (mayStartGame) {
         // The flight-mode check comes with the ad moments; until then the race starts at once.
         ActualGameStart();
@@ -772,14 +849,6 @@ void GameManager::SubtractCycledLevel() {
     cycledLevel = cycledLevel < 2 ? maxCycledLevel : cycledLevel - 1;
     Preferences::SetInt(keys::CycledLevel, cycledLevel);
     display.cycledLevelText = std::to_string(cycledLevel);
-}
-
-void GameManager::RemapReferences(const CloneMap& map) {
-    for (auto& h : persScripts) map.Remap(h);
-    map.Remap(playersParentScript);
-    map.Remap(playersParentTr);
-    map.Remap(playersPersScript);
-    map.Remap(thisTrackParentScript);
 }
 
 }  // namespace holdrun

@@ -121,6 +121,8 @@ class GameManager final : public ComponentOf<GameManager> {
 
     GameDisplay display;
 
+    void DescribeFields(FieldVisitor& v) override;
+
     // ---- set-up ----
     void Awake() override;
     void Start() override;
@@ -174,7 +176,6 @@ class GameManager final : public ComponentOf<GameManager> {
     void SubtractCycledLevel();
 
     int PlayerPlace() const;  // 1-based place in the finish order, 0 before the player finished
-    void RemapReferences(const CloneMap& map) override;
 
   private:
     int ChooseTrackIndex();

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/data/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
@@ -143,6 +143,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<CameraSetterManager> cameraSetterManager;
     Handle<SplineFollower> splineFollower;
 
+    void DescribeFields(FieldVisitor& v) override;
+
     // ---- set-up ----
     void ForcedAwake();
     void Awake() override;
@@ -177,8 +179,6 @@ class PersScript final : public ComponentOf<PersScript> {
     void Regenerate();
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
-
-    void RemapReferences(const CloneMap& map) override;
 
   private:
     void Movements();

@@ -67,11 +67,13 @@ void SettingsManager::Awake() {
     ShowTexts();
 }
 
-void SettingsManager::RemapReferences(const CloneMap& map) {
-    map.Remap(panel);
-    map.Remap(cycledLevelText);
-    map.Remap(levelText);
-    map.Remap(joyScoreText);
+void SettingsManager::DescribeFields(FieldVisitor& v) {
+    v.Reference("panel", panel);
+    v.Reference("cycledLevelText", cycledLevelText);
+    v.Reference("levelText", levelText);
+    v.Reference("joyScoreText", joyScoreText);
+    v.Setting("maxLevel", maxLevel);
+    v.Setting("scrollSensitivity", scrollSensitivity);
 }
 
 // ---- panel controls ----

@@ -30,7 +30,7 @@ class SettingsManager final : public ComponentOf<SettingsManager> {
     static std::pair<int, int> SliderRange(int storedValue);
 
     void Awake() override;
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 
     // Panel controls.
     void SetSliderValue(std::string_view rowName, float value);

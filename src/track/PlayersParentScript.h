@@ -55,7 +55,7 @@ class PlayersParentScript final : public ComponentOf<PlayersParentScript> {
     void SwitchPersOff(int persIndex);
     void RemoveOneBot();
     void UpdateSortedList() { persScriptsSorted = persScripts; }
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

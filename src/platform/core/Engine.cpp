@@ -1,7 +1,12 @@
 #include "platform/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
@@ -132,8 +137,63 @@ GameObject* Engine::CreateGameObject(std::string objectName, Transform* parent) 
 
 namespace {
 
+// Objects of a copied tree and their copies, so references inside the tree follow the copy.
+class CloneMap {
+  public:
+    void Add(const Object* original, Object* copy) { map[original] = copy; }
+    Object* Find(const Object* original) const {
+        auto it = map.find(original);
+        return it == map.end() ? nullptr : it->second;
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> map;
+};
+
+struct ComponentCopy {
+    const Component* original;
+    Component* copy;
+    std::vector<detail::CopiedHandle> copiedHandles;  // audited copies only
+};
+
+class RemapVisitor final : public FieldVisitor {
+  public:
+    RemapVisitor(const CloneMap& cloneMap, std::vector<const void*>* visitedOut)
+        : map(cloneMap), visited(visitedOut) {}
+    void VisitReference(std::string_view, HandleRef ref) override {
+        if (visited) visited->push_back(ref.Address());
+        if (Object* copy = map.Find(ref.Get())) ref.Set(copy);
+    }
+
+  private:
+    const CloneMap& map;
+    std::vector<const void*>* visited;
+};
+
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const char* mangled = typeid(c).name();
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
+
+// A handle the copy constructor carried over that the description did not list, still pointing
+// into the original tree: the copy would act on the original.
+void AuditCopy(const ComponentCopy& c, const CloneMap& map, const std::vector<const void*>& visited) {
+    for (const detail::CopiedHandle& h : c.copiedHandles) {
+        if (std::find(visited.begin(), visited.end(), h.address) != visited.end()) continue;
+        if (!map.Find(h.get(h.address))) continue;
+        const std::string type = TypeName(*c.copy);
+        Log::Once(ELogLevel::Error, "copy-audit:" + type, "Engine",
+                  "a copy of " + type + " on \"" + c.original->gameObject()->GetName() +
+                      "\" keeps a reference into the original; list it in DescribeFields");
+        return;
+    }
+}
+
 GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, CloneMap& map,
-                     std::vector<std::pair<const Component*, Component*>>& pairs) {
+                     std::vector<ComponentCopy>& copies, bool audit) {
     GameObject* dst = engine.CreateGameObject(src.GetName(), nullptr);
     map.Add(&src, dst);
     map.Add(src.transform(), dst->transform());
@@ -146,10 +206,13 @@ GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, C
     if (parent) dt->SetParent(parent, false);
     for (size_t i = 1; i < src.GetComponents().size(); ++i) {
         const Component* c = src.GetComponents()[i].get();
-        pairs.emplace_back(c, c->CloneComponent());
-        map.Add(c, pairs.back().second);
+        ComponentCopy& entry = copies.emplace_back(ComponentCopy{c, nullptr, {}});
+        if (audit) detail::copiedHandles = &entry.copiedHandles;
+        entry.copy = c->CloneComponent();
+        detail::copiedHandles = nullptr;
+        map.Add(c, entry.copy);
     }
-    for (Transform* child : st->GetChildren()) CopyTree(engine, *child->gameObject(), dt, map, pairs);
+    for (Transform* child : st->GetChildren()) CopyTree(engine, *child->gameObject(), dt, map, copies, audit);
     return dst;
 }
 
@@ -157,17 +220,20 @@ GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, C
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::vector<ComponentCopy> copies;
     ++building;  // the copy wakes once it is whole
-    GameObject* root = CopyTree(*this, original, parent, map, pairs);
+    GameObject* root = CopyTree(*this, original, parent, map, copies, auditCopies);
     root->active = original.active;
     // Children keep their own active flags.
-    for (auto& pair : pairs) pair.second->RemapReferences(map);
-    for (auto& [src, copy] : pairs) {
-        Object* owner = const_cast<GameObject*>(src->gameObject());
-        map.Remap(owner);
-        static_cast<GameObject*>(owner)->Attach(copy);
+    std::vector<const void*> visited;
+    for (ComponentCopy& c : copies) {
+        visited.clear();
+        RemapVisitor remap(map, auditCopies ? &visited : nullptr);
+        c.copy->DescribeFields(remap);
+        if (auditCopies) AuditCopy(c, map, visited);
     }
+    for (ComponentCopy& c : copies)
+        static_cast<GameObject*>(map.Find(c.original->gameObject()))->Attach(c.copy);
     // Copy the inner active flags after attaching, so activation sees the final tree.
     std::vector<std::pair<const Transform*, Transform*>> walk{{original.transform(), root->transform()}};
     while (!walk.empty()) {

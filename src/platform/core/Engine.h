@@ -81,8 +81,17 @@ class Engine {
     std::function<void()> onDraw;                   // the window's renderer
     std::function<void(float step)> onPhysicsStep;  // the physics world, after the fixed updates
     std::function<void()> onApplicationQuit;        // game-level quit hooks registered by content
+    // Each copy checks that its components' descriptions list every reference the copy
+    // constructor carried into the original tree (one log line per component type otherwise).
+#ifdef NDEBUG
+    bool auditCopies = false;
+#else
+    bool auditCopies = true;
+#endif
 
-    size_t objectCount() const { return objects.size(); }
+    size_t objectCount() const {
+        return objects.size();
+    }
     size_t routineCount() const;
 
     // Engine internals used by components.
