@@ -319,6 +319,11 @@ GameObject* Engine::Find(std::string_view objectName) const {
     return nullptr;
 }
 
+void Engine::GetRootObjects(std::vector<GameObject*>& out) const {
+    for (const auto& o : objects)
+        if (!o->destroyQueued && !o->transform()->parent()) out.push_back(o.get());
+}
+
 void Engine::DestroyNow(GameObject* object) {
     if (object->destroyed) return;
     std::vector<GameObject*> subtree;

@@ -64,7 +64,8 @@ class Engine {
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
 
-    GameObject* Find(std::string_view objectName) const;  // active objects only
+    GameObject* Find(std::string_view objectName) const;       // active objects only
+    void GetRootObjects(std::vector<GameObject*>& out) const;  // live roots, in creation order
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects) {
