@@ -11,7 +11,7 @@ void CameraSetterManager::DescribeFields(FieldVisitor& v) {
     v.Setting("defaultTimeToChange", defaultTimeToChange);
     v.Reference("cameraSetters", cameraSetters);
     v.Reference("obstaclesScripts", obstaclesScripts);
-    v.Reference("persScript", persScript);
+    persScript.Describe(v, "persScript");
     v.Reference("waterTr", waterTr);
     v.State("thisDistanceIndex", thisDistanceIndex);
     v.State("hasFinish", hasFinish);

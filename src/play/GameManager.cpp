@@ -96,11 +96,11 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.State("trueSavedLevel", trueSavedLevel);
     v.State("maxCycledLevel", maxCycledLevel);
     v.State("trackIndex", trackIndex);
-    v.Reference("persScripts", persScripts);
-    v.Reference("finishedPersScripts", finishedPersScripts);
+    DescribeRunners(v, "persScripts", persScripts);
+    DescribeRunners(v, "finishedPersScripts", finishedPersScripts);
     v.Reference("playersParentScript", playersParentScript);
     v.Reference("playersParentTr", playersParentTr);
-    v.Reference("playersPersScript", playersPersScript);
+    playersPersScript.Describe(v, "playersPersScript");
     v.Reference("thisTrackParentScript", thisTrackParentScript);
     v.State("startGemCount", startGemCount);
     v.State("earnedGemCount", earnedGemCount);
@@ -237,7 +237,7 @@ void GameManager::Start() {
 
     if (Preferences::GetInt(keys::ShowClouds, 1) == 1) Preferences::SetInt(keys::ShowClouds, 0);
 
-    playersPersScript = PersScript::playerPersScript;
+    playersPersScript = PersScript::playerPersScript.Get();
     if (PersScript* player = playersPersScript.Get()) player->holdTutorialGO = holdTutorialGO;
     StartRoutine(RewardedVideoPoll());
 }
@@ -537,7 +537,7 @@ void GameManager::StairRunStarted(PersScript& runner) {
 
 void GameManager::Finish(PersScript& runner, bool /*moveCamera*/, bool triggerAnimation, int addedGemCount) {
     finishedPersScripts.emplace_back(&runner);
-    const bool first = finishersNames.empty() || finishedPersScripts.front().Get() == &runner;
+    const bool first = finishersNames.empty() || finishedPersScripts.front() == &runner;
     if (triggerAnimation)
         if (Animator* a = runner.animator.Get()) a->SetTrigger(first ? "Win" : "Lose");
     if (PersScript* player = PersScript::playerPersScript.Get()) player->StopFinishStairsRun();

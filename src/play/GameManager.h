@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "runner/RunnerRef.h"
 
 namespace holdrun {
 
@@ -97,12 +98,13 @@ class GameManager final : public ComponentOf<GameManager> {
     int maxCycledLevel = 0;
     int trackIndex = 0;  // the track this level plays
 
-    std::vector<Handle<PersScript>> persScripts;
-    std::vector<Handle<PersScript>> finishedPersScripts;
+    // Runners by carrier, so a body replaced by a copy keeps its place in these lists.
+    std::vector<RunnerRef> persScripts;
+    std::vector<RunnerRef> finishedPersScripts;
     std::vector<std::string> finishersNames;
     Handle<PlayersParentScript> playersParentScript;
     Handle<Transform> playersParentTr;
-    Handle<PersScript> playersPersScript;
+    RunnerRef playersPersScript;
     Handle<TrackParentScript> thisTrackParentScript;
 
     int startGemCount = 0;

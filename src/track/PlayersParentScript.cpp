@@ -25,13 +25,13 @@ float LaneTableAt(const std::vector<float>& table, int count) {
 }  // namespace
 
 void PlayersParentScript::DescribeFields(FieldVisitor& v) {
-    v.Reference("persScripts", persScripts);
+    DescribeRunners(v, "persScripts", persScripts);
     v.Setting("positionPersesOnStart", positionPersesOnStart);
     v.Setting("inShoeses", inShoeses);
     v.Setting("changeMainMaterials", changeMainMaterials);
     v.Setting("changePlayerMaterial", changePlayerMaterial);
     v.Setting("maxBarIndicatorX", maxBarIndicatorX);
-    v.Reference("persScriptsSorted", persScriptsSorted);
+    DescribeRunners(v, "persScriptsSorted", persScriptsSorted);
     v.Reference("gameManager", gameManager);
     v.Reference("cameraScript", cameraScript);
     v.Reference("psContainer", psContainer);
