@@ -4,7 +4,9 @@
 #include <unordered_map>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 
 namespace holdrun {
 
@@ -53,6 +55,10 @@ class Component : public Object {
     virtual void RemapReferences(const CloneMap&) {}
     // Lists the component's fields with their roles (see Fields.h).
     virtual void DescribeFields(FieldVisitor&) {}
+    // Lists the methods a clip event may call by name (see Methods.h).
+    virtual void DescribeMethods(MethodVisitor&) {}
+    // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
+    virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
 
   private:
@@ -107,6 +113,7 @@ template <class Derived, class Base = Behaviour>
 class ComponentOf : public Base {
   public:
     Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    std::string_view TypeName() const override { return TypeNameOf<Derived>(); }
 };
 
 }  // namespace holdrun
