@@ -173,4 +173,28 @@ std::shared_ptr<const AnimationClip> LoadClip(const std::filesystem::path& file)
     return clip;
 }
 
+std::vector<std::shared_ptr<const AnimationClip>> LoadClips(const std::filesystem::path& folder,
+                                                            std::vector<std::string>& problems) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        if (entry.is_regular_file(ec))
+            files.push_back(entry.path());
+        else
+            problems.push_back(entry.path().string() +
+                               ": expected a clip file, found a folder or another kind");
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::shared_ptr<const AnimationClip>> clips;
+    for (const auto& file : files) {
+        DataReader reader;
+        std::shared_ptr<const AnimationClip> clip;
+        if (reader.Load(file)) clip = ReadClip(reader.Root(), file.stem().string());
+        problems.insert(problems.end(), reader.Errors().begin(), reader.Errors().end());
+        if (clip) clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
 }  // namespace holdrun

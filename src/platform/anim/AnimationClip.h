@@ -82,5 +82,9 @@ class AnimationClip {
 std::shared_ptr<AnimationClip> ReadClip(const DataNode& root, std::string_view fallbackName);
 // Reads a clip file and reports its problems once under "[Clip]"; nullptr when it cannot be read.
 std::shared_ptr<const AnimationClip> LoadClip(const std::filesystem::path& file);
+// Reads every clip file (*.json) of a folder, in name order, adding each problem to `problems`
+// as "<file>: <field>: <problem>". A missing folder holds no clips.
+std::vector<std::shared_ptr<const AnimationClip>> LoadClips(const std::filesystem::path& folder,
+                                                            std::vector<std::string>& problems);
 
 }  // namespace holdrun

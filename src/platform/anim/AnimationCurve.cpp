@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -156,8 +157,10 @@ AnimationCurve ReadCurve(const DataNode& keys, ECurveTangents tangents) {
         }
         if (!ok) continue;
         if (!read.empty() && !(k.time > read.back().time)) {
-            key.Error("key time " + std::to_string(k.time) + " is not after the previous key's " +
-                      std::to_string(read.back().time));
+            char text[96];
+            std::snprintf(text, sizeof text, "key time %g is not after the previous key's %g", k.time,
+                          read.back().time);
+            key.Error(text);
             continue;
         }
         read.push_back(k);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -181,7 +182,7 @@ void ClipPlayer::OnEnable() {
 void ClipPlayer::AnimationUpdate() {
     const float dt = Time::deltaTime();
     for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].playing) Advance(i, dt);
+        if (states[i].playing && !Advance(i, dt)) return;
 }
 
 void ClipPlayer::DescribeFields(FieldVisitor& v) {
@@ -195,7 +196,8 @@ void ClipPlayer::StopState(ClipState& state) {
     ++state.changes;
 }
 
-void ClipPlayer::Advance(size_t index, float deltaTime) {
+bool ClipPlayer::Advance(size_t index, float deltaTime) {
+    const Handle<ClipPlayer> self(this);
     ClipState& s = states[index];
     if (!s.bindings.bound) Bind(s);
     const double length = s.length();
@@ -213,11 +215,13 @@ void ClipPlayer::Advance(size_t index, float deltaTime) {
     }
     s.stateTime = to;
     if (ended) s.playing = false;  // before the events, so one of them may play it again
-    if (!Apply(s)) return;
+    if (!Apply(index)) return false;
     FireEvents(index, from, to, ended);
+    return static_cast<bool>(self);
 }
 
-bool ClipPlayer::Apply(ClipState& s) {
+bool ClipPlayer::Apply(size_t index) {
+    ClipState& s = states[index];
     const float t = static_cast<float>(s.SampleTime());
     const std::vector<ClipChannel>& channels = s.source->channels();
     for (const ClipState::TransformBinding& b : s.bindings.transforms) {
@@ -269,14 +273,14 @@ bool ClipPlayer::Apply(ClipState& s) {
                 break;
         }
     }
-    // Last: switching objects runs their hooks, which may change this player.
+    // Last: switching objects runs their hooks, which may change this player and its states.
     const Handle<ClipPlayer> self(this);
-    const size_t count = s.bindings.actives.size();
-    for (size_t i = 0; i < count && i < s.bindings.actives.size(); ++i) {
-        const ClipState::ActiveBinding b = s.bindings.actives[i];
+    const std::shared_ptr<const AnimationClip> clip = s.source;
+    for (size_t i = 0; index < states.size() && i < states[index].bindings.actives.size(); ++i) {
+        const ClipState::ActiveBinding b = states[index].bindings.actives[i];
         GameObject* go = b.target.Get();
         if (!go) continue;
-        go->SetActive(channels[static_cast<size_t>(b.channel)].curve.EvaluateStepped(t) > 0.5f);
+        go->SetActive(clip->channels()[static_cast<size_t>(b.channel)].curve.EvaluateStepped(t) > 0.5f);
         if (!self) return false;
     }
     return true;
@@ -433,7 +437,9 @@ void ClipPlayer::Bind(ClipState& s) {
             if (finder.found) b.eventTargets.push_back({component.get(), finder.found});
         }
         if (b.eventTargets.size() == b.eventFirst.back()) {
-            report("event \"" + e.method + "\" at " + std::to_string(e.time) + " s",
+            char at[32];
+            std::snprintf(at, sizeof at, "%g", e.time);
+            report("event \"" + e.method + "\" at " + at + " s",
                    refused ? "the method takes another argument" : "no component here has this method");
         }
         b.eventFirst.push_back(static_cast<uint32_t>(b.eventTargets.size()));

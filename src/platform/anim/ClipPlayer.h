@@ -124,8 +124,8 @@ class ClipPlayer final : public ComponentOf<ClipPlayer> {
     void DescribeFields(FieldVisitor& v) override;
 
   private:
-    void Advance(size_t index, float deltaTime);
-    bool Apply(ClipState& state);  // false when switching an object off took this player away
+    bool Advance(size_t index, float deltaTime);  // false when an event took this player away
+    bool Apply(size_t index);                     // false when switching an object took this player away
     // Fires the events of state `index` passed between `from` and `to`, the end included when the
     // clip `ended`. Events stop once one of them changes the state or takes the player away.
     void FireEvents(size_t index, double from, double to, bool ended);
