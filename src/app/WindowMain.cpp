@@ -18,9 +18,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/SdlAudioDevice.h"
 #include "app/SdlHaptics.h"
 #include "app/SdlSystemLocale.h"
 #include "content/ContentLibrary.h"
+#include "platform/audio/Audio.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "platform/core/Engine.h"
@@ -363,6 +365,7 @@ int Run(const Options& o) {
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
     if (o.screenshot.empty()) Haptics::Set(std::make_unique<SdlHaptics>());
+    Audio::SetDevice(std::make_unique<SdlAudioDevice>());  // without a sound card the game plays silently
 
     // A screenshot is the same race every time; a player's races differ.
     GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
@@ -480,6 +483,7 @@ int Run(const Options& o) {
     }
     Sdk::Set(nullptr);
     Haptics::Set(nullptr);
+    Audio::SetDevice(nullptr);
     Preferences::Close();
     if (temporary) fs::remove_all(dataDir, ec);
     return status;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Haptics.h"
 #include "platform/data/Preferences.h"
@@ -148,6 +149,23 @@ TEST_F(HapticManagerTest, SwitchesSurviveARestart) {
     Restart();
     EXPECT_TRUE(HapticManager::SoundEnabled());
     EXPECT_FALSE(HapticManager::VibroEnabled());
+}
+
+TEST_F(HapticManagerTest, TheSoundSwitchGatesEverySourceFromTheStoreOn) {
+    Restart();
+    HapticManager::SetSoundEnabled(false);
+    EXPECT_TRUE(AudioListener::muted());
+    HapticManager::SetSoundEnabled(true);
+    EXPECT_FALSE(AudioListener::muted());
+
+    // A launch with sound switched off is silent from the loading scene's first frame.
+    HapticManager::SetSoundEnabled(false);
+    Restart();
+    AudioListener::SetMuted(false);
+    Engine engine;
+    engine.CreateGameObject("Device Services")->AddComponent<HapticManager>();
+    EXPECT_TRUE(AudioListener::muted());
+    AudioListener::SetMuted(false);
 }
 
 TEST_F(HapticManagerTest, FirstLaunchWritesTheTuningDefaultsOnce) {
