@@ -14,9 +14,12 @@ TEST(SoundSynthTest, EveryEffectIsAudibleShortAndEndsInSilence) {
         float minSeconds, maxSeconds;
     };
     const Case cases[] = {
-        {"win jingle", SoundSynth::WinJingle, 0.6f, 1.5f}, {"lose sting", SoundSynth::LoseSting, 0.5f, 1.5f},
-        {"gem blip", SoundSynth::GemBlip, 0.05f, 0.2f},    {"whoosh", SoundSynth::Whoosh, 0.2f, 0.6f},
-        {"thud", SoundSynth::Thud, 0.1f, 0.5f},            {"click", SoundSynth::Click, 0.01f, 0.06f},
+        {"win jingle", SoundSynth::WinJingle, 0.6f, 1.5f},
+        {"lose sting", SoundSynth::LoseSting, 0.5f, 1.5f},
+        {"gem blip", SoundSynth::GemBlip, 0.05f, 0.2f},
+        {"whoosh", SoundSynth::Whoosh, 0.2f, 0.6f},
+        {"thud", SoundSynth::Thud, 0.1f, 0.5f},
+        {"click", SoundSynth::Click, 0.01f, 0.06f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -55,7 +57,8 @@ class AudioTest : public ::testing::Test {
         Log::SetSink(nullptr);
     }
 
-    AudioSource* Source(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f, bool loop = false) {
+    AudioSource* Source(const std::shared_ptr<const AudioClip>& clip, float volume = 1.0f,
+                        bool loop = false) {
         auto* s = engine.CreateGameObject("Speaker")->AddComponent<AudioSource>();
         s->clip = clip;
         s->volume = volume;
@@ -92,7 +95,8 @@ TEST_F(AudioTest, LoopWrapsAndStopSilencesAtOnce) {
     AudioSource* s = Source(clip, 1.0f, true);
     s->Play();
     device->Pull(250);
-    for (size_t i = 0; i < 250; ++i) ASSERT_FLOAT_EQ(device->Left(i), clip->samples()[i % 100]) << "frame " << i;
+    for (size_t i = 0; i < 250; ++i)
+        ASSERT_FLOAT_EQ(device->Left(i), clip->samples()[i % 100]) << "frame " << i;
     EXPECT_FALSE(Silent(Frame(), kFramesPerStep));
     EXPECT_TRUE(s->isPlaying());
 
@@ -107,7 +111,8 @@ TEST_F(AudioTest, PitchResamplesTheClip) {
     s->pitch = 2.0f;
     s->Play();
     device->Pull(600);
-    for (size_t i = 0; i < 500; ++i) ASSERT_FLOAT_EQ(device->Left(i), clip->samples()[2 * i]) << "frame " << i;
+    for (size_t i = 0; i < 500; ++i)
+        ASSERT_FLOAT_EQ(device->Left(i), clip->samples()[2 * i]) << "frame " << i;
     EXPECT_TRUE(Silent(device->samples().data() + 1000, 100));
 }
 
@@ -219,7 +224,8 @@ TEST_F(AudioTest, DelayedPlayStartsOnTheEngineFrameItsDelayEnds) {
     s->PlayDelayed(0.25f);
     Frame();
     s->Stop();
-    for (int frame = 0; frame < 20; ++frame) ASSERT_TRUE(Silent(Frame(), kFramesPerStep)) << "frame " << frame;
+    for (int frame = 0; frame < 20; ++frame)
+        ASSERT_TRUE(Silent(Frame(), kFramesPerStep)) << "frame " << frame;
 }
 
 TEST_F(AudioTest, OneShotsOverlapTheClipAndStopWithIt) {
@@ -327,4 +333,46 @@ TEST_F(AudioTest, ADeviceThatCannotOpenLeavesSilenceAndOneLogLine) {
     EXPECT_FALSE(s->isPlaying());
     EXPECT_EQ(Audio::Mixer().droppedRequests(), 0);
     EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(AudioTest, ADeviceOnItsOwnThreadOutlivesEveryClipTheGameDrops) {
+    // Pulls as a sound card does, while the game starts voices of clips it lets go of at once:
+    // the voices keep their clips alive, and hand them back to be freed on the game's thread.
+    struct ThreadedDevice final : IAudioDevice {
+        std::string_view name() const override { return "threaded"; }
+        bool Start(AudioMixer& mixer, std::string&) override {
+            worker = std::thread([this, &mixer] {
+                std::vector<float> out(256 * AudioMixer::cChannels);
+                while (!stop.load()) {
+                    mixer.Mix(out.data(), 256);
+                    pulls.fetch_add(1);
+                }
+            });
+            return true;
+        }
+        void Stop() override {
+            stop = true;
+            if (worker.joinable()) worker.join();
+        }
+        std::thread worker;
+        std::atomic<bool> stop{false};
+        std::atomic<int> pulls{0};
+    };
+    auto d = std::make_unique<ThreadedDevice>();
+    ThreadedDevice* threaded = d.get();
+    ASSERT_TRUE(Audio::SetDevice(std::move(d)));
+    GameObject* holder = engine.CreateGameObject("Speakers");
+    AudioSourcePool pool = AudioSourcePool::Fill(*holder, nullptr, 8);
+    for (int frame = 0; frame < 300; ++frame) {
+        AudioSource* s = pool.Next();
+        s->clip = Ramp(200 + frame);
+        s->PlayOneShot(Ramp(100 + frame), 0.5f);
+        s->Play();
+        s->clip.reset();
+        if (frame % 7 == 0) pool.Next()->Stop();
+        engine.Tick(kStep);
+    }
+    while (threaded->pulls.load() < 10) std::this_thread::yield();
+    Audio::SetDevice(nullptr);
+    EXPECT_FALSE(Audio::Mixer().pulled());
 }
