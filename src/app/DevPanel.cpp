@@ -253,7 +253,13 @@ bool DevPanel::TakeEvent(const SDL_Event& ev) {
 
 // The lines cost a frame's collection, so they are drawn only while the panel shows them.
 void DevPanel::ApplyLineSource() {
-    renderer.SetDebugLineSource(visibleB && physicsViewB ? physicsLines : nullptr);
+    if (!visibleB || !physicsViewB) {
+        renderer.SetDebugLineSource(nullptr);
+        return;
+    }
+    renderer.SetDebugLineSource([this](std::vector<render::DebugLine>& out) {
+        if (physicsLines) physicsLines(out);
+    });
 }
 
 // The panel's operations are those of the game's tuning panel component, on an object of the

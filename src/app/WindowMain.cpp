@@ -402,10 +402,10 @@ int Run(const Options& o) {
         }
         Engine engine;
         DevPanel panel(w.window, w.context, renderer);
-        if (o.devPanel) panel.Show(true);
         // ---- Physics debug view: connect the panel to the physics world here, once it is in ----
         // panel.physicsLines: fill `out` from Physics::CollectDebugLines (same from, to, colour);
         // panel.physicsContactCount: Physics::ContactCount.
+        if (o.devPanel) panel.Show(true);
         w.Resized();
         engine.onDraw = [&] { renderer.Render(w.drawableW, w.drawableH); };
         Scenes::RegisterAll();
