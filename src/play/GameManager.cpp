@@ -10,13 +10,13 @@
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
+#include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
-#include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameStatsManager.h"
 #include "play/SavedKeys.h"
@@ -115,8 +115,10 @@ void GameManager::Start() {
     if (roster) roster->ForceStart();
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
 
-    if (!thisTrackParentScript) CreateTrack(trackIndex);
-    else thisTrackParentScript->bossLevel = bossLevel;
+    if (!thisTrackParentScript)
+        CreateTrack(trackIndex);
+    else
+        thisTrackParentScript->bossLevel = bossLevel;
     if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
 
     display.gameLevelText = std::to_string(trueSavedLevel);
@@ -327,7 +329,8 @@ Routine GameManager::BossStartClip() {
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
     if (!track || !track->trackIsReady || gameStarted || leavingB) return;
-    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish) finishDistance = m->finishDistance;
+    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
+        finishDistance = m->finishDistance;
     if (mayStartGame) {
         // The flight-mode check comes with the ad moments; until then the race starts at once.
         ActualGameStart();

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/audio/AudioListener.h"
-#include "platform/device/Haptics.h"
-#include "platform/data/Preferences.h"
 #include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
+#include "platform/device/Haptics.h"
 
 namespace holdrun {
 namespace {
