@@ -10,13 +10,13 @@
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
+#include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
-#include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameStatsManager.h"
 #include "play/SavedKeys.h"
@@ -115,8 +115,10 @@ void GameManager::Start() {
     if (roster) roster->ForceStart();
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
 
-    if (!thisTrackParentScript) CreateTrack(trackIndex);
-    else thisTrackParentScript->bossLevel = bossLevel;
+    if (!thisTrackParentScript)
+        CreateTrack(trackIndex);
+    else
+        thisTrackParentScript->bossLevel = bossLevel;
     if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
 
     display.gameLevelText = std::to_string(trueSavedLevel);
@@ -327,7 +329,8 @@ Routine GameManager::BossStartClip() {
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
     if (!track || !track->trackIsReady || gameStarted || leavingB) return;
-    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish) finishDistance = m->finishDistance;
+    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
+        finishDistance = m->finishDistance;
     if (mayStartGame) {
         // The flight-mode check comes with the ad moments; until then the race starts at once.
         ActualGameStart();
@@ -422,6 +425,7 @@ void GameManager::PickUpGem(bool safeValue) {
         addGemCount += 1;
     }
     display.gemText = std::to_string(startGemCount);
+    PlaySound(gemASs.Next());
 }
 
 void GameManager::SaveGems(int countToSave) {
@@ -482,6 +486,7 @@ int GameManager::PlayerPlace() const {
 void GameManager::Win(int /*addedGemCount*/) {
     if (win) return;
     HapticManager::SuccessHapticImpact();
+    PlaySound(winAS.Get());
     if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerWin();
     Sdk::Get().GameFinished(true, 100, std::to_string(level), earnedGemCount, multGemCount, deathCount,
                             nearMissCount);
@@ -572,6 +577,7 @@ Routine GameManager::StatisticsSequence() {
         ++starIndex;
         --starCount;
         display.starsShown = starIndex;
+        PlaySound(starAS.Get());
         co_await WaitForSeconds(interStarsTime);
     }
 }
@@ -580,6 +586,7 @@ void GameManager::Lose() {
     if (lose) return;
     lose = true;
     HapticManager::FailureHapticImpact();
+    PlaySound(loseAS.Get());
     Show(inGameScreen, false);
     Show(loseScreen, true);
     Show(loseRestartButton, true);
@@ -730,6 +737,14 @@ void GameManager::DeleteOneBot() {
 void GameManager::SetTimeScale(float newTimeScale) {
     Time::SetTimeScale(newTimeScale);
     Time::SetFixedDeltaTime(newTimeScale * 0.02f);
+}
+
+void GameManager::PlaySound(AudioSource* source) {
+    if (source && HapticManager::SoundEnabled()) source->Play();
+}
+
+void GameManager::PlaySoundDelayed(AudioSource* source, float delay) {
+    if (source && HapticManager::SoundEnabled()) source->PlayDelayed(delay);
 }
 
 // ---------------------------------------------------------------- developer display
