@@ -2,7 +2,9 @@
 // Components live on game objects. A Behaviour can be enabled and disabled and receives the frame
 // hooks; every hook runs in creation order so a run with the same input is the same run.
 #include "platform/core/Fields.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 
 namespace holdrun {
 
@@ -29,6 +31,10 @@ class Component : public Object {
     virtual Component* CloneComponent() const = 0;
     // Lists the component's fields with their roles (see Fields.h); the one list of them.
     virtual void DescribeFields(FieldVisitor&) {}
+    // Lists the methods a clip event may call by name (see Methods.h).
+    virtual void DescribeMethods(MethodVisitor&) {}
+    // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
+    virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
 
   private:
@@ -83,6 +89,7 @@ template <class Derived, class Base = Behaviour>
 class ComponentOf : public Base {
   public:
     Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    std::string_view TypeName() const override { return TypeNameOf<Derived>(); }
 };
 
 }  // namespace holdrun
