@@ -71,6 +71,10 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Reference("loseRestartButton", loseRestartButton);
     v.Setting("interStatsTime", interStatsTime);
     v.Setting("interStarsTime", interStarsTime);
+    v.Reference("winAS", winAS);
+    v.Reference("loseAS", loseAS);
+    v.Reference("starAS", starAS);
+    gemASs.DescribeFields(v, "gemASs");
     v.State("showSettings", showSettings);
     v.State("pointerOk", pointerOk);
     v.State("mayStartGame", mayStartGame);
