@@ -171,25 +171,30 @@ TEST_F(ClipPlayerTest, LoopingClipWrapsAndAOneShotStopsAtItsEnd) {
     EXPECT_FALSE(Player(once).Play("Nope"));
 }
 
-TEST_F(ClipPlayerTest, NegativeTimeWaitsAtTheFirstPoseThenPlays) {
-    auto clip = std::make_shared<AnimationClip>("Phase");
-    clip->SetLooping(true);
-    clip->SetLength(1.0f);
-    clip->SetFieldCurve("", "GateScript", "ratio", AnimationCurve::Linear(0.0f, 0.25f, 1.0f, 1.25f));
-    clip->AddEvent(0.0f, "Open");
-    GameObject* saw = MakeSaw(clip, false);
-    ClipState* state = Player(saw).GetState("Phase");
-    state->SetTime(-0.25f);
-    Player(saw).Play();
-    Frames(4);  // to time 0
-    EXPECT_FLOAT_EQ(state->time(), 0.0f);
-    EXPECT_FLOAT_EQ(Gate(saw).ratio, 0.25f);
-    EXPECT_TRUE(Gate(saw).calls.empty()) << "nothing fires while the clip waits";
-    Frames(1);
-    EXPECT_FLOAT_EQ(Gate(saw).ratio, 0.25f + kStep);
-    EXPECT_EQ(Gate(saw).calls, std::vector<std::string>{"Open"}) << "the event at the start fires once";
-    Frames(16);
-    EXPECT_EQ(Gate(saw).calls.size(), 2u) << "and once more for the second pass";
+TEST_F(ClipPlayerTest, NegativeTimeIsAnEarlierPassOfALoopAndAWaitForAOneShot) {
+    for (const bool loop : {true, false}) {
+        auto clip = std::make_shared<AnimationClip>("Phase");
+        clip->SetLooping(loop);
+        clip->SetLength(1.0f);
+        clip->SetFieldCurve("", "GateScript", "ratio", AnimationCurve::Linear(0.0f, 0.25f, 1.0f, 1.25f));
+        clip->AddEvent(0.0f, "Open");
+        clip->AddEvent(0.875f, "Close");
+        GameObject* saw = MakeSaw(clip, false);
+        ClipState* state = Player(saw).GetState("Phase");
+        state->SetTime(-0.25f);
+        Player(saw).Play();
+        Frames(1);  // to time -0.1875: pass -1 at 0.8125 for a loop
+        EXPECT_FLOAT_EQ(Gate(saw).ratio, loop ? 0.25f + 0.8125f : 0.25f) << "loop " << loop;
+        EXPECT_TRUE(Gate(saw).calls.empty());
+        Frames(3);  // to time 0
+        EXPECT_FLOAT_EQ(state->time(), 0.0f);
+        const std::vector<std::string> before =
+            loop ? std::vector<std::string>{"Close"} : std::vector<std::string>{};
+        EXPECT_EQ(Gate(saw).calls, before) << "loop " << loop << ": an earlier pass fires its events";
+        Frames(1);
+        EXPECT_FLOAT_EQ(Gate(saw).ratio, 0.25f + kStep);
+        EXPECT_EQ(Gate(saw).calls.back(), "Open") << "loop " << loop << ": the event at the start fires once";
+    }
 }
 
 TEST_F(ClipPlayerTest, SpeedHoldsScalesOrReversesTheClip) {

@@ -96,7 +96,6 @@ bool ClipState::Loops() const {
 double ClipState::SampleTime() const {
     const double length = source->length();
     if (!Loops()) return std::clamp(stateTime, 0.0, length);
-    if (stateTime < 0.0 && stateSpeed >= 0.0f) return 0.0;  // waiting to start
     return PositiveModulo(stateTime, length);
 }
 
@@ -295,7 +294,7 @@ void ClipPlayer::FireEvents(size_t index, double from, double to, bool ended) {
     const bool loops = states[index].Loops();
     const size_t n = events.size();
     if (states[index].stateSpeed >= 0.0f) {
-        const double lo = std::max(from, 0.0);  // a negative time waits
+        const double lo = loops ? from : std::max(from, 0.0);  // a one-shot waits below 0
         const double hi = to;
         if (lo > hi) return;
         if (!loops) {

@@ -2,9 +2,10 @@
 // The simple clip player: plays one clip at a time on its object's tree, sampled in the animation
 // part of the frame. Each clip has a state with its own time, speed and loop flag.
 //
-// - Time is in seconds and keeps growing over the passes of a looping clip. A negative time waits:
-//   the clip holds its first pose and fires nothing until its time reaches 0, which is how
-//   obstacles start in different phases of the same clip.
+// - Time is in seconds and keeps growing over the passes of a looping clip. A negative time on a
+//   looping clip is an earlier pass (the clip is already moving, in the phase the obstacle timing
+//   folds it to), which is how obstacles start in different phases of the same clip; a clip that
+//   does not loop holds its first pose and fires nothing until its time reaches 0.
 // - Speed 0 holds the pose; a negative speed plays backwards (a looping clip wraps at 0).
 // - Events fire once per pass over their time, in the order played, however many passes or events
 //   one frame crosses; an event at the start of a pass fires with it. A clip that does not loop
