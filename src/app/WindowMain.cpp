@@ -8,6 +8,8 @@
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
 //       the first frame its track is assembled), writes the last frame and exits. With --hold it
 //       plays as a player who holds through every race and taps the end panel's main button.
+//   --dev-panel opens the developer panel from the start (F1 or the backquote toggles it), and so
+//       shows it in a screenshot.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -20,10 +22,13 @@
 #include <string_view>
 
 #include "app/CommandLine.h"
+#include "app/DevPanel.h"
+#include "app/SdlAudioDevice.h"
 #include "app/SdlHaptics.h"
 #include "app/SdlSystemLocale.h"
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Localization.h"
@@ -70,6 +75,7 @@ struct Options {
     std::string screenshot;
     int frames = 0;
     bool hold = false;
+    bool devPanel = false;
     std::string dataDir;
     std::string lang;  // overrides the system's locale
     std::string contentDir;
@@ -196,10 +202,11 @@ bool MapKey(SDL_Keycode k, EKey& out) {
 
 // Window events to the game's input queue. The first finger is also the primary pointer, as
 // the mouse is; SDL's own touch-to-mouse mirroring is off so a touch counts once.
-void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine) {
+void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& panel) {
     static SDL_FingerID primary = -1;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (panel.TakeEvent(ev)) continue;
         switch (ev.type) {
             case SDL_QUIT:
                 engine.RequestQuit();
@@ -359,6 +366,7 @@ int Run(const Options& o) {
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
     if (o.screenshot.empty()) Haptics::Set(std::make_unique<SdlHaptics>());
+    Audio::SetDevice(std::make_unique<SdlAudioDevice>());  // without a sound card the game plays silently
 
     // A screenshot is the same race every time; a player's races differ.
     GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
@@ -388,6 +396,11 @@ int Run(const Options& o) {
             return 1;
         }
         Engine engine;
+        DevPanel panel(w.window, w.context, renderer);
+        // ---- Physics debug view: connect the panel to the physics world here, once it is in ----
+        // panel.physicsLines: fill `out` from Physics::CollectDebugLines (same from, to, colour);
+        // panel.physicsContactCount: Physics::ContactCount.
+        if (o.devPanel) panel.Show(true);
         w.Resized();
         engine.onDraw = [&] { renderer.Render(w.drawableW, w.drawableH); };
         Scenes::RegisterAll();
@@ -407,7 +420,7 @@ int Run(const Options& o) {
         int gameFrames = 0;
         ShotStats shot;
         while (!engine.quitRequested()) {
-            Pump(w, renderer, engine);
+            Pump(w, renderer, engine, panel);
             const auto start = Clock::now();
             float dt = std::chrono::duration<float>(start - last).count();
             last = start;
@@ -415,6 +428,7 @@ int Run(const Options& o) {
             if (o.hold) hold.Apply(w);
             engine.Tick(dt);
             const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+            panel.Draw(engine, workMs);
             // Frames per second and the frame's own work, averaged over half a second.
             fpsWindow += dt;
             workSum += workMs;
@@ -479,6 +493,7 @@ int Run(const Options& o) {
     }
     Sdk::Set(nullptr);
     Haptics::Set(nullptr);
+    Audio::SetDevice(nullptr);
     Preferences::Close();
     if (temporary) fs::remove_all(dataDir, ec);
     return status;
@@ -493,6 +508,7 @@ int main(int argc, char** argv) {
         "The game in a window. Hold the left mouse button, a touch or Space to run; release to stop.",
         "holdrun");
     app.add_flag("--hold", o.hold, "play by itself: hold through every race and tap the end panel");
+    app.add_flag("--dev-panel", o.devPanel, "open the developer panel from the start (F1 toggles it)");
     app.add_option("--data-dir", o.dataDir,
                    "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");
     app.add_option("--size", size, "the window's size (default 540x960)")->check(WindowSize());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "track/TrackLoader.h"
@@ -57,6 +58,7 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
         problems.push_back((contentDir / "tracks").string() + ": the level cycle needs at least two tracks");
     const std::vector<std::string> texts = Localization::Check(contentDir / "i18n");
     problems.insert(problems.end(), texts.begin(), texts.end());
+    LoadClips(contentDir / "clips", problems);
     return problems;
 }
 

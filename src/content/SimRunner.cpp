@@ -25,17 +25,16 @@ constexpr int kTapCycle = 60;
 const glm::vec2 kPressPoint(540.0f, 576.0f);  // lower middle of a 1080 x 1920 screen
 
 // The finish order as reported (a player who ran the stairs is reported twice), then the
-// runners still on the track in the order they are running at that moment.
+// runners still on the track in the order they are running at that moment. Runners are told
+// apart by carrier: a body replaced by a copy is the same runner.
 void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
-    std::vector<PersScript*> order;
-    for (auto& f : gm.finishedPersScripts)
-        if (PersScript* p = f.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
-            order.push_back(p);
-    std::vector<PersScript*> running;
-    for (auto& h : gm.persScripts)
-        if (PersScript* p = h.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
-            running.push_back(p);
-    std::stable_sort(running.begin(), running.end(), [](const PersScript* a, const PersScript* b) {
+    std::vector<RunnerRef> order;
+    for (const RunnerRef& f : gm.finishedPersScripts)
+        if (f && std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
+    std::vector<RunnerRef> running;
+    for (const RunnerRef& h : gm.persScripts)
+        if (h && std::find(order.begin(), order.end(), h) == order.end()) running.push_back(h);
+    std::stable_sort(running.begin(), running.end(), [](const RunnerRef& a, const RunnerRef& b) {
         return a->overallDistance > b->overallDistance;
     });
     order.insert(order.end(), running.begin(), running.end());

@@ -47,6 +47,84 @@ std::string FirstWord(std::string_view text) {
 
 }  // namespace
 
+void GameManager::DescribeFields(FieldVisitor& v) {
+    v.Reference("playersParentTemplate", playersParentTemplate);
+    v.Reference("trackParents", trackParents);
+    v.Reference("cameraSetterManager", cameraSetterManager);
+    v.Reference("upgradeManager", upgradeManager);
+    v.Reference("holdTutorialGO", holdTutorialGO);
+    v.Reference("startSplashScreenGO", startSplashScreenGO);
+    v.Reference("startSplashScreenFast321GO", startSplashScreenFast321GO);
+    v.Setting("useCameraAnimations", useCameraAnimations);
+    v.Setting("shortCameraVersion", shortCameraVersion);
+    v.Setting("resetObstacles", resetObstacles);
+    v.Setting("showSplashScreen", showSplashScreen);
+    v.Setting("ResetWinrateOnStart", ResetWinrateOnStart);
+    v.Reference("gemCounter", gemCounter);
+    v.Reference("statsPanel", statsPanel);
+    v.Reference("inGameScreen", inGameScreen);
+    v.Reference("winScreen", winScreen);
+    v.Reference("loseScreen", loseScreen);
+    v.Reference("winNextButton", winNextButton);
+    v.Reference("winRestartButton", winRestartButton);
+    v.Reference("winShopButton", winShopButton);
+    v.Reference("multiplierButton", multiplierButton);
+    v.Reference("loseRestartButton", loseRestartButton);
+    v.Setting("interStatsTime", interStatsTime);
+    v.Setting("interStarsTime", interStarsTime);
+    v.Reference("winAS", winAS);
+    v.Reference("loseAS", loseAS);
+    v.Reference("starAS", starAS);
+    gemASs.DescribeFields(v, "gemASs");
+    v.State("showSettings", showSettings);
+    v.State("pointerOk", pointerOk);
+    v.State("mayStartGame", mayStartGame);
+    v.State("gameWantsToBeStarted", gameWantsToBeStarted);
+    v.State("gamePreStarted", gamePreStarted);
+    v.State("gameStarted", gameStarted);
+    v.State("startCameraMove", startCameraMove);
+    v.State("levelScrolling", levelScrolling);
+    v.State("bossLevel", bossLevel);
+    v.State("bossLevelAnimationsIsPlaying", bossLevelAnimationsIsPlaying);
+    v.State("rewardedVideosAreReady", rewardedVideosAreReady);
+    v.State("adsCalled", adsCalled);
+    v.State("delayButtons", delayButtons);
+    v.State("win", win);
+    v.State("lose", lose);
+    v.State("leavingB", leavingB);
+    v.State("buttonsShown", buttonsShown);
+    v.State("finishDistance", finishDistance);
+    v.State("delayButtonsTime", delayButtonsTime);
+    v.State("level", level);
+    v.State("cycledLevel", cycledLevel);
+    v.State("cycledSavedLevel", cycledSavedLevel);
+    v.State("trueSavedLevel", trueSavedLevel);
+    v.State("maxCycledLevel", maxCycledLevel);
+    v.State("trackIndex", trackIndex);
+    DescribeRunners(v, "persScripts", persScripts);
+    DescribeRunners(v, "finishedPersScripts", finishedPersScripts);
+    v.Reference("playersParentScript", playersParentScript);
+    v.Reference("playersParentTr", playersParentTr);
+    playersPersScript.Describe(v, "playersPersScript");
+    v.Reference("thisTrackParentScript", thisTrackParentScript);
+    v.State("startGemCount", startGemCount);
+    v.State("earnedGemCount", earnedGemCount);
+    v.State("addGemCount", addGemCount);
+    v.State("multGemCount", multGemCount);
+    v.State("nearMissCount", nearMissCount);
+    v.State("deathCount", deathCount);
+    v.State("slicesCount", slicesCount);
+    v.State("kicksCount", kicksCount);
+    v.State("totalCount", totalCount);
+    v.State("totalCounter", totalCounter);
+    v.State("starCount", starCount);
+    v.State("starIndex", starIndex);
+    v.State("starEffects", starEffects);
+    v.State("display.progressBarFill", display.progressBarFill);
+    v.State("display.safeZoneAlpha", display.safeZoneAlpha);
+    v.State("display.starsShown", display.starsShown);
+}
+
 void GameManager::Show(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.Get()) o->SetActive(visible);
 }
@@ -164,7 +242,7 @@ void GameManager::Start() {
 
     if (Preferences::GetInt(keys::ShowClouds, 1) == 1) Preferences::SetInt(keys::ShowClouds, 0);
 
-    playersPersScript = PersScript::playerPersScript;
+    playersPersScript = PersScript::playerPersScript.Get();
     if (PersScript* player = playersPersScript.Get()) player->holdTutorialGO = holdTutorialGO;
     StartRoutine(RewardedVideoPoll());
 }
@@ -426,6 +504,7 @@ void GameManager::PickUpGem(bool safeValue) {
         addGemCount = SavedCount::Add(addGemCount, 1);
     }
     display.gemText = std::to_string(startGemCount);
+    PlaySound(gemASs.Next());
 }
 
 void GameManager::SaveGems(int countToSave) {
@@ -464,7 +543,7 @@ void GameManager::StairRunStarted(PersScript& runner) {
 
 void GameManager::Finish(PersScript& runner, bool /*moveCamera*/, bool triggerAnimation, int addedGemCount) {
     finishedPersScripts.emplace_back(&runner);
-    const bool first = finishersNames.empty() || finishedPersScripts.front().Get() == &runner;
+    const bool first = finishersNames.empty() || finishedPersScripts.front() == &runner;
     if (triggerAnimation)
         if (Animator* a = runner.animator.Get()) a->SetTrigger(first ? "Win" : "Lose");
     if (PersScript* player = PersScript::playerPersScript.Get()) player->StopFinishStairsRun();
@@ -486,6 +565,7 @@ int GameManager::PlayerPlace() const {
 void GameManager::Win(int /*addedGemCount*/) {
     if (win) return;
     HapticManager::SuccessHapticImpact();
+    PlaySound(winAS.Get());
     if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerWin();
     Sdk::Get().GameFinished(true, 100, std::to_string(level), earnedGemCount, multGemCount, deathCount,
                             nearMissCount);
@@ -576,6 +656,7 @@ Routine GameManager::StatisticsSequence() {
         ++starIndex;
         --starCount;
         display.starsShown = starIndex;
+        PlaySound(starAS.Get());
         co_await WaitForSeconds(interStarsTime);
     }
 }
@@ -584,6 +665,7 @@ void GameManager::Lose() {
     if (lose) return;
     lose = true;
     HapticManager::FailureHapticImpact();
+    PlaySound(loseAS.Get());
     Show(inGameScreen, false);
     Show(loseScreen, true);
     Show(loseRestartButton, true);
@@ -737,6 +819,14 @@ void GameManager::SetTimeScale(float newTimeScale) {
     Time::SetFixedDeltaTime(newTimeScale * 0.02f);
 }
 
+void GameManager::PlaySound(AudioSource* source) {
+    if (source && HapticManager::SoundEnabled()) source->Play();
+}
+
+void GameManager::PlaySoundDelayed(AudioSource* source, float delay) {
+    if (source && HapticManager::SoundEnabled()) source->PlayDelayed(delay);
+}
+
 // ---------------------------------------------------------------- developer display
 
 void GameManager::ShowWinrateStats(float winrate, float difficulty) {
@@ -777,14 +867,6 @@ void GameManager::SubtractCycledLevel() {
     cycledLevel = cycledLevel < 2 ? maxCycledLevel : cycledLevel - 1;
     Preferences::SetInt(keys::CycledLevel, cycledLevel);
     display.cycledLevelText = std::to_string(cycledLevel);
-}
-
-void GameManager::RemapReferences(const CloneMap& map) {
-    for (auto& h : persScripts) map.Remap(h);
-    map.Remap(playersParentScript);
-    map.Remap(playersParentTr);
-    map.Remap(playersPersScript);
-    map.Remap(thisTrackParentScript);
 }
 
 }  // namespace holdrun

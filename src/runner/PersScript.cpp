@@ -57,6 +57,111 @@ void SetRunnerBool(Animator* a, std::string_view name, bool v) {
 
 }  // namespace
 
+void PersScript::DescribeFields(FieldVisitor& v) {
+    v.Setting("isPlayer", isPlayer);
+    v.Setting("isLeadingCamera", isLeadingCamera);
+    v.Setting("PlayAsBot", PlayAsBot);
+    v.Setting("fakePers", fakePers);
+    v.Setting("isClone", isClone);
+    v.Setting("jumpGameplay", jumpGameplay);
+    v.Setting("siblingIndex", siblingIndex);
+    v.Setting("persScriptIndex", persScriptIndex);
+    v.Setting("persName", persName);
+    v.Setting("levelInt", levelInt);
+    v.Setting("BotLevel", BotLevel);
+    v.Setting("minSpeed", minSpeed);
+    v.Setting("timeToSuperIdle", timeToSuperIdle);
+    v.Setting("defaultCameraPosLerp", defaultCameraPosLerp);
+    v.Setting("individualGravity", individualGravity);
+    v.Setting("followerOffset", followerOffset);
+    v.Setting("regenerationStartDelay", regenerationStartDelay);
+    v.State("mouseHolded", mouseHolded);
+    v.State("accelerationSpeed", accelerationSpeed);
+    v.State("decelerationSpeed", decelerationSpeed);
+    v.State("speedRatio", speedRatio);
+    v.State("thisSpeed", thisSpeed);
+    v.State("targetSpeed", targetSpeed);
+    v.State("targetSpeedMultiplier", targetSpeedMultiplier);
+    v.State("thisMinSpeed", thisMinSpeed);
+    v.State("maxSpeed", maxSpeed);
+    v.State("animationRunSpeed", animationRunSpeed);
+    v.State("trueRun", trueRun);
+    v.State("isRunningFullSpeed", isRunningFullSpeed);
+    v.State("crowlAnimationK", crowlAnimationK);
+    v.State("bendMultiplier", bendMultiplier);
+    v.State("thisBendMultiplier", thisBendMultiplier);
+    v.State("closeBendMultiplier", closeBendMultiplier);
+    v.State("bendRatio", bendRatio);
+    v.State("thisNearMissBendMult", thisNearMissBendMult);
+    v.State("thisCameraPosLerp", thisCameraPosLerp);
+    v.State("overallDistance", overallDistance);
+    v.State("thisDistance", thisDistance);
+    v.State("trackLength", trackLength);
+    v.State("thisTrackIndex", thisTrackIndex);
+    v.State("followSpline", followSpline);
+    v.State("finishDistance", finishDistance);
+    v.State("thisObstacleIndex", thisObstacleIndex);
+    v.Reference("thisObstacleScript", thisObstacleScript);
+    v.State("trueObstacleDistance", trueObstacleDistance);
+    v.State("endObstacleDistance", endObstacleDistance);
+    v.State("closeObstacleDistance", closeObstacleDistance);
+    v.State("startScreamObstacleDistance", startScreamObstacleDistance);
+    v.State("endScreamObstacleDistance", endScreamObstacleDistance);
+    v.State("cutObstacleDistance", cutObstacleDistance);
+    v.State("noncutObstacleDistance", noncutObstacleDistance);
+    v.State("minusSafeZone", minusSafeZone);
+    v.State("plusSafeZone", plusSafeZone);
+    v.State("obstacleIsClosed", obstacleIsClosed);
+    v.State("bendChangerDistance", bendChangerDistance);
+    v.State("finishedB", finishedB);
+    v.State("levelFinishedB", levelFinishedB);
+    v.State("canComeFirst", canComeFirst);
+    v.State("endGameB1", endGameB1);
+    v.State("endGameB2", endGameB2);
+    v.State("stairsFinish", stairsFinish);
+    v.State("runOnFinishStairsB", runOnFinishStairsB);
+    v.State("mayStopStairRun", mayStopStairRun);
+    v.State("finishTargetPos", finishTargetPos);
+    v.State("addedGemCount", addedGemCount);
+    v.State("losedInAdvance", losedInAdvance);
+    v.State("superIdleB", superIdleB);
+    v.State("timerToSuperIdle", timerToSuperIdle);
+    v.State("mayJump", mayJump);
+    v.State("TriggerBotJump", TriggerBotJump);
+    v.State("mayShowHoldTutorial", mayShowHoldTutorial);
+    v.Reference("holdTutorialGO", holdTutorialGO);
+    v.State("hapticByStep", hapticByStep);
+    v.State("hapticLineDistance", hapticLineDistance);
+    v.State("nextLineDistance", nextLineDistance);
+    v.State("moveCamera", moveCamera);
+    v.State("awakeIsDone", awakeIsDone);
+    v.State("firstUpdate", firstUpdate);
+    v.State("lockPersRotation", lockPersRotation);
+    v.State("thisRegenerationTime", thisRegenerationTime);
+    v.State("thisRegenerationTimer", thisRegenerationTimer);
+    v.State("slicesCount", slicesCount);
+    v.State("kicksCount", kicksCount);
+    v.State("faceIndex", faceIndex);
+    v.State("lastPersPos", lastPersPos);
+    v.State("injuredB", injuredB);
+    v.State("crowlB", crowlB);
+    v.State("ropedB", ropedB);
+    v.State("ropedInjuryB", ropedInjuryB);
+    v.State("swimB", swimB);
+    v.State("monkeyBarsB", monkeyBarsB);
+    v.State("slideB", slideB);
+    v.State("landB", landB);
+    v.State("jumpOverB", jumpOverB);
+    v.State("vacuumBendB", vacuumBendB);
+    v.State("pushedB", pushedB);
+    v.Reference("animator", animator);
+    v.Reference("gameManager", gameManager);
+    v.Reference("playersParentScript", playersParentScript);
+    v.Reference("cameraScript", cameraScript);
+    v.Reference("cameraSetterManager", cameraSetterManager);
+    v.Reference("splineFollower", splineFollower);
+}
+
 Transform* PersScript::carrier() const {
     return transform()->parent() ? transform()->parent() : transform();
 }
@@ -586,17 +691,6 @@ void PersScript::LoseInAdvance() {
     }
     if (!injuredB) SetRunnerTrigger(animator.Get(), "Lose");
     mayShowHoldTutorial = false;
-}
-
-void PersScript::RemapReferences(const CloneMap& map) {
-    map.Remap(thisObstacleScript);
-    map.Remap(holdTutorialGO);
-    map.Remap(animator);
-    map.Remap(gameManager);
-    map.Remap(playersParentScript);
-    map.Remap(cameraScript);
-    map.Remap(cameraSetterManager);
-    map.Remap(splineFollower);
 }
 
 }  // namespace holdrun

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/data/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Log.h"
 #include "services/AndroidQualitySelector.h"
 
 namespace holdrun {
@@ -33,8 +33,9 @@ void QualityManager::Awake() {
     if (ApplyOnAwake) SelectQuality(RuntimePlatform::Current());
 }
 
-void QualityManager::RemapReferences(const CloneMap& map) {
-    for (auto& setter : QualitySetters) map.Remap(setter);
+void QualityManager::DescribeFields(FieldVisitor& v) {
+    v.Setting("ApplyOnAwake", ApplyOnAwake);
+    v.Reference("QualitySetters", QualitySetters);
 }
 
 void QualityManager::SelectQuality(ERuntimePlatform platform) {

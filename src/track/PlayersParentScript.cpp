@@ -24,6 +24,28 @@ float LaneTableAt(const std::vector<float>& table, int count) {
 
 }  // namespace
 
+void PlayersParentScript::DescribeFields(FieldVisitor& v) {
+    DescribeRunners(v, "persScripts", persScripts);
+    v.Setting("positionPersesOnStart", positionPersesOnStart);
+    v.Setting("inShoeses", inShoeses);
+    v.Setting("changeMainMaterials", changeMainMaterials);
+    v.Setting("changePlayerMaterial", changePlayerMaterial);
+    v.Setting("maxBarIndicatorX", maxBarIndicatorX);
+    DescribeRunners(v, "persScriptsSorted", persScriptsSorted);
+    v.Reference("gameManager", gameManager);
+    v.Reference("cameraScript", cameraScript);
+    v.Reference("psContainer", psContainer);
+    v.State("level", level);
+    v.State("posIndex", posIndex);
+    v.State("curveYOffset", curveYOffset);
+    v.State("maxDistRatio", maxDistRatio);
+    v.State("finishDistance", finishDistance);
+    v.State("overallTrackLength", overallTrackLength);
+    v.State("atLeastOnePersFinished", atLeastOnePersFinished);
+    v.State("progressFill", progressFill);
+    v.State("crownX", crownX);
+}
+
 void PlayersParentScript::ForceStart() {
     playersParentScript = this;
     cameraScript = CameraScript::cameraScript;
@@ -143,13 +165,6 @@ void PlayersParentScript::RemoveOneBot() {
         r->followerOffset = glm::vec2(lane.x, lane.y);
         posIndex += 1.0f;
     }
-}
-
-void PlayersParentScript::RemapReferences(const CloneMap& map) {
-    for (auto& h : persScripts) map.Remap(h);
-    map.Remap(gameManager);
-    map.Remap(cameraScript);
-    map.Remap(psContainer);
 }
 
 }  // namespace holdrun

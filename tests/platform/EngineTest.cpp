@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/data/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Random.h"
 
 using namespace holdrun;
 
@@ -24,7 +24,7 @@ struct Recorder : ComponentOf<Recorder> {
     void LateUpdate() override { g_trace.push_back(label + ".late"); }
     void OnDisable() override { g_trace.push_back(label + ".disable"); }
     void OnDestroy() override { g_trace.push_back(label + ".destroy"); }
-    void RemapReferences(const CloneMap& map) override { map.Remap(target); }
+    void DescribeFields(FieldVisitor& v) override { v.Reference("target", target); }
 };
 
 struct RoutineUser : ComponentOf<RoutineUser> {

@@ -1,10 +1,10 @@
 #pragma once
 // Components live on game objects. A Behaviour can be enabled and disabled and receives the frame
 // hooks; every hook runs in creation order so a run with the same input is the same run.
-#include <unordered_map>
-
 #include "platform/core/Fields.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 
 namespace holdrun {
 
@@ -13,28 +13,6 @@ class Transform;
 class Collider;
 class Routine;
 struct Collision;
-
-// Maps objects of a copied tree to their copies, so references inside the tree follow the copy.
-class CloneMap {
-  public:
-    void Add(const Object* original, Object* copy) { map[original] = copy; }
-    template <class T>
-    void Remap(Handle<T>& handle) const {
-        T* target = handle.Get();
-        if (!target) return;
-        auto it = map.find(static_cast<const Object*>(target));
-        if (it != map.end()) handle = static_cast<T*>(it->second);
-    }
-    template <class T>
-    void Remap(T*& pointer) const {
-        if (!pointer) return;
-        auto it = map.find(static_cast<const Object*>(pointer));
-        if (it != map.end()) pointer = static_cast<T*>(it->second);
-    }
-
-  private:
-    std::unordered_map<const Object*, Object*> map;
-};
 
 class Component : public Object {
   public:
@@ -48,11 +26,15 @@ class Component : public Object {
     // One-time set-up, when the object is first active (or when the scene finishes building).
     virtual void Awake() {}
     virtual void OnDestroy() {}
-    // Copies this component for a copy of its object tree; references are remapped afterwards.
+    // Copies this component for a copy of its object tree: the copy constructor carries settings
+    // and state, then the engine points the references that `DescribeFields` lists into the copy.
     virtual Component* CloneComponent() const = 0;
-    virtual void RemapReferences(const CloneMap&) {}
-    // Lists the component's fields with their roles (see Fields.h).
+    // Lists the component's fields with their roles (see Fields.h); the one list of them.
     virtual void DescribeFields(FieldVisitor&) {}
+    // Lists the methods a clip event may call by name (see Methods.h).
+    virtual void DescribeMethods(MethodVisitor&) {}
+    // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
+    virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
 
   private:
@@ -107,6 +89,7 @@ template <class Derived, class Base = Behaviour>
 class ComponentOf : public Base {
   public:
     Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    std::string_view TypeName() const override { return TypeNameOf<Derived>(); }
 };
 
 }  // namespace holdrun

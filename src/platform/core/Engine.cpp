@@ -1,11 +1,16 @@
 #include "platform/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <typeinfo>
+#include <unordered_map>
 
-#include "platform/device/Input.h"
-#include "platform/data/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Log.h"
+#include "platform/device/Input.h"
 
 namespace holdrun {
 namespace {
@@ -41,6 +46,7 @@ Engine::~Engine() {
     building = 1;
     for (auto& o : objects) o->destroyQueued = true;
     objects.clear();
+    graveyard.clear();
     g_engine = nullptr;
 }
 
@@ -91,13 +97,15 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::UnloadScene() {
+    FlushDestroys();  // what was asked to go goes with its hooks, persistent or not
     std::vector<GameObject*> roots;
     for (const auto& o : objects)
         if (!o->transform()->parent() && !o->persistent) roots.push_back(o.get());
     for (GameObject* r : roots) DestroyNow(r);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    Bury();
     destroyQueue.clear();
     componentDestroyQueue.clear();
+    graveyard.clear();
     asyncLoad.reset();
 }
 
@@ -113,8 +121,8 @@ void Engine::FinishBuild() {
     if (building > 0) return;
     // Awake and enable in creation order, now that the builder has filled in every setting.
     for (size_t i = 0; i < pendingActivation.size(); ++i) {
-        Component* c = pendingActivation[i];
-        if (c->destroyQueued || !c->gameObject()->activeInHierarchy()) continue;
+        Component* c = pendingActivation[i].Get();
+        if (!c || c->destroyQueued || !c->gameObject()->activeInHierarchy()) continue;
         Activate(c);
     }
     pendingActivation.clear();
@@ -129,8 +137,63 @@ GameObject* Engine::CreateGameObject(std::string objectName, Transform* parent) 
 
 namespace {
 
+// Objects of a copied tree and their copies, so references inside the tree follow the copy.
+class CloneMap {
+  public:
+    void Add(const Object* original, Object* copy) { map[original] = copy; }
+    Object* Find(const Object* original) const {
+        auto it = map.find(original);
+        return it == map.end() ? nullptr : it->second;
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> map;
+};
+
+struct ComponentCopy {
+    const Component* original;
+    Component* copy;
+    std::vector<detail::CopiedHandle> copiedHandles;  // audited copies only
+};
+
+class RemapVisitor final : public FieldVisitor {
+  public:
+    RemapVisitor(const CloneMap& cloneMap, std::vector<const void*>* visitedOut)
+        : map(cloneMap), visited(visitedOut) {}
+    void VisitReference(std::string_view, HandleRef ref) override {
+        if (visited) visited->push_back(ref.Address());
+        if (Object* copy = map.Find(ref.Get())) ref.Set(copy);
+    }
+
+  private:
+    const CloneMap& map;
+    std::vector<const void*>* visited;
+};
+
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const char* mangled = typeid(c).name();
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
+
+// A handle the copy constructor carried over that the description did not list, still pointing
+// into the original tree: the copy would act on the original.
+void AuditCopy(const ComponentCopy& c, const CloneMap& map, const std::vector<const void*>& visited) {
+    for (const detail::CopiedHandle& h : c.copiedHandles) {
+        if (std::find(visited.begin(), visited.end(), h.address) != visited.end()) continue;
+        if (!map.Find(h.get(h.address))) continue;
+        const std::string type = TypeName(*c.copy);
+        Log::Once(ELogLevel::Error, "copy-audit:" + type, "Engine",
+                  "a copy of " + type + " on \"" + c.original->gameObject()->GetName() +
+                      "\" keeps a reference into the original; list it in DescribeFields");
+        return;
+    }
+}
+
 GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, CloneMap& map,
-                     std::vector<std::pair<const Component*, Component*>>& pairs) {
+                     std::vector<ComponentCopy>& copies, bool audit) {
     GameObject* dst = engine.CreateGameObject(src.GetName(), nullptr);
     map.Add(&src, dst);
     map.Add(src.transform(), dst->transform());
@@ -143,10 +206,13 @@ GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, C
     if (parent) dt->SetParent(parent, false);
     for (size_t i = 1; i < src.GetComponents().size(); ++i) {
         const Component* c = src.GetComponents()[i].get();
-        pairs.emplace_back(c, c->CloneComponent());
-        map.Add(c, pairs.back().second);
+        ComponentCopy& entry = copies.emplace_back(ComponentCopy{c, nullptr, {}});
+        if (audit) detail::copiedHandles = &entry.copiedHandles;
+        entry.copy = c->CloneComponent();
+        detail::copiedHandles = nullptr;
+        map.Add(c, entry.copy);
     }
-    for (Transform* child : st->GetChildren()) CopyTree(engine, *child->gameObject(), dt, map, pairs);
+    for (Transform* child : st->GetChildren()) CopyTree(engine, *child->gameObject(), dt, map, copies, audit);
     return dst;
 }
 
@@ -154,17 +220,20 @@ GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, C
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::vector<ComponentCopy> copies;
     ++building;  // the copy wakes once it is whole
-    GameObject* root = CopyTree(*this, original, parent, map, pairs);
+    GameObject* root = CopyTree(*this, original, parent, map, copies, auditCopies);
     root->active = original.active;
     // Children keep their own active flags.
-    for (auto& pair : pairs) pair.second->RemapReferences(map);
-    for (auto& [src, copy] : pairs) {
-        Object* owner = const_cast<GameObject*>(src->gameObject());
-        map.Remap(owner);
-        static_cast<GameObject*>(owner)->Attach(copy);
+    std::vector<const void*> visited;
+    for (ComponentCopy& c : copies) {
+        visited.clear();
+        RemapVisitor remap(map, auditCopies ? &visited : nullptr);
+        c.copy->DescribeFields(remap);
+        if (auditCopies) AuditCopy(c, map, visited);
     }
+    for (ComponentCopy& c : copies)
+        static_cast<GameObject*>(map.Find(c.original->gameObject()))->Attach(c.copy);
     // Copy the inner active flags after attaching, so activation sees the final tree.
     std::vector<std::pair<const Transform*, Transform*>> walk{{original.transform(), root->transform()}};
     while (!walk.empty()) {
@@ -189,6 +258,10 @@ GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 }
 
 void Engine::OnAttached(Component* component) {
+    if (component->gameObject()->destroyed) {
+        component->destroyQueued = true;  // goes with its object, no hooks
+        return;
+    }
     if (!component->IsBehaviour()) return;
     auto* b = static_cast<Behaviour*>(component);
     b->tickIndex = static_cast<int>(behaviours.size());
@@ -197,7 +270,7 @@ void Engine::OnAttached(Component* component) {
 
 void Engine::Activate(Component* c) {
     if (building > 0) {
-        pendingActivation.push_back(c);
+        pendingActivation.emplace_back(c);
         return;
     }
     if (c->destroyQueued) return;
@@ -226,13 +299,13 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyQueued || component == component->transform()) return;
     component->destroyQueued = true;
-    componentDestroyQueue.push_back(component);
+    componentDestroyQueue.emplace_back(component);
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
-    if (!object) return;
+    if (!object || object->destroyed) return;
     DestroyNow(object);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    if (destroying == 0) Bury();  // else the outer destroy buries the lot together
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -246,7 +319,13 @@ GameObject* Engine::Find(std::string_view objectName) const {
     return nullptr;
 }
 
+void Engine::GetRootObjects(std::vector<GameObject*>& out) const {
+    for (const auto& o : objects)
+        if (!o->destroyQueued && !o->transform()->parent()) out.push_back(o.get());
+}
+
 void Engine::DestroyNow(GameObject* object) {
+    if (object->destroyed) return;
     std::vector<GameObject*> subtree;
     std::vector<Transform*> stack{object->transform()};
     while (!stack.empty()) {
@@ -256,13 +335,18 @@ void Engine::DestroyNow(GameObject* object) {
         for (Transform* c : t->GetChildren()) stack.push_back(c);
     }
     const bool wasActive = object->activeInHierarchy();
+    ++destroying;
     for (GameObject* go : subtree) {
+        if (go->destroyed) continue;  // a hook above destroyed it at once
         go->destroyQueued = true;
+        go->destroyed = true;
         const bool active = wasActive && go->activeInHierarchy();
-        for (const auto& c : go->components) {
+        // By index: a hook may add a component here.
+        for (size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
             c->destroyQueued = true;
             if (c->IsBehaviour()) {
-                auto* b = static_cast<Behaviour*>(c.get());
+                auto* b = static_cast<Behaviour*>(c);
                 StopRoutines(b);
                 if (active && b->awoken && b->enabled) b->OnDisable();
                 if (b->tickIndex >= 0) behaviours[static_cast<size_t>(b->tickIndex)] = nullptr;
@@ -272,13 +356,25 @@ void Engine::DestroyNow(GameObject* object) {
             if (c->awoken) c->OnDestroy();
         }
     }
+    --destroying;
     object->transform()->DetachFromParent();
+}
+
+void Engine::Bury() {
+    // Handles to the dead read as empty from here; the memory waits in the graveyard.
+    for (auto& o : objects) {
+        if (!o->destroyed) continue;
+        for (auto& c : o->components) c->Retire();
+        o->Retire();
+        graveyard.push_back(std::move(o));
+    }
+    std::erase(objects, nullptr);
 }
 
 void Engine::FlushDestroys() {
     for (size_t i = 0; i < componentDestroyQueue.size(); ++i) {
-        Component* c = componentDestroyQueue[i];
-        GameObject* go = c->gameObject();
+        Component* c = componentDestroyQueue[i].Get();
+        GameObject* go = c ? c->gameObject() : nullptr;
         if (!go || go->destroyQueued) continue;
         if (c->IsBehaviour()) {
             auto* b = static_cast<Behaviour*>(c);
@@ -291,11 +387,11 @@ void Engine::FlushDestroys() {
         std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     componentDestroyQueue.clear();
-    if (!destroyQueue.empty()) {
-        for (size_t i = 0; i < destroyQueue.size(); ++i) DestroyNow(destroyQueue[i]);
-        destroyQueue.clear();
-        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
-    }
+    for (size_t i = 0; i < destroyQueue.size(); ++i)
+        if (GameObject* go = destroyQueue[i].Get()) DestroyNow(go);
+    destroyQueue.clear();
+    Bury();
+    graveyard.clear();  // nothing of the frame is on the stack any more
     if (behavioursDirty) {
         std::erase(behaviours, nullptr);
         for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->tickIndex = static_cast<int>(i);

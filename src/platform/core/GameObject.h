@@ -61,6 +61,7 @@ class GameObject final : public Object {
     bool active = true;
     bool persistent = false;  // survives scene loads
     bool destroyQueued = false;
+    bool destroyed = false;  // its destroy hooks have run
 };
 
 template <class T>
