@@ -6,10 +6,10 @@
 
 #include "content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/Random.h"
-#include "platform/core/Time.h"
+#include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "runner/PersScript.h"
@@ -174,14 +174,14 @@ SimLevelResult SimRunner::PlayLevel() {
     Handle<GameManager> gm = GameManager::gameManager;
     bool started = false;
     bool ended = false;
-    float startTime = 0.0f;
+    TimeTicks startTime = 0;
     int settle = 0;
     while (levelFrames < maxFramesPerLevel && gm) {
         Frame();
         if (!gm) break;
         if (!started && gm->gameStarted) {
             started = true;
-            startTime = Time::time();
+            startTime = Time::timeTicks();
             r.level = gm->trueSavedLevel;
             r.track = gm->trackIndex;
             if (TrackParentScript* t = gm->thisTrackParentScript.Get()) r.trackName = t->trackName;
@@ -189,7 +189,7 @@ SimLevelResult SimRunner::PlayLevel() {
         }
         if (!ended && (gm->win || gm->lose)) {
             ended = true;
-            r.raceSeconds = Time::time() - startTime;
+            r.raceSeconds = static_cast<float>(Time::ToSeconds(Time::timeTicks() - startTime));
             r.result = gm->win ? "win" : "lose";
             // The place is taken when the result is: a player who lost early stands still after it.
             ReadFinishOrder(*gm, r);

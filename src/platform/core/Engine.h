@@ -101,7 +101,7 @@ class Engine {
         int64_t suspendFrame;
     };
 
-    void RunPhysics(float scaledDelta);
+    void RunPhysics();
     void RunStartAndUpdate();
     void RunLateUpdate();
     void RunAnimation();
@@ -128,7 +128,6 @@ class Engine {
     bool behavioursDirty = false;
     bool quitting = false;
     bool quitPending = false;
-    float physicsAccumulator = 0.0f;
 };
 
 }  // namespace holdrun
