@@ -1,6 +1,7 @@
 #pragma once
 // Components live on game objects. A Behaviour can be enabled and disabled and receives the frame
 // hooks; every hook runs in creation order so a run with the same input is the same run.
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/Fields.h"
@@ -36,6 +37,15 @@ class CloneMap {
     std::unordered_map<const Object*, Object*> map;
 };
 
+// One address per component kind: typed lookups compare it instead of walking RTTI.
+using ComponentTypeId = const void*;
+template <class T>
+inline constexpr char kComponentTypeTag = 0;
+template <class T>
+constexpr ComponentTypeId ComponentTypeIdOf() {
+    return &kComponentTypeTag<T>;
+}
+
 class Component : public Object {
   public:
     Component() = default;
@@ -54,6 +64,8 @@ class Component : public Object {
     // Lists the component's fields with their roles (see Fields.h).
     virtual void DescribeFields(FieldVisitor&) {}
     virtual bool IsBehaviour() const { return false; }
+    // Whether this component is of the kind `id` names (its own or a base declared as a kind).
+    virtual bool IsKindOf(ComponentTypeId) const { return false; }
 
   private:
     friend class GameObject;
@@ -102,11 +114,40 @@ class Behaviour : public Component {
     int tickIndex = -1;  // position in the engine's creation-ordered list
 };
 
-// Gives a component its copy operation from its copy constructor.
+// Makes `Self` a kind that typed lookups find by its id; subclasses answer for it too. Base
+// classes that are looked up (graphics, renderers) derive through this; leaves use ComponentOf.
+template <class Self, class Base>
+class ComponentKind : public Base {
+  public:
+    using KindSelf = Self;
+    bool IsKindOf(ComponentTypeId id) const override {
+        return id == ComponentTypeIdOf<Self>() || Base::IsKindOf(id);
+    }
+};
+
+// Gives a component its copy operation from its copy constructor, and its kind.
 template <class Derived, class Base = Behaviour>
-class ComponentOf : public Base {
+class ComponentOf : public ComponentKind<Derived, Base> {
   public:
     Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
 };
+
+// `c` as a T, or nullptr. Kinds are checked by id; other types (interfaces, subclasses that did
+// not declare themselves a kind) fall back to dynamic_cast.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_same_v<T, Behaviour>) {
+        return c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+    } else if constexpr (requires { typename T::KindSelf; }) {
+        if constexpr (std::is_same_v<typename T::KindSelf, T>)
+            return c->IsKindOf(ComponentTypeIdOf<T>()) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace holdrun

@@ -166,6 +166,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         if (d != root->transform()) d->gameObject()->active = s->gameObject()->activeSelf();
         for (int i = 0; i < s->childCount(); ++i) walk.emplace_back(s->GetChild(i), d->GetChild(i));
     }
+    root->RefreshHierarchyActive(true);
     --building;
     FinishBuild();
     return root;
@@ -266,6 +267,7 @@ void Engine::DestroyNow(GameObject* object) {
         }
     }
     object->transform()->DetachFromParent();
+    GameObject::MarkStructureChanged();
 }
 
 void Engine::FlushDestroys() {
@@ -282,6 +284,7 @@ void Engine::FlushDestroys() {
         }
         if (c->awoken) c->OnDestroy();
         std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        GameObject::MarkStructureChanged();
     }
     componentDestroyQueue.clear();
     if (!destroyQueue.empty()) {
