@@ -21,20 +21,19 @@
 #include "app/SdlHaptics.h"
 #include "app/SdlSystemLocale.h"
 #include "content/ContentLibrary.h"
-#include "platform/sdk/AdOverlay.h"
-#include "platform/sdk/DesktopSdk.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Font.h"
-#include "platform/device/Haptics.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/sdk/Sdk.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/Input.h"
 #include "platform/device/SystemLocale.h"
-#include "platform/core/Time.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/DesktopSdk.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "render/FrameRenderer.h"
@@ -365,8 +364,7 @@ int Run(const Options& o) {
     if (o.screenshot.empty()) Haptics::Set(std::make_unique<SdlHaptics>());
 
     // A screenshot is the same race every time; a player's races differ.
-    GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
-    Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
+    GameSeeds::StartSession(o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u);
 
     const fs::path content = ContentLibrary::DefaultDir();
     if (o.lang.empty()) {

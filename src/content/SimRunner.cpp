@@ -8,7 +8,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
 #include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
@@ -108,8 +107,7 @@ std::string SimLevelResult::ToText() const {
 }
 
 SimRunner::SimRunner(SimPolicy p, uint32_t seed) : policy(p) {
-    GameSeeds::sessionSeed = seed;
-    Random::InitState(static_cast<int32_t>(seed));
+    GameSeeds::StartSession(seed);
     engineInstance = std::make_unique<Engine>();
     Input::SetScreenSize(1080, 1920);
     Scenes::RegisterAll();

@@ -10,14 +10,14 @@
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
+#include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
-#include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
+#include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
@@ -54,6 +54,7 @@ void GameManager::Show(const Handle<GameObject>& object, bool visible) {
 
 void GameManager::Awake() {
     gameManager = this;
+    GameSeeds::StartRace();
     if (!ABTests::instance) {
         // The game scene cannot run without the loading scene having run first.
         leavingB = true;
@@ -115,8 +116,10 @@ void GameManager::Start() {
     if (roster) roster->ForceStart();
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
 
-    if (!thisTrackParentScript) CreateTrack(trackIndex);
-    else thisTrackParentScript->bossLevel = bossLevel;
+    if (!thisTrackParentScript)
+        CreateTrack(trackIndex);
+    else
+        thisTrackParentScript->bossLevel = bossLevel;
     if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
 
     display.gameLevelText = std::to_string(trueSavedLevel);
@@ -192,8 +195,8 @@ int GameManager::ChooseTrackIndex() {
     int t = maxCycledLevel >= 1 ? cycledSavedLevel : 0;
     if (count > 0 && trueSavedLevel >= count) {
         // Past the first cycle a level number always gets the same track.
-        Random::InitState(trueSavedLevel);
-        t = Random::Range(1, count - 1);
+        GameSeeds::track.InitState(trueSavedLevel);
+        t = GameSeeds::track.Range(1, count - 1);
     }
     return t;
 }
@@ -208,7 +211,7 @@ void GameManager::CreateTrack(int index) {
     // An empty slot (a track file that failed to load) draws another; bounded, so a list with no
     // track at all cannot hang the game.
     for (int attempt = 0; !trackParents[static_cast<size_t>(index)] && attempt < 64; ++attempt)
-        index = Random::Range(0, count);
+        index = GameSeeds::track.Range(0, count);
     for (int step = 0; !trackParents[static_cast<size_t>(index)] && step < count; ++step)
         index = (index + 1) % count;
     GameObject* tpl = trackParents[static_cast<size_t>(index)].Get();
@@ -244,7 +247,8 @@ void GameManager::StartGame() {
             for (const auto& b : stats->BotSettings)
                 if (b.MinWinrate < d && d <= b.MaxWinrate) matches.push_back(&b);
             if (!matches.empty())
-                entry = matches[static_cast<size_t>(Random::Range(0, static_cast<int>(matches.size())))];
+                entry =
+                    matches[static_cast<size_t>(GameSeeds::race.Range(0, static_cast<int>(matches.size())))];
         }
         PlayersParentScript* roster = playersParentScript.Get();
         if (entry && roster) {
@@ -327,7 +331,8 @@ Routine GameManager::BossStartClip() {
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
     if (!track || !track->trackIsReady || gameStarted || leavingB) return;
-    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish) finishDistance = m->finishDistance;
+    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
+        finishDistance = m->finishDistance;
     if (mayStartGame) {
         // The flight-mode check comes with the ad moments; until then the race starts at once.
         ActualGameStart();

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/data/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
@@ -195,7 +195,6 @@ class PersScript final : public ComponentOf<PersScript> {
     void LeadCamera();
     void StartFinishStairsRun();
     Routine LoseInAdvanceAtEndOfFrame();
-    void SeedForSpeedDraw();
     SplineComputer* TrackPath(int index) const;
 
     float stairsClimbTimer = 0.0f;
