@@ -427,6 +427,7 @@ void GameManager::PickUpGem(bool safeValue) {
         addGemCount += 1;
     }
     display.gemText = std::to_string(startGemCount);
+    PlaySound(gemASs.Next());
 }
 
 void GameManager::SaveGems(int countToSave) {
@@ -487,6 +488,7 @@ int GameManager::PlayerPlace() const {
 void GameManager::Win(int /*addedGemCount*/) {
     if (win) return;
     HapticManager::SuccessHapticImpact();
+    PlaySound(winAS.Get());
     if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerWin();
     Sdk::Get().GameFinished(true, 100, std::to_string(level), earnedGemCount, multGemCount, deathCount,
                             nearMissCount);
@@ -577,6 +579,7 @@ Routine GameManager::StatisticsSequence() {
         ++starIndex;
         --starCount;
         display.starsShown = starIndex;
+        PlaySound(starAS.Get());
         co_await WaitForSeconds(interStarsTime);
     }
 }
@@ -585,6 +588,7 @@ void GameManager::Lose() {
     if (lose) return;
     lose = true;
     HapticManager::FailureHapticImpact();
+    PlaySound(loseAS.Get());
     Show(inGameScreen, false);
     Show(loseScreen, true);
     Show(loseRestartButton, true);
@@ -735,6 +739,14 @@ void GameManager::DeleteOneBot() {
 void GameManager::SetTimeScale(float newTimeScale) {
     Time::SetTimeScale(newTimeScale);
     Time::SetFixedDeltaTime(newTimeScale * 0.02f);
+}
+
+void GameManager::PlaySound(AudioSource* source) {
+    if (source && HapticManager::SoundEnabled()) source->Play();
+}
+
+void GameManager::PlaySoundDelayed(AudioSource* source, float delay) {
+    if (source && HapticManager::SoundEnabled()) source->PlayDelayed(delay);
 }
 
 // ---------------------------------------------------------------- developer display

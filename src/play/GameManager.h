@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
@@ -68,6 +69,10 @@ class GameManager final : public ComponentOf<GameManager> {
     Handle<GameObject> loseRestartButton;
     float interStatsTime = 0.5f;
     float interStarsTime = 0.5f;
+    Handle<AudioSource> winAS;
+    Handle<AudioSource> loseAS;
+    Handle<AudioSource> starAS;
+    AudioSourcePool gemASs;  // gems come in quick runs
 
     // ---- state ----
     bool showSettings = true;
@@ -165,6 +170,8 @@ class GameManager final : public ComponentOf<GameManager> {
     void DeleteOneBot();
     void SetTimeScale(float newTimeScale);
     void FillProgressBar(float fillRatio) { display.progressBarFill = fillRatio; }
+    void PlaySound(AudioSource* source);
+    void PlaySoundDelayed(AudioSource* source, float delay);
     void ShowWinrateStats(float winrate, float difficulty);
     void NextLevelButton();
     void PreviousLevelButton();

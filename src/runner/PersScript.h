@@ -3,6 +3,7 @@
 // the body's parent is the carrier that a path follower moves along the track.
 #include <string>
 
+#include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Math.h"
@@ -36,7 +37,7 @@ class PersScript final : public ComponentOf<PersScript> {
     int BotLevel = 0;
 
     // ---- settings: tuning carried by the runner template ----
-    Curve speedCurve = Curve::Linear();
+    AnimationCurve speedCurve = AnimationCurve::Linear();
     float minSpeed = 2.0f;
     float timeToSuperIdle = 6.0f;
     float defaultCameraPosLerp = 5.0f;

@@ -17,8 +17,7 @@ constexpr int kMaxJoyScore = 25;
 constexpr int kGameScene = 1;
 }  // namespace
 
-void SettingsManager::DefaultSetting() {
-    // Order matters only for a kill in the middle: every key is written on its own.
+std::span<const std::pair<std::string_view, int>> SettingsManager::Defaults() {
     static constexpr std::pair<std::string_view, int> kDefaults[] = {
         {"ScreenShots", 0},
         {"Button Tutorial Shown", 0},
@@ -44,7 +43,12 @@ void SettingsManager::DefaultSetting() {
         {"Saw Haptic Sharpness", 10},
         {"Saw Haptic Duration", 10},
     };
-    for (const auto& [key, value] : kDefaults) Preferences::SetInt(key, value);
+    return kDefaults;
+}
+
+void SettingsManager::DefaultSetting() {
+    // Order matters only for a kill in the middle: every key is written on its own.
+    for (const auto& [key, value] : Defaults()) Preferences::SetInt(key, value);
 }
 
 bool SettingsManager::WriteFirstLaunchDefaults() {

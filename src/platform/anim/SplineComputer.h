@@ -1,8 +1,8 @@
 #pragma once
 // A path in the scene: its control points are the children of a nodes object, so moving that
 // object moves the path. Rebuild() re-reads the nodes; evaluation never allocates.
-#include "platform/core/Component.h"
 #include "platform/anim/Spline.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 

@@ -5,7 +5,9 @@
 #include <unordered_map>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 
 namespace holdrun {
 
@@ -63,6 +65,10 @@ class Component : public Object {
     virtual void RemapReferences(const CloneMap&) {}
     // Lists the component's fields with their roles (see Fields.h).
     virtual void DescribeFields(FieldVisitor&) {}
+    // Lists the methods a clip event may call by name (see Methods.h).
+    virtual void DescribeMethods(MethodVisitor&) {}
+    // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
+    virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
     // Whether this component is of the kind `id` names (its own or a base declared as a kind).
     virtual bool IsKindOf(ComponentTypeId) const { return false; }
@@ -130,6 +136,7 @@ template <class Derived, class Base = Behaviour>
 class ComponentOf : public ComponentKind<Derived, Base> {
   public:
     Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    std::string_view TypeName() const override { return TypeNameOf<Derived>(); }
 };
 
 // `c` as a T, or nullptr. Kinds are checked by id; other types (interfaces, subclasses that did

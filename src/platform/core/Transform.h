@@ -13,6 +13,7 @@ class Transform final : public Component {
     Transform() = default;
     Transform(const Transform& other);
     Component* CloneComponent() const override { return new Transform(*this); }
+    std::string_view TypeName() const override { return "Transform"; }
 
     Transform* parent() const { return parentTransform; }
     void SetParent(Transform* newParent, bool worldPositionStays = true);
