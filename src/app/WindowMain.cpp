@@ -31,7 +31,6 @@
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/Input.h"
 #include "platform/device/SystemLocale.h"
@@ -375,8 +374,7 @@ int Run(const Options& o) {
     Audio::SetDevice(std::make_unique<SdlAudioDevice>());  // without a sound card the game plays silently
 
     // A screenshot is the same race every time; a player's races differ.
-    GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
-    Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
+    GameSeeds::StartSession(o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u);
 
     const fs::path content = ContentLibrary::DefaultDir();
     if (o.lang.empty()) {
