@@ -34,7 +34,6 @@
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/Input.h"
 #include "platform/device/SystemLocale.h"
@@ -369,8 +368,7 @@ int Run(const Options& o) {
     Audio::SetDevice(std::make_unique<SdlAudioDevice>());  // without a sound card the game plays silently
 
     // A screenshot is the same race every time; a player's races differ.
-    GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
-    Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
+    GameSeeds::StartSession(o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u);
 
     if (o.lang.empty()) {
         SystemLocale::Set(SdlSystemLocale::Read());

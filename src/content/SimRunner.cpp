@@ -8,7 +8,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
 #include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
@@ -114,8 +113,7 @@ std::string SimLevelResult::ToText() const {
 }
 
 SimRunner::SimRunner(SimPolicy p, uint32_t seed) : policy(p) {
-    GameSeeds::sessionSeed = seed;
-    Random::InitState(static_cast<int32_t>(seed));
+    GameSeeds::StartSession(seed);
     engineInstance = std::make_unique<Engine>();
     Input::SetScreenSize(1080, 1920);
     Scenes::RegisterAll();
@@ -180,14 +178,14 @@ SimLevelResult SimRunner::PlayLevel() {
     Handle<GameManager> gm = GameManager::gameManager;
     bool started = false;
     bool ended = false;
-    float startTime = 0.0f;
+    TimeTicks startTime = 0;
     int settle = 0;
     while (levelFrames < maxFramesPerLevel && gm) {
         Frame();
         if (!gm) break;
         if (!started && gm->gameStarted) {
             started = true;
-            startTime = Time::time();
+            startTime = Time::timeTicks();
             r.level = gm->trueSavedLevel;
             r.track = gm->trackIndex;
             if (TrackParentScript* t = gm->thisTrackParentScript.Get()) r.trackName = t->trackName;
@@ -195,7 +193,7 @@ SimLevelResult SimRunner::PlayLevel() {
         }
         if (!ended && (gm->win || gm->lose)) {
             ended = true;
-            r.raceSeconds = Time::time() - startTime;
+            r.raceSeconds = static_cast<float>(Time::ToSeconds(Time::timeTicks() - startTime));
             r.result = gm->win ? "win" : "lose";
             // The place is taken when the result is: a player who lost early stands still after it.
             ReadFinishOrder(*gm, r);

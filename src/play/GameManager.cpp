@@ -14,11 +14,11 @@
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
 #include "platform/data/SavedCount.h"
 #include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
 #include "play/BossLevelsHelper.h"
+#include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
@@ -133,6 +133,7 @@ void GameManager::Show(const Handle<GameObject>& object, bool visible) {
 
 void GameManager::Awake() {
     gameManager = this;
+    GameSeeds::StartRace();
     if (!ABTests::instance) {
         // The game scene cannot run without the loading scene having run first.
         leavingB = true;
@@ -273,8 +274,8 @@ int GameManager::ChooseTrackIndex() {
     int t = maxCycledLevel >= 1 ? cycledSavedLevel : 0;
     if (count > 0 && trueSavedLevel >= count) {
         // Past the first cycle a level number always gets the same track.
-        Random::InitState(trueSavedLevel);
-        t = Random::Range(1, count - 1);
+        GameSeeds::track.InitState(trueSavedLevel);
+        t = GameSeeds::track.Range(1, count - 1);
     }
     return t;
 }
@@ -289,7 +290,7 @@ void GameManager::CreateTrack(int index) {
     // An empty slot (a track file that failed to load) draws another; bounded, so a list with no
     // track at all cannot hang the game.
     for (int attempt = 0; !trackParents[static_cast<size_t>(index)] && attempt < 64; ++attempt)
-        index = Random::Range(0, count);
+        index = GameSeeds::track.Range(0, count);
     for (int step = 0; !trackParents[static_cast<size_t>(index)] && step < count; ++step)
         index = (index + 1) % count;
     GameObject* tpl = trackParents[static_cast<size_t>(index)].Get();
@@ -325,7 +326,8 @@ void GameManager::StartGame() {
             for (const auto& b : stats->BotSettings)
                 if (b.MinWinrate < d && d <= b.MaxWinrate) matches.push_back(&b);
             if (!matches.empty())
-                entry = matches[static_cast<size_t>(Random::Range(0, static_cast<int>(matches.size())))];
+                entry =
+                    matches[static_cast<size_t>(GameSeeds::race.Range(0, static_cast<int>(matches.size())))];
         }
         PlayersParentScript* roster = playersParentScript.Get();
         if (entry && roster) {

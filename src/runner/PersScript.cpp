@@ -11,7 +11,6 @@
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
 #include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
@@ -188,9 +187,8 @@ void PersScript::ForcedAwake() {
         if (upgrades) upgrades->UpdateSpeedInfo(*this, false);
         if (upgrades) upgrades->UpdateReviveTimeInfo(*this, false);
     } else {
-        SeedForSpeedDraw();
-        const int c = Random::Range(0, 2);
-        const float f = Random::Range(0.05f, 0.1f);
+        const int c = GameSeeds::race.Range(0, 2);
+        const float f = GameSeeds::race.Range(0.05f, 0.1f);
         const float maxValue = upgrades ? upgrades->maxSpeedValue : 2.0f;
         targetSpeedMultiplier =
             Clamp(worldSpeed + worldSpeed * f * static_cast<float>((siblingIndex - 1) * (2 * c - 1)), 0.0f,
@@ -489,7 +487,7 @@ void PersScript::RandomIdle() {
     if ((a && a->GetBool("SuperIdle")) || vacuumBendB) return;
     superIdleB = true;
     static constexpr std::string_view kIdles[] = {"idle1", "idle2", "idle3", "idle4", "idle5"};
-    const int pick = Random::Range(0, 5);
+    const int pick = GameSeeds::decoration.Range(0, 5);
     SetRunnerTrigger(a, kIdles[pick]);
 }
 
@@ -564,18 +562,13 @@ void PersScript::RecalculateTargetSpeedMult() {
     if (!PlayAsBot) return;
     UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get();
     const float w = upgrades ? upgrades->thisWorldSpeed : 1.0f;
-    SeedForSpeedDraw();
-    const float f = Random::Range(0.05f, 0.1f);
+    const float f = GameSeeds::race.Range(0.05f, 0.1f);
     targetSpeedMultiplier = Clamp(w * (1.0f - f), 0.0f, upgrades ? upgrades->maxSpeedValue : 2.0f);
     Log::Raw(ELogLevel::Debug, "Recalculation G_EWorld Speed is: " + Num(w));
     Log::Raw(ELogLevel::Debug, "Recalculation G_EPlayer " + std::to_string(siblingIndex) +
                                    " Speed is: " + Num(targetSpeedMultiplier));
     Log::Raw(ELogLevel::Debug, "Recalculation G_EPlayer " + std::to_string(siblingIndex) +
                                    " Revive Time is: " + Num(thisRegenerationTime));
-}
-
-void PersScript::SeedForSpeedDraw() {
-    Random::InitState(GameSeeds::ForRace(100 + siblingIndex));
 }
 
 void PersScript::GetNextObstacle() {
@@ -665,7 +658,7 @@ void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
     faceIndex = 1;
     SetEnabled(false);
     TouchUp();
-    if (Animator* a = animator.Get()) a->SetInteger("DanceIndex", Random::Range(1, 6));
+    if (Animator* a = animator.Get()) a->SetInteger("DanceIndex", GameSeeds::decoration.Range(1, 6));
 }
 
 Routine PersScript::LoseInAdvanceAtEndOfFrame() {

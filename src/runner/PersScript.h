@@ -196,7 +196,6 @@ class PersScript final : public ComponentOf<PersScript> {
     void LeadCamera();
     void StartFinishStairsRun();
     Routine LoseInAdvanceAtEndOfFrame();
-    void SeedForSpeedDraw();
     SplineComputer* TrackPath(int index) const;
 
     float stairsClimbTimer = 0.0f;

@@ -76,10 +76,11 @@ Routine QualityManager::Evaluation(std::shared_ptr<IQualityLevelSelector> select
             auto& p = h.promise();
             switch (p.wait) {
                 case ERoutineWait::Seconds:
-                    co_await WaitForSeconds(p.until - Time::time());
+                    co_await WaitForSeconds(static_cast<float>(Time::ToSeconds(p.until - Time::timeTicks())));
                     break;
                 case ERoutineWait::RealSeconds:
-                    co_await WaitForSecondsRealtime(p.until - Time::unscaledTime());
+                    co_await WaitForSecondsRealtime(
+                        static_cast<float>(Time::ToSeconds(p.until - Time::unscaledTimeTicks())));
                     break;
                 case ERoutineWait::EndOfFrame:
                     co_await WaitForEndOfFrame();

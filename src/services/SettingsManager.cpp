@@ -68,7 +68,7 @@ std::pair<int, int> SettingsManager::SliderRange(int v) {
 
 void SettingsManager::Awake() {
     panelY = static_cast<float>(Preferences::GetInt("ScreenY", 0));
-    if (RectTransform* p = panel.Get()) p->anchoredPosition.y = panelY;
+    if (RectTransform* p = panel.Get()) p->SetAnchoredPosition({p->anchoredPosition().x, panelY});
     ShowTexts();
 }
 
@@ -94,7 +94,7 @@ void SettingsManager::SetToggleValue(std::string_view rowName, bool on) {
 void SettingsManager::DragPanel(float pointerDeltaY) {
     if (!std::isfinite(pointerDeltaY)) return;
     panelY += pointerDeltaY * scrollSensitivity;
-    if (RectTransform* p = panel.Get()) p->anchoredPosition.y = panelY;
+    if (RectTransform* p = panel.Get()) p->SetAnchoredPosition({p->anchoredPosition().x, panelY});
     // Halves round to even, as the stored height always has.
     Preferences::SetInt("ScreenY", static_cast<int>(std::nearbyint(std::clamp(panelY, -1e9f, 1e9f))));
 }

@@ -4,7 +4,7 @@
 #include "camera/CameraSetterManager.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
-#include "platform/data/Random.h"
+#include "play/GameSeeds.h"
 #include "track/PlayersParentScript.h"
 
 namespace holdrun {
@@ -54,7 +54,8 @@ void TrackParentScript::Start() {
     Transform* t = transform();
     if (randomChild) {
         const int count = t->childCount();
-        for (int i = 1; i < count - 1; ++i) t->GetChild(i)->SetSiblingIndex(Random::Range(1, count - 1));
+        for (int i = 1; i < count - 1; ++i)
+            t->GetChild(i)->SetSiblingIndex(GameSeeds::track.Range(1, count - 1));
     }
     cameraSetterManager = CameraSetterManager::cameraSetterManager;
     playersParentScript = PlayersParentScript::playersParentScript;

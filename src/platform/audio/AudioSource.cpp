@@ -51,7 +51,7 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::isPlaying() const {
-    const float now = Now();
+    const double now = Now();
     return delayedB || now < clipEnd || now < oneShotsEnd;
 }
 
@@ -99,7 +99,7 @@ void AudioSource::StartClip() {
     if (!clip || clip->sampleCount() == 0 || AudioListener::muted()) return;
     sentGain = Gain();
     clipTicket = mixer.Play(owner, clip, sentGain, 1.0f, pitch, loop);
-    clipEnd = loop ? std::numeric_limits<float>::infinity() : Now() + Duration(*clip, pitch);
+    clipEnd = loop ? std::numeric_limits<double>::infinity() : Now() + Duration(*clip, pitch);
     playOrder = ++playCount;
 }
 
@@ -107,8 +107,8 @@ float AudioSource::Gain() const {
     return mute || !std::isfinite(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
-float AudioSource::Now() {
-    return Time::unscaledTime();
+double AudioSource::Now() {
+    return Time::ToSeconds(Time::unscaledTimeTicks());
 }
 
 float AudioSource::Duration(const AudioClip& c, float p) {

@@ -45,14 +45,14 @@ class AudioSource final : public ComponentOf<AudioSource> {
   private:
     void StartClip();
     float Gain() const;
-    static float Now();
+    static double Now();  // real seconds from the integer clock, exact however long the game runs
     static float Duration(const AudioClip& c, float pitch);
 
     uint32_t owner = ++ownerCount;  // the mixer's name for this source's voices
     uint64_t clipTicket = 0;
-    float clipEnd = 0.0f;      // when the clip stops, in real time; infinite while it loops
-    float oneShotsEnd = 0.0f;  // when the last one-shot stops
-    float delayedStart = 0.0f;
+    double clipEnd = 0.0;      // when the clip stops, in real time; infinite while it loops
+    double oneShotsEnd = 0.0;  // when the last one-shot stops
+    double delayedStart = 0.0;
     bool delayedB = false;
     float sentGain = 0.0f;
     uint64_t playOrder = 0;

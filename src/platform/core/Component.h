@@ -1,6 +1,8 @@
 #pragma once
 // Components live on game objects. A Behaviour can be enabled and disabled and receives the frame
 // hooks; every hook runs in creation order so a run with the same input is the same run.
+#include <type_traits>
+
 #include "platform/core/Fields.h"
 #include "platform/core/Methods.h"
 #include "platform/core/Object.h"
@@ -13,6 +15,15 @@ class Transform;
 class Collider;
 class Routine;
 struct Collision;
+
+// One address per component kind: typed lookups compare it instead of walking RTTI.
+using ComponentTypeId = const void*;
+template <class T>
+inline constexpr char kComponentTypeTag = 0;
+template <class T>
+constexpr ComponentTypeId ComponentTypeIdOf() {
+    return &kComponentTypeTag<T>;
+}
 
 class Component : public Object {
   public:
@@ -36,6 +47,8 @@ class Component : public Object {
     // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
     virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
+    // Whether this component is of the kind `id` names (its own or a base declared as a kind).
+    virtual bool IsKindOf(ComponentTypeId) const { return false; }
 
   private:
     friend class GameObject;
@@ -84,12 +97,41 @@ class Behaviour : public Component {
     int tickIndex = -1;  // position in the engine's creation-ordered list
 };
 
-// Gives a component its copy operation from its copy constructor.
+// Makes `Self` a kind that typed lookups find by its id; subclasses answer for it too. Base
+// classes that are looked up (graphics, renderers) derive through this; leaves use ComponentOf.
+template <class Self, class Base>
+class ComponentKind : public Base {
+  public:
+    using KindSelf = Self;
+    bool IsKindOf(ComponentTypeId id) const override {
+        return id == ComponentTypeIdOf<Self>() || Base::IsKindOf(id);
+    }
+};
+
+// Gives a component its copy operation from its copy constructor, and its kind.
 template <class Derived, class Base = Behaviour>
-class ComponentOf : public Base {
+class ComponentOf : public ComponentKind<Derived, Base> {
   public:
     Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
     std::string_view TypeName() const override { return TypeNameOf<Derived>(); }
 };
+
+// `c` as a T, or nullptr. Kinds are checked by id; other types (interfaces, subclasses that did
+// not declare themselves a kind) fall back to dynamic_cast.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_same_v<T, Behaviour>) {
+        return c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+    } else if constexpr (requires { typename T::KindSelf; }) {
+        if constexpr (std::is_same_v<typename T::KindSelf, T>)
+            return c->IsKindOf(ComponentTypeIdOf<T>()) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace holdrun

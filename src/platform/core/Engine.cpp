@@ -16,25 +16,18 @@ namespace holdrun {
 namespace {
 
 Engine* g_engine = nullptr;
-int64_t g_physicsSteps = 0;
 // The routine being resumed (a stack across nested starts) and those asked to stop meanwhile.
 std::vector<void*> g_running;
 std::vector<void*> g_stopRequested;
 
 constexpr float kMaxFrameDelta = 1.0f / 3.0f;  // a long hitch must not run hundreds of steps
-constexpr float kMinFixedStep = 1e-4f;
-constexpr int kMaxStepsPerFrame = 16;
 
 }  // namespace
 
 Engine::Engine() {
     assert(!g_engine && "one engine at a time");
     g_engine = this;
-    Time::scaledDelta = Time::realDelta = Time::scaledTime = Time::realTime = 0.0f;
-    Time::scale = 1.0f;
-    Time::fixedDelta = 0.02f;
-    Time::frames = 0;
-    Time::inFixed = false;
+    Time::Reset();
     Input::Reset();
 }
 
@@ -242,6 +235,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         if (d != root->transform()) d->gameObject()->active = s->gameObject()->activeSelf();
         for (int i = 0; i < s->childCount(); ++i) walk.emplace_back(s->GetChild(i), d->GetChild(i));
     }
+    root->RefreshHierarchyActive(true);
     --building;
     FinishBuild();
     return root;
@@ -358,6 +352,7 @@ void Engine::DestroyNow(GameObject* object) {
     }
     --destroying;
     object->transform()->DetachFromParent();
+    GameObject::MarkStructureChanged();
 }
 
 void Engine::Bury() {
@@ -385,6 +380,7 @@ void Engine::FlushDestroys() {
         }
         if (c->awoken) c->OnDestroy();
         std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        GameObject::MarkStructureChanged();
     }
     componentDestroyQueue.clear();
     for (size_t i = 0; i < destroyQueue.size(); ++i)
@@ -423,7 +419,8 @@ void Engine::Resume(RoutineEntry& entryRef) {
         entry.handle = {};
         return;
     }
-    entry.suspendFrame = h.promise().wait == ERoutineWait::PhysicsStep ? g_physicsSteps : Time::frameCount();
+    entry.suspendFrame =
+        h.promise().wait == ERoutineWait::PhysicsStep ? Time::physicsStepCount() : Time::frameCount();
 }
 
 void Engine::StopRoutines(const Behaviour* owner) {
@@ -456,7 +453,7 @@ void Engine::ResumeRoutines(bool endOfFrame, bool physics) {
         auto& p = r.handle.promise();
         bool ready = false;
         if (physics) {
-            ready = p.wait == ERoutineWait::PhysicsStep && g_physicsSteps > r.suspendFrame;
+            ready = p.wait == ERoutineWait::PhysicsStep && Time::physicsStepCount() > r.suspendFrame;
         } else if (endOfFrame) {
             ready = p.wait == ERoutineWait::EndOfFrame;
         } else if (Time::frameCount() > r.suspendFrame) {
@@ -466,10 +463,10 @@ void Engine::ResumeRoutines(bool endOfFrame, bool physics) {
                     ready = true;
                     break;
                 case ERoutineWait::Seconds:
-                    ready = Time::time() >= p.until;
+                    ready = Time::timeTicks() >= p.until;
                     break;
                 case ERoutineWait::RealSeconds:
-                    ready = Time::unscaledTime() >= p.until;
+                    ready = Time::unscaledTimeTicks() >= p.until;
                     break;
                 case ERoutineWait::Condition:
                     ready = !p.condition || p.condition();
@@ -487,8 +484,8 @@ void detail::WaitAwaiter::await_suspend(Routine::HandleType h) {
     auto& p = h.promise();
     p.wait = kind;
     p.condition = std::move(condition);
-    if (kind == ERoutineWait::Seconds) p.until = Time::time() + amount;
-    if (kind == ERoutineWait::RealSeconds) p.until = Time::unscaledTime() + amount;
+    if (kind == ERoutineWait::Seconds) p.until = Time::timeTicks() + Time::ToTicks(amount);
+    if (kind == ERoutineWait::RealSeconds) p.until = Time::unscaledTimeTicks() + Time::ToTicks(amount);
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -497,14 +494,10 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 // ---- the frame ----
 
-void Engine::RunPhysics(float scaledDelta) {
-    const float step = std::max(Time::fixedDelta, kMinFixedStep);
-    if (Time::scale <= 0.0f) return;
-    physicsAccumulator += scaledDelta;
-    int steps = 0;
-    while (physicsAccumulator + 1e-6f >= step && steps < kMaxStepsPerFrame) {
-        physicsAccumulator -= step;
-        ++steps;
+void Engine::RunPhysics() {
+    const float step = Time::fixedDelta;
+    const int due = Time::clock.TakeSteps(Time::fixedStep);
+    for (int s = 0; s < due; ++s) {
         Time::inFixed = true;
         const size_t n = behaviours.size();
         for (size_t i = 0; i < n; ++i) {
@@ -512,11 +505,10 @@ void Engine::RunPhysics(float scaledDelta) {
             if (b && b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
         }
         if (onPhysicsStep) onPhysicsStep(step);
-        ++g_physicsSteps;
+        ++Time::clock.physicsSteps;
         Time::inFixed = false;
         ResumeRoutines(false, true);
     }
-    if (steps == kMaxStepsPerFrame) physicsAccumulator = 0.0f;
 }
 
 void Engine::RunStartAndUpdate() {
@@ -567,14 +559,11 @@ void Engine::DoQuit() {
 
 void Engine::Tick(float realDeltaSeconds) {
     if (quitting) return;
-    float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.0f, kMaxFrameDelta) : 0.0f;
-    Time::realDelta = real;
-    Time::scaledDelta = real * Time::scale;
-    Time::realTime += real;
-    Time::scaledTime += Time::scaledDelta;
-    ++Time::frames;
+    const float real =
+        std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.0f, kMaxFrameDelta) : 0.0f;
+    Time::BeginFrame(Time::ToTicks(real));
 
-    RunPhysics(Time::scaledDelta);
+    RunPhysics();
     Input::ApplyQueued();
     RunStartAndUpdate();
     ResumeRoutines(false, false);
@@ -593,13 +582,6 @@ void Engine::Tick(float realDeltaSeconds) {
         asyncLoad->isDone = true;
     }
     if (load >= 0) LoadSceneNow(load);
-}
-
-void Time::SetTimeScale(float s) {
-    scale = std::isfinite(s) ? std::max(0.0f, s) : 1.0f;
-}
-void Time::SetFixedDeltaTime(float seconds) {
-    fixedDelta = std::isfinite(seconds) && seconds > kMinFixedStep ? seconds : kMinFixedStep;
 }
 
 }  // namespace holdrun

@@ -114,7 +114,7 @@ class Engine {
         int64_t suspendFrame;
     };
 
-    void RunPhysics(float scaledDelta);
+    void RunPhysics();
     void RunStartAndUpdate();
     void RunLateUpdate();
     void RunAnimation();
@@ -144,7 +144,6 @@ class Engine {
     bool behavioursDirty = false;
     bool quitting = false;
     bool quitPending = false;
-    float physicsAccumulator = 0.0f;
 };
 
 }  // namespace holdrun
