@@ -6,6 +6,7 @@
 #include "platform/device/Input.h"
 #include "platform/data/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace holdrun {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kMaxStepsPerFrame = 16;
 
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : physics(std::make_unique<PhysicsWorld>()) {
     assert(!g_engine && "one engine at a time");
     g_engine = this;
     Time::scaledDelta = Time::realDelta = Time::scaledTime = Time::realTime = 0.0f;
@@ -81,6 +82,7 @@ void Engine::LoadSceneNow(int buildIndex) {
         return;
     }
     UnloadScene();
+    physics->Reset();  // a level's gravity, layer matrix and solver state stay with it
     activeScene = buildIndex;
     ++loadCount;
     ++building;
@@ -415,6 +417,7 @@ void Engine::RunPhysics(float scaledDelta) {
             Behaviour* b = behaviours[i];
             if (b && b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
         }
+        physics->Step(step);  // contact calls come out of it
         if (onPhysicsStep) onPhysicsStep(step);
         ++g_physicsSteps;
         Time::inFixed = false;

@@ -15,6 +15,8 @@
 
 namespace holdrun {
 
+class PhysicsWorld;
+
 struct AsyncSceneLoad {
     int buildIndex = -1;
     bool allowSceneActivation = true;
@@ -79,6 +81,7 @@ class Engine {
     std::function<void(float step)> onPhysicsStep;  // the physics world, after the fixed updates
     std::function<void()> onApplicationQuit;        // game-level quit hooks registered by content
 
+    PhysicsWorld& physicsWorld() const { return *physics; }  // a fresh one for every scene
     size_t objectCount() const { return objects.size(); }
     size_t routineCount() const;
 
@@ -114,6 +117,7 @@ class Engine {
     void DoQuit();
 
     std::vector<SceneEntry> scenes;
+    std::unique_ptr<PhysicsWorld> physics;  // outlives the objects, whose colliders leave it
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Behaviour*> behaviours;  // creation order; destroyed ones are nulled, then compacted
     std::vector<Component*> pendingActivation;
