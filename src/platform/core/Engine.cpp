@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/device/Input.h"
-#include "platform/data/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Log.h"
+#include "platform/device/Input.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace holdrun {

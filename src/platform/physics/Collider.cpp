@@ -67,7 +67,8 @@ LocalBox BoxOf(const Collider& c) {
 
 }  // namespace
 
-Collider::Collider(const Collider& other) : Behaviour(other), isTrigger(other.isTrigger), center(other.center) {}
+Collider::Collider(const Collider& other)
+    : Behaviour(other), isTrigger(other.isTrigger), center(other.center) {}
 
 Collider::~Collider() {
     if (native) PhysicsWorld::Active()->Remove(*this);
@@ -89,7 +90,8 @@ Bounds Collider::bounds() const {
         }
         case EColliderShape::Capsule: {
             const Segment seg = CapsuleSegment(*static_cast<const CapsuleCollider*>(this), m);
-            const glm::vec3 lo = glm::min(seg.a, seg.b) - seg.radius, hi = glm::max(seg.a, seg.b) + seg.radius;
+            const glm::vec3 lo = glm::min(seg.a, seg.b) - seg.radius,
+                            hi = glm::max(seg.a, seg.b) + seg.radius;
             return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
         }
         case EColliderShape::Box:
@@ -104,7 +106,8 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& position) const {
     switch (shapeType()) {
         case EColliderShape::Sphere: {
             const glm::vec3 s = ScaleOf(m);
-            const float r = std::fabs(static_cast<const SphereCollider*>(this)->radius) * std::max({s.x, s.y, s.z});
+            const float r =
+                std::fabs(static_cast<const SphereCollider*>(this)->radius) * std::max({s.x, s.y, s.z});
             return ClosestOnSphere(glm::vec3(m * glm::vec4(center, 1.0f)), r, position);
         }
         case EColliderShape::Capsule: {

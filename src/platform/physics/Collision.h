@@ -22,7 +22,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;  // its body, when it has one
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
-    glm::vec3 relativeVelocity{0.0f};  // the other's velocity minus this one's
+    glm::vec3 relativeVelocity{0.0f};        // the other's velocity minus this one's
     std::span<const ContactPoint> contacts;  // empty on exit
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

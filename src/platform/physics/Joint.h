@@ -20,7 +20,7 @@ class Joint : public Behaviour {
 
     // Settings
     Handle<Rigidbody> connectedBody;
-    glm::vec3 anchor{0.0f};     // in this object's local space
+    glm::vec3 anchor{0.0f};            // in this object's local space
     glm::vec3 axis{1.0f, 0.0f, 0.0f};  // hinge axis; the twist axis of a character joint
     bool enableCollision = false;      // whether the two bodies still collide with each other
 

@@ -4,8 +4,24 @@ namespace holdrun {
 namespace {
 
 constexpr std::string_view kNames[Layers::kCount] = {
-    "Default", "", "Ignore Raycast", "", "", "", "", "", "Obstacles", "Ground", "Debris", "", "RunnerLeft",
-    "RunnerMiddle", "RunnerRight", "Steps", "", "Platforms",
+    "Default",
+    "",
+    "Ignore Raycast",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "Obstacles",
+    "Ground",
+    "Debris",
+    "",
+    "RunnerLeft",
+    "RunnerMiddle",
+    "RunnerRight",
+    "Steps",
+    "",
+    "Platforms",
 };
 
 }  // namespace

@@ -31,9 +31,9 @@ void CountedFree(void* p) {
     std::free(p);
 }
 
-constexpr float kContactOffset = 0.01f;     // shapes this close still touch, so resting bodies stay in contact
-constexpr float kTeleportDistance = 2.0f;   // a kinematic move longer than this in one step is a jump
-constexpr float kMinExtent = 1e-5f;         // smaller shapes are degenerate
+constexpr float kContactOffset = 0.01f;    // shapes this close still touch, so resting bodies stay in contact
+constexpr float kTeleportDistance = 2.0f;  // a kinematic move longer than this in one step is a jump
+constexpr float kMinExtent = 1e-5f;        // smaller shapes are degenerate
 constexpr float kMaxMargin = 0.04f;
 constexpr int kMaxHullPoints = 64;
 
@@ -71,7 +71,6 @@ glm::vec3 ScaleOf(const glm::mat4& m) {
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < Layers::kCount;
 }
-
 
 enum class EBodyKind : uint8_t { Static, Kinematic, Dynamic };
 
@@ -113,8 +112,8 @@ struct ColliderNative : NativeObject {
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btScalar> meshVertices;
     std::vector<int> meshIndices;
-    BodyNative* owner = nullptr;     // the body whose compound holds this shape
-    BodyNative* attached = nullptr;  // the body this collider belongs to
+    BodyNative* owner = nullptr;          // the body whose compound holds this shape
+    BodyNative* attached = nullptr;       // the body this collider belongs to
     std::unique_ptr<btRigidBody> object;  // its own object, when it is not part of a body
     const Transform* parent = nullptr;    // to notice a move to another parent
     bool moves = false;                   // kinematic: it follows a body or has been moved
@@ -240,6 +239,7 @@ struct PhysicsWorld::Impl {
     void Refilter(BodyNative& b);
     void ApplyKind(BodyNative& b, const Rigidbody& rb);
     void DropJoints(const BodyNative& b);
+    void DropJoint(JointNative& j);
     void MakeJoints();
     bool MakeShape(ColliderNative& c, const Collider& collider);
     ShapeKey KeyOf(const Collider& collider, const glm::vec3& scale) const;
@@ -282,8 +282,9 @@ PhysicsWorld* PhysicsWorld::Active() {
 void PhysicsWorld::Refuse(const Component& c, std::string_view what) {
     const GameObject* go = c.gameObject();
     const uint64_t serial = go ? go->GetSerial() : c.GetSerial();
-    Log::Once(ELogLevel::Warning, "physics-refused-" + std::to_string(serial), "Physics",
-              (go ? go->GetName() : std::string("?")) + ": " + std::string(what) + " refused; kept as it was");
+    Log::Once(
+        ELogLevel::Warning, "physics-refused-" + std::to_string(serial), "Physics",
+        (go ? go->GetName() : std::string("?")) + ": " + std::string(what) + " refused; kept as it was");
 }
 
 void PhysicsWorld::Impl::Build(const uint32_t* ignore) {
@@ -291,7 +292,8 @@ void PhysicsWorld::Impl::Build(const uint32_t* ignore) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     world->setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncIn
     world->setForceUpdateAllAabbs(false);
     filter.ignore = ignore;
@@ -427,7 +429,8 @@ bool PhysicsWorld::Impl::MakeShape(ColliderNative& c, const Collider& collider) 
     switch (k.type) {
         case EColliderShape::Box: {
             const glm::vec3 half = glm::abs(k.size * s) * 0.5f;
-            if (!Finite(half) || std::min({half.x, half.y, half.z}) < kMinExtent) return degenerate("a zero-size box");
+            if (!Finite(half) || std::min({half.x, half.y, half.z}) < kMinExtent)
+                return degenerate("a zero-size box");
             auto box = std::make_unique<btBoxShape>(ToBt(half));
             box->setMargin(std::min(kMaxMargin, 0.2f * std::min({half.x, half.y, half.z})));
             c.shape = std::move(box);
@@ -445,7 +448,8 @@ bool PhysicsWorld::Impl::MakeShape(ColliderNative& c, const Collider& collider) 
             const float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
             const float r = std::fabs(k.radius) * radial;
             const float cylinder = std::max(0.0f, std::fabs(k.height) * axial - 2.0f * r);
-            if (!std::isfinite(r) || !std::isfinite(cylinder) || r < kMinExtent) return degenerate("a zero-size capsule");
+            if (!std::isfinite(r) || !std::isfinite(cylinder) || r < kMinExtent)
+                return degenerate("a zero-size capsule");
             if (axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
             if (axis == 1) c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
             if (axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
@@ -453,7 +457,7 @@ bool PhysicsWorld::Impl::MakeShape(ColliderNative& c, const Collider& collider) 
         }
         case EColliderShape::Mesh: {
             const Mesh* mesh = static_cast<const MeshCollider&>(collider).sharedMesh.get();
-            if (!mesh || mesh->vertices.empty()) return degenerate("an empty mesh");
+            if (!mesh || mesh->vertices.empty()) return false;  // no mesh yet: nothing to collide
             if (!mesh->IsValid()) return degenerate("an invalid mesh");
             for (const glm::vec3& v : mesh->vertices)
                 if (!Finite(v)) return degenerate("a mesh with non-finite vertices");
@@ -501,7 +505,8 @@ bool PhysicsWorld::Impl::MakeShape(ColliderNative& c, const Collider& collider) 
 
 BodyNative* PhysicsWorld::Impl::FindBody(const Collider& c) const {
     for (const Transform* t = c.transform(); t; t = t->parent())
-        if (const Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->native) return rb->native;
+        if (const Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->native)
+            return rb->native;
     return nullptr;
 }
 
@@ -548,8 +553,9 @@ void PhysicsWorld::Impl::Home(ColliderNative& c) {
     c.synced = glm::mat4(std::numeric_limits<float>::quiet_NaN());
     if (part) {
         c.owner = body;
-        auto at = std::lower_bound(body->parts.begin(), body->parts.end(), &c,
-                                   [](const ColliderNative* x, const ColliderNative* y) { return x->serial < y->serial; });
+        auto at = std::lower_bound(
+            body->parts.begin(), body->parts.end(), &c,
+            [](const ColliderNative* x, const ColliderNative* y) { return x->serial < y->serial; });
         body->parts.insert(at, &c);
         RebuildCompound(*body);
         return;
@@ -571,8 +577,8 @@ void PhysicsWorld::Impl::RebuildCompound(BodyNative& b) {
     } else {
         b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
         for (ColliderNative* p : b.parts)
-            b.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(p->center * p->key.scale)),
-                                      p->shape.get());
+            b.compound->addChildShape(
+                btTransform(btQuaternion::getIdentity(), ToBt(p->center * p->key.scale)), p->shape.get());
         b.object->setCollisionShape(b.compound.get());
         b.collides = true;
     }
@@ -594,7 +600,8 @@ void PhysicsWorld::Impl::ApplyKind(BodyNative& b, const Rigidbody& rb) {
         const float mass = std::isfinite(rb.mass) && rb.mass > 0.0f ? rb.mass : 1.0f;
         if (mass != rb.mass) Refuse(rb, "a mass that is not positive");
         btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
-        if (b.object->getCollisionShape() != &emptyShape) b.object->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        if (b.object->getCollisionShape() != &emptyShape)
+            b.object->getCollisionShape()->calculateLocalInertia(mass, inertia);
         o.setMassProps(mass, inertia);
         o.setCollisionFlags(o.getCollisionFlags() & ~kKindFlags);
         o.updateInertiaTensor();
@@ -614,7 +621,8 @@ void PhysicsWorld::Impl::AddToWorld(ColliderNative& c) {
     const bool moving = c.attached != nullptr || c.moves;
     int flags = c.object->getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (moving) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (moving)
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     c.object->setCollisionFlags(flags);
     world->addRigidBody(c.object.get());
     if (moving) c.object->setActivationState(DISABLE_DEACTIVATION);
@@ -661,7 +669,8 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderNative& c, const Collider& collid
     const glm::quat rotation = t->rotation();
     const glm::vec3 origin = glm::vec3(m * glm::vec4(c.center, 1.0f));
     const btTransform pose = ToBt(origin, rotation);
-    const bool jump = (pose.getOrigin() - c.object->getWorldTransform().getOrigin()).length() > kTeleportDistance;
+    const bool jump =
+        (pose.getOrigin() - c.object->getWorldTransform().getOrigin()).length() > kTeleportDistance;
     c.object->setWorldTransform(pose);
     // Bullet takes a kinematic object's velocity from its last pose; a jump should not fling anything.
     if (teleport || jump) c.object->setInterpolationWorldTransform(pose);
@@ -672,23 +681,30 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderNative& c, const Collider& collid
 
 void PhysicsWorld::Impl::DropJoints(const BodyNative& b) {
     for (auto& j : joints)
-        if (j->constraint && (j->a == &b || j->b == &b)) {
-            world->removeConstraint(j->constraint.get());
-            j->constraint.reset();
-            j->a = j->b = nullptr;
-        }
+        if (j->a == &b || j->b == &b) DropJoint(*j);
 }
 
+void PhysicsWorld::Impl::DropJoint(JointNative& j) {
+    if (!j.constraint) return;
+    world->removeConstraint(j.constraint.get());
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+// Makes the joints whose bodies are both in the world, and remakes those whose bodies changed. A
+// joint never given a connected body holds to the world; one whose connected body is gone holds nothing.
 void PhysicsWorld::Impl::MakeJoints() {
     for (auto& j : joints) {
-        if (j->constraint) continue;
         Joint* joint = j->joint.Get();
         if (!joint) continue;
         Rigidbody* own = joint->gameObject()->GetComponent<Rigidbody>();
         Rigidbody* other = joint->connectedBody.Get();
-        if (!own || !own->native || (other && !other->native) || other == own) continue;
-        BodyNative* a = own->native;
+        const bool otherGone = !other && joint->connectedBody.Slot() != 0;
+        BodyNative* a = own ? own->native : nullptr;
         BodyNative* b = other ? other->native : nullptr;
+        if (j->constraint && j->a == a && j->b == b) continue;
+        DropJoint(*j);
+        if (!a || otherGone || (other && !b) || other == own) continue;
         const Transform* ta = own->transform();
         const glm::vec3 scale = ScaleOf(ta->localToWorldMatrix());
         const glm::vec3 axis = SafeNormalize(joint->axis, glm::vec3(1, 0, 0));
@@ -696,13 +712,15 @@ void PhysicsWorld::Impl::MakeJoints() {
                                ? static_cast<const CharacterJoint*>(joint)->swingAxis
                                : glm::vec3(0, 1, 0);
         second = second - axis * glm::dot(second, axis);
-        if (glm::dot(second, second) < 1e-8f) second = std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+        if (glm::dot(second, second) < 1e-8f)
+            second = std::fabs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
         second = glm::normalize(second - axis * glm::dot(second, axis));
         const glm::vec3 third = glm::cross(axis, second);
         // Columns: the cone-twist frame turns about its x axis, the hinge about its z axis.
         btMatrix3x3 basis(axis.x, second.x, third.x, axis.y, second.y, third.y, axis.z, second.z, third.z);
         if (joint->jointType() == EJointType::Hinge)
-            basis = btMatrix3x3(second.x, third.x, axis.x, second.y, third.y, axis.y, second.z, third.z, axis.z);
+            basis =
+                btMatrix3x3(second.x, third.x, axis.x, second.y, third.y, axis.y, second.z, third.z, axis.z);
         const btTransform frameA(basis, ToBt(joint->anchor * scale));
         btRigidBody& bodyA = *a->object;
         btRigidBody& bodyB = b ? *b->object : btTypedConstraint::getFixedBody();
@@ -722,8 +740,10 @@ void PhysicsWorld::Impl::MakeJoints() {
             case EJointType::Character: {
                 auto cone = std::make_unique<btConeTwistConstraint>(bodyA, bodyB, frameA, frameB);
                 const auto* ch = static_cast<const CharacterJoint*>(joint);
-                // Bullet's first swing span turns about the frame's third axis, the second about the swing axis.
-                cone->setLimit(glm::radians(ch->swing2Limit), glm::radians(ch->swing1Limit), glm::radians(ch->twistLimit));
+                // Bullet's first swing span turns about the frame's third axis, the second about the swing
+                // axis.
+                cone->setLimit(glm::radians(ch->swing2Limit), glm::radians(ch->swing1Limit),
+                               glm::radians(ch->twistLimit));
                 c = std::move(cone);
                 break;
             }
@@ -834,7 +854,7 @@ void PhysicsWorld::Add(Joint& joint) {
 void PhysicsWorld::Remove(Joint& joint) {
     JointNative* j = joint.native;
     if (!j) return;
-    if (j->constraint) impl->world->removeConstraint(j->constraint.get());
+    impl->DropJoint(*j);
     joint.native = nullptr;
     std::erase_if(impl->joints, [j](const std::unique_ptr<JointNative>& p) { return p.get() == j; });
 }
@@ -1025,7 +1045,8 @@ void PhysicsWorld::Impl::SyncIn(float step, const glm::vec3& gravity) {
         }
         if (m != b.written) {
             const btTransform pose = ToBt(glm::vec3(m[3]), t->rotation());
-            const bool jump = (pose.getOrigin() - o.getWorldTransform().getOrigin()).length() > kTeleportDistance;
+            const bool jump =
+                (pose.getOrigin() - o.getWorldTransform().getOrigin()).length() > kTeleportDistance;
             o.setWorldTransform(pose);
             if (b.kind == EBodyKind::Dynamic || jump) o.setInterpolationWorldTransform(pose);
             if (b.kind == EBodyKind::Dynamic) o.activate();
@@ -1037,14 +1058,22 @@ void PhysicsWorld::Impl::SyncIn(float step, const glm::vec3& gravity) {
             o.setGravity(ToBt(Finite(g) ? g : glm::vec3(0.0f)));
             if (o.isActive()) {
                 const float drag = std::isfinite(rb->drag) && rb->drag > 0.0f ? rb->drag : 0.0f;
-                const float angularDrag = std::isfinite(rb->angularDrag) && rb->angularDrag > 0.0f ? rb->angularDrag : 0.0f;
+                const float angularDrag =
+                    std::isfinite(rb->angularDrag) && rb->angularDrag > 0.0f ? rb->angularDrag : 0.0f;
                 if (drag > 0.0f) o.setLinearVelocity(o.getLinearVelocity() / (1.0f + drag * step));
-                if (angularDrag > 0.0f) o.setAngularVelocity(o.getAngularVelocity() / (1.0f + angularDrag * step));
+                if (angularDrag > 0.0f)
+                    o.setAngularVelocity(o.getAngularVelocity() / (1.0f + angularDrag * step));
             }
             if (rb->extraAcceleration != glm::vec3(0.0f)) o.activate();
         }
     }
     MakeJoints();
+    // Bullet keeps old points and re-measures them along their old normal, which can keep a trigger
+    // "inside" a step after it left. Triggers push nothing, so they may start each step afresh.
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
+    }
 }
 
 void PhysicsWorld::Impl::SyncOut() {
@@ -1150,8 +1179,10 @@ void PhysicsWorld::Impl::Dispatch() {
     while (i < nPrev || j < nCur) {
         const PairRecord* prev = i < nPrev ? &previousPairs[i] : nullptr;
         const PairRecord* cur = j < nCur ? &pairs[j] : nullptr;
-        const bool prevFirst = prev && (!cur || prev->low < cur->low || (prev->low == cur->low && prev->high < cur->high));
-        const bool curFirst = cur && (!prev || cur->low < prev->low || (cur->low == prev->low && cur->high < prev->high));
+        const bool prevFirst =
+            prev && (!cur || prev->low < cur->low || (prev->low == cur->low && prev->high < cur->high));
+        const bool curFirst =
+            cur && (!prev || cur->low < prev->low || (cur->low == prev->low && cur->high < prev->high));
         if (prevFirst) {
             Deliver(*prev, kExit, true);
             Deliver(*prev, kExit, false);
@@ -1184,7 +1215,8 @@ void PhysicsWorld::Impl::Deliver(const PairRecord& pair, int phase, bool lowSide
     Collider* selfCollider = self.Get();
     if (!selfCollider || !other) return;
     Handle<GameObject> receivers[2] = {selfCollider->gameObject(), nullptr};
-    if (Rigidbody* rb = selfCollider->attachedRigidbody(); rb && rb->gameObject() != selfCollider->gameObject())
+    if (Rigidbody* rb = selfCollider->attachedRigidbody();
+        rb && rb->gameObject() != selfCollider->gameObject())
         receivers[1] = rb->gameObject();
     std::span<const ContactPoint> view;
     if (phase != kExit && pair.count > 0) {
@@ -1215,7 +1247,8 @@ void PhysicsWorld::Impl::Deliver(const PairRecord& pair, int phase, bool lowSide
             collision.rigidbody = otherCollider->attachedRigidbody();
             collision.gameObject = otherCollider->gameObject();
             collision.transform = otherCollider->transform();
-            collision.relativeVelocity = lowSide ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
+            collision.relativeVelocity =
+                lowSide ? pair.velocityB - pair.velocityA : pair.velocityA - pair.velocityB;
             collision.contacts = view;
             if (phase == kEnter) b->OnCollisionEnter(collision);
             if (phase == kStay) b->OnCollisionStay(collision);
@@ -1290,8 +1323,8 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject* q, const PhysicsWorld::Impl& w, std::vector<Collider*>& o, uint32_t m,
-                    bool t)
+    OverlapCallback(const btCollisionObject* q, const PhysicsWorld::Impl& w, std::vector<Collider*>& o,
+                    uint32_t m, bool t)
         : query(q), world(w), out(o), mask(m), triggers(t) {}
     const btCollisionObject* query;
     const PhysicsWorld::Impl& world;
@@ -1305,7 +1338,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.0f) return 0;
         const bool first = w0->getCollisionObject() == query;
-        Collider* c = world.ColliderAt(first ? w1->getCollisionObject() : w0->getCollisionObject(), first ? index1 : index0);
+        Collider* c = world.ColliderAt(first ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                       first ? index1 : index0);
         if (c) out.push_back(c);
         return 0;
     }
@@ -1313,8 +1347,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
-                           uint32_t layerMask, EQueryTriggerInteraction triggers) {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit,
+                           float maxDistance, uint32_t layerMask, EQueryTriggerInteraction triggers) {
     glm::vec3 unit;
     float length;
     if (!QueryInputs(origin, direction, maxDistance, unit, length)) return false;
@@ -1327,16 +1361,19 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit* hit,
-                              float maxDistance, uint32_t layerMask, EQueryTriggerInteraction triggers) {
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              RaycastHit* hit, float maxDistance, uint32_t layerMask,
+                              EQueryTriggerInteraction triggers) {
     glm::vec3 unit;
     float length;
-    if (!QueryInputs(origin, direction, maxDistance, unit, length) || !std::isfinite(radius) || radius <= 0.0f)
+    if (!QueryInputs(origin, direction, maxDistance, unit, length) || !std::isfinite(radius) ||
+        radius <= 0.0f)
         return false;
     impl->querySphere.setUnscaledRadius(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
-    SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask, ResolveTriggers(triggers, queriesHitTriggers));
+    SweepCallback cb(from.getOrigin(), to.getOrigin(), layerMask,
+                     ResolveTriggers(triggers, queriesHitTriggers));
     impl->world->convexSweepTest(&impl->querySphere, from, to, cb);
     if (!cb.hasHit()) return false;
     impl->FillHit(cb.m_hitCollisionObject, cb.index, cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -1347,36 +1384,42 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
 namespace {
 
 int FinishOverlap(std::vector<Collider*>& out) {
-    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->GetSerial() < b->GetSerial(); });
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->GetSerial() < b->GetSerial(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return static_cast<int>(out.size());
 }
 
 }  // namespace
 
-int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out, uint32_t layerMask,
-                                EQueryTriggerInteraction triggers) {
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                                uint32_t layerMask, EQueryTriggerInteraction triggers) {
     out.clear();
     if (!Finite(center) || !std::isfinite(radius) || radius <= 0.0f) return 0;
     impl->querySphere.setUnscaledRadius(radius);
     impl->queryObject.setCollisionShape(&impl->querySphere);
     impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback cb(&impl->queryObject, *impl, out, layerMask, ResolveTriggers(triggers, queriesHitTriggers));
+    OverlapCallback cb(&impl->queryObject, *impl, out, layerMask,
+                       ResolveTriggers(triggers, queriesHitTriggers));
     impl->world->contactTest(&impl->queryObject, cb);
     return FinishOverlap(out);
 }
 
 int PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                             std::vector<Collider*>& out, uint32_t layerMask, EQueryTriggerInteraction triggers) {
+                             std::vector<Collider*>& out, uint32_t layerMask,
+                             EQueryTriggerInteraction triggers) {
     out.clear();
     const glm::vec3 half = glm::abs(halfExtents);
-    if (!Finite(center) || !Finite(half) || !Finite(rotation) || std::min({half.x, half.y, half.z}) < kMinExtent) return 0;
+    if (!Finite(center) || !Finite(half) || !Finite(rotation) ||
+        std::min({half.x, half.y, half.z}) < kMinExtent)
+        return 0;
     const float margin = std::min(kMaxMargin, 0.2f * std::min({half.x, half.y, half.z}));
     impl->queryBox.setMargin(margin);
     impl->queryBox.setImplicitShapeDimensions(ToBt(half) - btVector3(margin, margin, margin));
     impl->queryObject.setCollisionShape(&impl->queryBox);
     impl->queryObject.setWorldTransform(ToBt(center, glm::normalize(rotation)));
-    OverlapCallback cb(&impl->queryObject, *impl, out, layerMask, ResolveTriggers(triggers, queriesHitTriggers));
+    OverlapCallback cb(&impl->queryObject, *impl, out, layerMask,
+                       ResolveTriggers(triggers, queriesHitTriggers));
     impl->world->contactTest(&impl->queryObject, cb);
     return FinishOverlap(out);
 }
@@ -1388,9 +1431,12 @@ void PhysicsWorld::CollectDebugLines(std::vector<PhysicsDebugLine>& out) {
     impl->world->setDebugDrawer(&impl->drawer);
     const btVector3 green(0.2f, 0.9f, 0.2f), yellow(0.95f, 0.85f, 0.1f);
     for (auto& b : impl->bodies)
-        if (b->inWorld && b->collides) impl->world->debugDrawObject(b->object->getWorldTransform(), b->compound.get(), green);
+        if (b->inWorld && b->collides)
+            impl->world->debugDrawObject(b->object->getWorldTransform(), b->compound.get(), green);
     for (auto& c : impl->colliders)
-        if (c->inWorld) impl->world->debugDrawObject(c->object->getWorldTransform(), c->shape.get(), c->trigger ? yellow : green);
+        if (c->inWorld)
+            impl->world->debugDrawObject(c->object->getWorldTransform(), c->shape.get(),
+                                         c->trigger ? yellow : green);
     impl->world->setDebugDrawer(nullptr);
     const glm::vec3 red(0.95f, 0.15f, 0.1f);
     for (const ContactPoint& p : impl->contacts) {

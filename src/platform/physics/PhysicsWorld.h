@@ -68,7 +68,8 @@ class PhysicsWorld {
     void SetVelocity(Rigidbody& body, const glm::vec3& value, bool angular);
     // A force or torque in world space, at the body's centre or at a world point.
     void AddForce(Rigidbody& body, const glm::vec3& force, EForceMode mode, bool torque);
-    void AddForceAtPosition(Rigidbody& body, const glm::vec3& force, const glm::vec3& position, EForceMode mode);
+    void AddForceAtPosition(Rigidbody& body, const glm::vec3& force, const glm::vec3& position,
+                            EForceMode mode);
     void Move(Rigidbody& body, const glm::vec3* position, const glm::quat* rotation);
     bool IsSleeping(const Rigidbody& body) const;
     void SetSleeping(Rigidbody& body, bool sleeping);

@@ -74,7 +74,8 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
 
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier,
                                   EForceMode mode) {
-    if (!std::isfinite(force) || !Finite(position) || !std::isfinite(radius) || !std::isfinite(upwardsModifier))
+    if (!std::isfinite(force) || !Finite(position) || !std::isfinite(radius) ||
+        !std::isfinite(upwardsModifier))
         return PhysicsWorld::Refuse(*this, "a non-finite explosion");
     const glm::vec3 at = transform()->position();
     const float distance = glm::length(at - position);

@@ -40,7 +40,8 @@ class Rigidbody final : public ComponentOf<Rigidbody> {
     void AddRelativeForce(const glm::vec3& localForce, EForceMode mode = EForceMode::Force);
     void AddTorque(const glm::vec3& torque, EForceMode mode = EForceMode::Force);
     void AddRelativeTorque(const glm::vec3& localTorque, EForceMode mode = EForceMode::Force);
-    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, EForceMode mode = EForceMode::Force);
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            EForceMode mode = EForceMode::Force);
     // A push away from `position`, fading to nothing at `radius` (full strength everywhere when
     // the radius is 0); `upwardsModifier` lowers the centre of the push so it also lifts.
     void AddExplosionForce(float force, const glm::vec3& position, float radius, float upwardsModifier = 0.0f,
