@@ -65,8 +65,10 @@ bool Finite(const glm::mat4& m) {
             if (!std::isfinite(m[c][r])) return false;
     return true;
 }
-glm::vec3 ScaleOf(const glm::mat4& m) {
-    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+// The product of the local scales: unlike the matrix's column lengths it does not wobble in its
+// last bits as the object turns, so a turning collider keeps its shape.
+glm::vec3 ScaleOf(const Transform& t) {
+    return glm::abs(t.lossyScale());
 }
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < Layers::kCount;
@@ -291,10 +293,12 @@ void PhysicsWorld::Impl::Build(const uint32_t* ignore) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_deferedcollide = true;
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       config.get());
     world->setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncIn
+    // Moving objects are never asleep, so Bullet updates their boxes itself; static ones do not move.
     world->setForceUpdateAllAabbs(false);
     filter.ignore = ignore;
     world->getPairCache()->setOverlapFilterCallback(&filter);
@@ -532,7 +536,7 @@ void PhysicsWorld::Impl::Home(ColliderNative& c) {
     c.parent = collider->transform()->parent();
     c.layer = ValidLayer(collider->gameObject()->layer()) ? collider->gameObject()->layer() : 0;
     c.trigger = collider->isTrigger;
-    c.key = KeyOf(*collider, ScaleOf(collider->transform()->localToWorldMatrix()));
+    c.key = KeyOf(*collider, ScaleOf(*collider->transform()));
     c.center = collider->center;
     const bool valid = MakeShape(c, *collider);
     const bool triangles = c.key.type == EColliderShape::Mesh && !c.key.convex;
@@ -674,7 +678,6 @@ void PhysicsWorld::Impl::PlaceCollider(ColliderNative& c, const Collider& collid
     c.object->setWorldTransform(pose);
     // Bullet takes a kinematic object's velocity from its last pose; a jump should not fling anything.
     if (teleport || jump) c.object->setInterpolationWorldTransform(pose);
-    if (c.inWorld) world->updateSingleAabb(c.object.get());
 }
 
 // ---- joints ----
@@ -706,7 +709,7 @@ void PhysicsWorld::Impl::MakeJoints() {
         DropJoint(*j);
         if (!a || otherGone || (other && !b) || other == own) continue;
         const Transform* ta = own->transform();
-        const glm::vec3 scale = ScaleOf(ta->localToWorldMatrix());
+        const glm::vec3 scale = ScaleOf(*ta);
         const glm::vec3 axis = SafeNormalize(joint->axis, glm::vec3(1, 0, 0));
         glm::vec3 second = joint->jointType() == EJointType::Character
                                ? static_cast<const CharacterJoint*>(joint)->swingAxis
@@ -995,7 +998,7 @@ void PhysicsWorld::Impl::SyncIn(float step, const glm::vec3& gravity) {
         }
         const int layer = ValidLayer(go->layer()) ? go->layer() : 0;
         if (t->parent() != c.parent || collider->isTrigger != c.trigger || collider->center != c.center ||
-            !(KeyOf(*collider, ScaleOf(m)) == c.key)) {
+            !(KeyOf(*collider, ScaleOf(*t)) == c.key)) {
             Home(c);
             continue;
         }
@@ -1050,7 +1053,6 @@ void PhysicsWorld::Impl::SyncIn(float step, const glm::vec3& gravity) {
             o.setWorldTransform(pose);
             if (b.kind == EBodyKind::Dynamic || jump) o.setInterpolationWorldTransform(pose);
             if (b.kind == EBodyKind::Dynamic) o.activate();
-            if (b.inWorld) world->updateSingleAabb(&o);
             b.written = m;
         }
         if (b.kind == EBodyKind::Dynamic) {
