@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/data/Random.h"
 #include "platform/anim/Spline.h"
+#include "platform/data/Random.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ holdrun::Spline TrackPath() {
 
 void EvaluateAtRandomDistances(benchmark::State& state) {
     const holdrun::Spline spline = TrackPath();
-    holdrun::Random::InitState(7);
+    holdrun::RandomStream random(7);
     std::vector<float> distances(4096);
-    for (float& d : distances) d = holdrun::Random::Range(0.0f, spline.GetLength());
+    for (float& d : distances) d = random.Range(0.0f, spline.GetLength());
     size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(spline.EvaluateAtDistance(distances[i]));

@@ -8,6 +8,8 @@
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
 //       the first frame its track is assembled), writes the last frame and exits. With --hold it
 //       plays as a player who holds through every race and taps the end panel's main button.
+//   --dev-panel opens the developer panel from the start (F1 or the backquote toggles it), and so
+//       shows it in a screenshot.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -18,23 +20,25 @@
 #include <string>
 #include <string_view>
 
+#include "app/DevPanel.h"
+#include "app/SdlAudioDevice.h"
 #include "app/SdlHaptics.h"
 #include "app/SdlSystemLocale.h"
 #include "content/ContentLibrary.h"
-#include "platform/sdk/AdOverlay.h"
-#include "platform/sdk/DesktopSdk.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Font.h"
-#include "platform/device/Haptics.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/sdk/Sdk.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/Input.h"
 #include "platform/device/SystemLocale.h"
-#include "platform/core/Time.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/sdk/DesktopSdk.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "render/FrameRenderer.h"
@@ -67,6 +71,7 @@ struct Options {
     std::string screenshot;
     int frames = 0;
     bool hold = false;
+    bool devPanel = false;
     std::string dataDir;
     std::string lang;  // overrides the system's locale
     int width = 540;   // portrait 9:16
@@ -76,9 +81,9 @@ struct Options {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE]\n"
-        "       holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--size WxH]\n"
-        "               [--lang LOCALE]\n"
+        "usage: holdrun [--hold] [--dev-panel] [--data-dir DIR] [--size WxH] [--lang LOCALE]\n"
+        "       holdrun --screenshot FILE.png --frames N [--hold] [--dev-panel] [--data-dir DIR]\n"
+        "               [--size WxH] [--lang LOCALE]\n"
         "  --lang LOCALE  play in the language of LOCALE (ja_JP, en, ...) instead of the system's\n");
     return 2;
 }
@@ -93,6 +98,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.frames = std::atoi(argv[++i]);
         } else if (a == "--hold") {
             o.hold = true;
+        } else if (a == "--dev-panel") {
+            o.devPanel = true;
         } else if (a == "--data-dir" && hasValue) {
             o.dataDir = argv[++i];
         } else if (a == "--lang" && hasValue) {
@@ -208,10 +215,11 @@ bool MapKey(SDL_Keycode k, EKey& out) {
 
 // Window events to the game's input queue. The first finger is also the primary pointer, as
 // the mouse is; SDL's own touch-to-mouse mirroring is off so a touch counts once.
-void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine) {
+void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& panel) {
     static SDL_FingerID primary = -1;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (panel.TakeEvent(ev)) continue;
         switch (ev.type) {
             case SDL_QUIT:
                 engine.RequestQuit();
@@ -363,10 +371,10 @@ int Run(const Options& o) {
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
     if (o.screenshot.empty()) Haptics::Set(std::make_unique<SdlHaptics>());
+    Audio::SetDevice(std::make_unique<SdlAudioDevice>());  // without a sound card the game plays silently
 
     // A screenshot is the same race every time; a player's races differ.
-    GameSeeds::sessionSeed = o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u;
-    Random::InitState(static_cast<int32_t>(GameSeeds::sessionSeed));
+    GameSeeds::StartSession(o.screenshot.empty() ? static_cast<uint32_t>(SDL_GetPerformanceCounter()) : 1u);
 
     const fs::path content = ContentLibrary::DefaultDir();
     if (o.lang.empty()) {
@@ -394,6 +402,11 @@ int Run(const Options& o) {
             return 1;
         }
         Engine engine;
+        DevPanel panel(w.window, w.context, renderer);
+        // ---- Physics debug view: connect the panel to the physics world here, once it is in ----
+        // panel.physicsLines: fill `out` from Physics::CollectDebugLines (same from, to, colour);
+        // panel.physicsContactCount: Physics::ContactCount.
+        if (o.devPanel) panel.Show(true);
         w.Resized();
         engine.onDraw = [&] { renderer.Render(w.drawableW, w.drawableH); };
         Scenes::RegisterAll();
@@ -413,7 +426,7 @@ int Run(const Options& o) {
         int gameFrames = 0;
         ShotStats shot;
         while (!engine.quitRequested()) {
-            Pump(w, renderer, engine);
+            Pump(w, renderer, engine, panel);
             const auto start = Clock::now();
             float dt = std::chrono::duration<float>(start - last).count();
             last = start;
@@ -421,6 +434,7 @@ int Run(const Options& o) {
             if (o.hold) hold.Apply(w);
             engine.Tick(dt);
             const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+            panel.Draw(engine, workMs);
             // Frames per second and the frame's own work, averaged over half a second.
             fpsWindow += dt;
             workSum += workMs;
@@ -480,6 +494,7 @@ int Run(const Options& o) {
     }
     Sdk::Set(nullptr);
     Haptics::Set(nullptr);
+    Audio::SetDevice(nullptr);
     Preferences::Close();
     if (temporary) fs::remove_all(dataDir, ec);
     return status;

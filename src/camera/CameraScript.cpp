@@ -6,6 +6,19 @@
 
 namespace holdrun {
 
+void CameraScript::DescribeFields(FieldVisitor& v) {
+    v.Setting("introDuration", introDuration);
+    v.Setting("followOffset", followOffset);
+    v.Setting("lookDown", lookDown);
+    v.Reference("gameManager", gameManager);
+    v.State("targetPosition", targetPosition);
+    v.State("targetRotation", targetRotation);
+    v.State("positionLerp", positionLerp);
+    v.State("introPlaying", introPlaying);
+    v.State("finalMove", finalMove);
+    v.State("nearClipPlane", nearClipPlane);
+}
+
 void CameraScript::ForceStart(GameManager& manager) {
     cameraScript = this;
     gameManager = &manager;

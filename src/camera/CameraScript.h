@@ -2,8 +2,8 @@
 // The camera director: the intro move, following the leading runner, the final move.
 // It holds numbers only; the renderer reads its camera.
 #include "platform/core/Component.h"
-#include "platform/data/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
@@ -34,7 +34,7 @@ class CameraScript final : public ComponentOf<CameraScript> {
     void MoveTo(const glm::vec3& position, float lerp);
     void LookTo(const glm::vec3& flatForward);
     void LateUpdate() override;
-    void RemapReferences(const CloneMap& map) override { map.Remap(gameManager); }
+    void DescribeFields(FieldVisitor& v) override;
 
   private:
     Routine Intro();

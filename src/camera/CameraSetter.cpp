@@ -1,7 +1,7 @@
 #include "camera/CameraSetter.h"
 
-#include "platform/core/GameObject.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/core/GameObject.h"
 
 namespace holdrun {
 
@@ -14,8 +14,18 @@ void CameraSetter::CalculateTrueDistance(float overallDistance) {
     endDistance = trueDistance + endDistanceOffset;
 }
 
-void CameraSetter::RemapReferences(const CloneMap& map) {
-    map.Remap(splinePositioner);
+void CameraSetter::DescribeFields(FieldVisitor& v) {
+    v.Setting("distanceOffset", distanceOffset);
+    v.Setting("startDistanceOffset", startDistanceOffset);
+    v.Setting("endDistanceOffset", endDistanceOffset);
+    v.Setting("action", action);
+    v.Setting("changeSetting", changeSetting);
+    v.Setting("timeToChange", timeToChange);
+    v.Reference("splinePositioner", splinePositioner);
+    v.State("trueDistance", trueDistance);
+    v.State("newDistance", newDistance);
+    v.State("startDistance", startDistance);
+    v.State("endDistance", endDistance);
 }
 
 }  // namespace holdrun

@@ -27,7 +27,7 @@ class CameraSetter final : public ComponentOf<CameraSetter> {
     float endDistance = 0.0f;
 
     void CalculateTrueDistance(float overallDistance);
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

@@ -7,6 +7,17 @@
 
 namespace holdrun {
 
+void CameraSetterManager::DescribeFields(FieldVisitor& v) {
+    v.Setting("defaultTimeToChange", defaultTimeToChange);
+    v.Reference("cameraSetters", cameraSetters);
+    v.Reference("obstaclesScripts", obstaclesScripts);
+    persScript.Describe(v, "persScript");
+    v.Reference("waterTr", waterTr);
+    v.State("thisDistanceIndex", thisDistanceIndex);
+    v.State("hasFinish", hasFinish);
+    v.State("finishDistance", finishDistance);
+}
+
 void CameraSetterManager::AddObstacle(CameraSetter& setter) {
     cameraSetters.emplace_back(&setter);
     if (setter.IsEnabled()) distances.push_back(setter.newDistance);
@@ -26,13 +37,6 @@ void CameraSetterManager::AddObstacle(CameraSetter& setter) {
 void CameraSetterManager::StopAllObstacles() {
     for (auto& o : obstaclesScripts)
         if (o) o->StopObstacle();
-}
-
-void CameraSetterManager::RemapReferences(const CloneMap& map) {
-    for (auto& s : cameraSetters) map.Remap(s);
-    for (auto& o : obstaclesScripts) map.Remap(o);
-    map.Remap(persScript);
-    map.Remap(waterTr);
 }
 
 }  // namespace holdrun

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "runner/RunnerRef.h"
 
 namespace holdrun {
 
@@ -20,7 +21,7 @@ class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
     std::vector<float> distances;
     std::vector<Handle<ObstacleStateHandler>> obstaclesScripts;
     std::vector<float> obstaclesDistances;
-    Handle<PersScript> persScript;
+    RunnerRef persScript;
     Handle<Transform> waterTr;
     int thisDistanceIndex = 0;
     // Track distance of the placement tagged "Finish"; the level controller reads it at the start.
@@ -30,7 +31,7 @@ class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
     void Awake() override { cameraSetterManager = this; }
     void AddObstacle(CameraSetter& setter);
     void StopAllObstacles();
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "track/TrackLoader.h"
@@ -29,6 +30,7 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     if (valid == 0) problems.push_back((contentDir / "tracks").string() + ": no valid track");
     if (list.size() < 2)
         problems.push_back((contentDir / "tracks").string() + ": the level cycle needs at least two tracks");
+    LoadClips(contentDir / "clips", problems);
     return problems;
 }
 

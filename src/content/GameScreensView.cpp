@@ -34,15 +34,15 @@ void GameScreensView::LateUpdate() {
     }
 }
 
-void GameScreensView::RemapReferences(const CloneMap& map) {
-    map.Remap(gameManager);
-    map.Remap(levelText);
-    map.Remap(gemText);
-    map.Remap(counterGemText);
-    map.Remap(progressFill);
-    map.Remap(winLevelText);
-    map.Remap(earnedGemsText);
-    map.Remap(placeText);
+void GameScreensView::DescribeFields(FieldVisitor& v) {
+    v.Reference("gameManager", gameManager);
+    v.Reference("levelText", levelText);
+    v.Reference("gemText", gemText);
+    v.Reference("counterGemText", counterGemText);
+    v.Reference("progressFill", progressFill);
+    v.Reference("winLevelText", winLevelText);
+    v.Reference("earnedGemsText", earnedGemsText);
+    v.Reference("placeText", placeText);
 }
 
 }  // namespace holdrun

@@ -24,7 +24,7 @@ class GameScreensView final : public ComponentOf<GameScreensView> {
     Handle<Text> placeText;
 
     void LateUpdate() override;
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 
   private:
     static void Show(Text* text, const std::string& value);

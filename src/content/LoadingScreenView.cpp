@@ -10,9 +10,9 @@ void LoadingScreenView::LateUpdate() {
     if (s && fill) fill->fillAmount = Clamp01(s->loadBarFill);
 }
 
-void LoadingScreenView::RemapReferences(const CloneMap& map) {
-    map.Remap(loading);
-    map.Remap(barFill);
+void LoadingScreenView::DescribeFields(FieldVisitor& v) {
+    v.Reference("loading", loading);
+    v.Reference("barFill", barFill);
 }
 
 }  // namespace holdrun

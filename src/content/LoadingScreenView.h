@@ -13,7 +13,7 @@ class LoadingScreenView final : public ComponentOf<LoadingScreenView> {
     Handle<Image> barFill;
 
     void LateUpdate() override;
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

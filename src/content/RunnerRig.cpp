@@ -29,8 +29,11 @@ void RunnerRig::Apply(const Pose& pose) {
     }
 }
 
-void RunnerRig::RemapReferences(const CloneMap& map) {
-    for (auto& b : bones) map.Remap(b);
+void RunnerRig::DescribeFields(FieldVisitor& v) {
+    v.Reference("bones", bones);
+    v.State("fromState", fromState);
+    v.State("blend", blend);
+    v.State("runPhase", runPhase);
 }
 
 }  // namespace holdrun

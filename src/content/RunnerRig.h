@@ -6,8 +6,8 @@
 #include <array>
 
 #include "platform/core/Component.h"
-#include "platform/data/Math.h"
 #include "platform/core/Transform.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
@@ -62,7 +62,7 @@ class RunnerRig final : public ComponentOf<RunnerRig> {
     Pose fromPose = Pose::Rest();
     Pose lastPose = Pose::Rest();
 
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

@@ -9,16 +9,16 @@
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
-#include "platform/ui/Button.h"
-#include "platform/scene/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/scene/Light.h"
 #include "platform/data/Localization.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
 #include "play/InitialSceneScript.h"
@@ -163,9 +163,9 @@ Text* Pill(Transform* parent, const char* name, const glm::vec2& anchor, const g
     }
     Text* t = Label(go->transform(), "Text", "", size.y * 0.55f);
     if (gem) {
-        Rect(t->gameObject())->anchorMin = {0.0f, 0.0f};
-        Rect(t->gameObject())->sizeDelta = {-size.y - 12.0f, -12.0f};
-        Rect(t->gameObject())->anchoredPosition = {size.y * 0.5f, 0.0f};
+        Rect(t->gameObject())->SetAnchorMin({0.0f, 0.0f});
+        Rect(t->gameObject())->SetSizeDelta({-size.y - 12.0f, -12.0f});
+        Rect(t->gameObject())->SetAnchoredPosition({size.y * 0.5f, 0.0f});
     }
     return t;
 }
@@ -309,7 +309,7 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
         Rect(icon)->Place({0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f});
         icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
         Text* earned = Label(gems->transform(), "Text", "", 64.0f);
-        Rect(earned->gameObject())->anchoredPosition = {45.0f, 0.0f};
+        Rect(earned->gameObject())->SetAnchoredPosition({45.0f, 0.0f});
         view->earnedGemsText = earned;
         Handle<GameManager> g(&gm);
         if (GameObject* next = gm.winNextButton.Get())

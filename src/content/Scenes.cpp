@@ -4,14 +4,16 @@
 #include "camera/CameraSetterManager.h"
 #include "content/ContentLibrary.h"
 #include "content/SceneDressing.h"
+#include "content/SoundSynth.h"
 #include "content/TrackBuilder.h"
 #include "economy/DailyBonusManager.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/SplineComputer.h"
+#include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Engine.h"
 #include "platform/sdk/SdkPump.h"
-#include "platform/anim/SplineComputer.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameManager.h"
 #include "play/GameStatsManager.h"
@@ -66,6 +68,22 @@ GameObject* BuildRosterTemplate(Transform* templates) {
                                      {1.0f, 0.70f, 0.76f, 1},
                                      {0.86f, 0.76f, 1.0f, 1}};
     return root;
+}
+
+AudioSource* Speaker(GameObject& holder, const std::shared_ptr<const AudioClip>& clip, float volume) {
+    auto* s = holder.AddComponent<AudioSource>();
+    s->clip = clip;
+    s->volume = volume;
+    return s;
+}
+
+// The level controller's sounds; they stop with the scene.
+void AddLevelSounds(GameManager& gm, Transform* root) {
+    GameObject* sounds = Engine::Get().CreateGameObject("Level Sounds", root);
+    gm.winAS = Speaker(*sounds, SoundSynth::WinJingle(), 0.9f);
+    gm.loseAS = Speaker(*sounds, SoundSynth::LoseSting(), 0.9f);
+    gm.starAS = Speaker(*sounds, SoundSynth::Click(), 0.7f);
+    gm.gemASs = AudioSourcePool::Fill(*sounds, SoundSynth::GemBlip(), 4, 0.5f);
 }
 
 template <class T>
@@ -130,6 +148,7 @@ void Scenes::BuildGameScene() {
     auto* gm = root->AddComponent<GameManager>();
     root->AddComponent<GameStatsManager>();
     root->AddComponent<TimeManager>();
+    AddLevelSounds(*gm, root->transform());
 
     GameObject* placements = e.CreateGameObject("Camera Setter Manager");
     auto* manager = placements->AddComponent<CameraSetterManager>();

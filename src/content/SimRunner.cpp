@@ -6,10 +6,9 @@
 
 #include "content/ContentLibrary.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
-#include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
+#include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "runner/PersScript.h"
@@ -25,17 +24,16 @@ constexpr int kTapCycle = 60;
 const glm::vec2 kPressPoint(540.0f, 576.0f);  // lower middle of a 1080 x 1920 screen
 
 // The finish order as reported (a player who ran the stairs is reported twice), then the
-// runners still on the track in the order they are running at that moment.
+// runners still on the track in the order they are running at that moment. Runners are told
+// apart by carrier: a body replaced by a copy is the same runner.
 void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
-    std::vector<PersScript*> order;
-    for (auto& f : gm.finishedPersScripts)
-        if (PersScript* p = f.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
-            order.push_back(p);
-    std::vector<PersScript*> running;
-    for (auto& h : gm.persScripts)
-        if (PersScript* p = h.Get(); p && std::find(order.begin(), order.end(), p) == order.end())
-            running.push_back(p);
-    std::stable_sort(running.begin(), running.end(), [](const PersScript* a, const PersScript* b) {
+    std::vector<RunnerRef> order;
+    for (const RunnerRef& f : gm.finishedPersScripts)
+        if (f && std::find(order.begin(), order.end(), f) == order.end()) order.push_back(f);
+    std::vector<RunnerRef> running;
+    for (const RunnerRef& h : gm.persScripts)
+        if (h && std::find(order.begin(), order.end(), h) == order.end()) running.push_back(h);
+    std::stable_sort(running.begin(), running.end(), [](const RunnerRef& a, const RunnerRef& b) {
         return a->overallDistance > b->overallDistance;
     });
     order.insert(order.end(), running.begin(), running.end());
@@ -108,8 +106,7 @@ std::string SimLevelResult::ToText() const {
 }
 
 SimRunner::SimRunner(SimPolicy p, uint32_t seed) : policy(p) {
-    GameSeeds::sessionSeed = seed;
-    Random::InitState(static_cast<int32_t>(seed));
+    GameSeeds::StartSession(seed);
     engineInstance = std::make_unique<Engine>();
     Input::SetScreenSize(1080, 1920);
     Scenes::RegisterAll();
@@ -174,14 +171,14 @@ SimLevelResult SimRunner::PlayLevel() {
     Handle<GameManager> gm = GameManager::gameManager;
     bool started = false;
     bool ended = false;
-    float startTime = 0.0f;
+    TimeTicks startTime = 0;
     int settle = 0;
     while (levelFrames < maxFramesPerLevel && gm) {
         Frame();
         if (!gm) break;
         if (!started && gm->gameStarted) {
             started = true;
-            startTime = Time::time();
+            startTime = Time::timeTicks();
             r.level = gm->trueSavedLevel;
             r.track = gm->trackIndex;
             if (TrackParentScript* t = gm->thisTrackParentScript.Get()) r.trackName = t->trackName;
@@ -189,7 +186,7 @@ SimLevelResult SimRunner::PlayLevel() {
         }
         if (!ended && (gm->win || gm->lose)) {
             ended = true;
-            r.raceSeconds = Time::time() - startTime;
+            r.raceSeconds = static_cast<float>(Time::ToSeconds(Time::timeTicks() - startTime));
             r.result = gm->win ? "win" : "lose";
             // The place is taken when the result is: a player who lost early stands still after it.
             ReadFinishOrder(*gm, r);

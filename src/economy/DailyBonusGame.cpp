@@ -27,10 +27,12 @@ Routine DailyBonusGame::LoadShopDelayed() {
     Engine::Get().LoadScene(cShopScene);
 }
 
-void DailyBonusGame::RemapReferences(const CloneMap& map) {
-    map.Remap(dailyBonusGFX);
-    map.Remap(timeTextUI);
-    map.Remap(textAnimation);
+void DailyBonusGame::DescribeFields(FieldVisitor& v) {
+    v.Reference("dailyBonusGFX", dailyBonusGFX);
+    v.Reference("timeTextUI", timeTextUI);
+    v.Reference("textAnimation", textAnimation);
+    v.Setting("textAnimationState", textAnimationState);
+    v.State("inReceiving", inReceiving);
 }
 
 }  // namespace holdrun

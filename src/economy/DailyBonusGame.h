@@ -25,7 +25,7 @@ class DailyBonusGame final : public ComponentOf<DailyBonusGame> {
     // For the caller to start: the shop opens after a second.
     Routine LoadShopDelayed();
 
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 
   private:
     Routine ReplayTextAtEndOfFrame();

@@ -6,6 +6,11 @@
 
 namespace holdrun {
 
+void SkinManager::DescribeFields(FieldVisitor& v) {
+    v.Reference("playersParentScript", playersParentScript);
+    v.State("skinName", skinName);
+}
+
 void SkinManager::Awake() {
     // One per application: a second copy, made by a scene that also holds one, goes away.
     if (skinManager && skinManager.Get() != this) {

@@ -15,6 +15,7 @@ class SkinManager final : public ComponentOf<SkinManager> {
     Handle<PlayersParentScript> playersParentScript;
     std::string skinName;
 
+    void DescribeFields(FieldVisitor& v) override;
     void Awake() override;
     void ForceStart();
     void SetPlayerAccessories() {}

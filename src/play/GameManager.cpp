@@ -10,14 +10,14 @@
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
+#include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
-#include "platform/core/Time.h"
 #include "play/BossLevelsHelper.h"
+#include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
@@ -46,6 +46,84 @@ std::string FirstWord(std::string_view text) {
 
 }  // namespace
 
+void GameManager::DescribeFields(FieldVisitor& v) {
+    v.Reference("playersParentTemplate", playersParentTemplate);
+    v.Reference("trackParents", trackParents);
+    v.Reference("cameraSetterManager", cameraSetterManager);
+    v.Reference("upgradeManager", upgradeManager);
+    v.Reference("holdTutorialGO", holdTutorialGO);
+    v.Reference("startSplashScreenGO", startSplashScreenGO);
+    v.Reference("startSplashScreenFast321GO", startSplashScreenFast321GO);
+    v.Setting("useCameraAnimations", useCameraAnimations);
+    v.Setting("shortCameraVersion", shortCameraVersion);
+    v.Setting("resetObstacles", resetObstacles);
+    v.Setting("showSplashScreen", showSplashScreen);
+    v.Setting("ResetWinrateOnStart", ResetWinrateOnStart);
+    v.Reference("gemCounter", gemCounter);
+    v.Reference("statsPanel", statsPanel);
+    v.Reference("inGameScreen", inGameScreen);
+    v.Reference("winScreen", winScreen);
+    v.Reference("loseScreen", loseScreen);
+    v.Reference("winNextButton", winNextButton);
+    v.Reference("winRestartButton", winRestartButton);
+    v.Reference("winShopButton", winShopButton);
+    v.Reference("multiplierButton", multiplierButton);
+    v.Reference("loseRestartButton", loseRestartButton);
+    v.Setting("interStatsTime", interStatsTime);
+    v.Setting("interStarsTime", interStarsTime);
+    v.Reference("winAS", winAS);
+    v.Reference("loseAS", loseAS);
+    v.Reference("starAS", starAS);
+    gemASs.DescribeFields(v, "gemASs");
+    v.State("showSettings", showSettings);
+    v.State("pointerOk", pointerOk);
+    v.State("mayStartGame", mayStartGame);
+    v.State("gameWantsToBeStarted", gameWantsToBeStarted);
+    v.State("gamePreStarted", gamePreStarted);
+    v.State("gameStarted", gameStarted);
+    v.State("startCameraMove", startCameraMove);
+    v.State("levelScrolling", levelScrolling);
+    v.State("bossLevel", bossLevel);
+    v.State("bossLevelAnimationsIsPlaying", bossLevelAnimationsIsPlaying);
+    v.State("rewardedVideosAreReady", rewardedVideosAreReady);
+    v.State("adsCalled", adsCalled);
+    v.State("delayButtons", delayButtons);
+    v.State("win", win);
+    v.State("lose", lose);
+    v.State("leavingB", leavingB);
+    v.State("buttonsShown", buttonsShown);
+    v.State("finishDistance", finishDistance);
+    v.State("delayButtonsTime", delayButtonsTime);
+    v.State("level", level);
+    v.State("cycledLevel", cycledLevel);
+    v.State("cycledSavedLevel", cycledSavedLevel);
+    v.State("trueSavedLevel", trueSavedLevel);
+    v.State("maxCycledLevel", maxCycledLevel);
+    v.State("trackIndex", trackIndex);
+    DescribeRunners(v, "persScripts", persScripts);
+    DescribeRunners(v, "finishedPersScripts", finishedPersScripts);
+    v.Reference("playersParentScript", playersParentScript);
+    v.Reference("playersParentTr", playersParentTr);
+    playersPersScript.Describe(v, "playersPersScript");
+    v.Reference("thisTrackParentScript", thisTrackParentScript);
+    v.State("startGemCount", startGemCount);
+    v.State("earnedGemCount", earnedGemCount);
+    v.State("addGemCount", addGemCount);
+    v.State("multGemCount", multGemCount);
+    v.State("nearMissCount", nearMissCount);
+    v.State("deathCount", deathCount);
+    v.State("slicesCount", slicesCount);
+    v.State("kicksCount", kicksCount);
+    v.State("totalCount", totalCount);
+    v.State("totalCounter", totalCounter);
+    v.State("starCount", starCount);
+    v.State("starIndex", starIndex);
+    v.State("starEffects", starEffects);
+    v.State("display.progressBarFill", display.progressBarFill);
+    v.State("display.safeZoneAlpha", display.safeZoneAlpha);
+    v.State("display.starsShown", display.starsShown);
+}
+
 void GameManager::Show(const Handle<GameObject>& object, bool visible) {
     if (GameObject* o = object.Get()) o->SetActive(visible);
 }
@@ -54,6 +132,7 @@ void GameManager::Show(const Handle<GameObject>& object, bool visible) {
 
 void GameManager::Awake() {
     gameManager = this;
+    GameSeeds::StartRace();
     if (!ABTests::instance) {
         // The game scene cannot run without the loading scene having run first.
         leavingB = true;
@@ -115,8 +194,10 @@ void GameManager::Start() {
     if (roster) roster->ForceStart();
     if (UpgradeManager* upgrades = upgradeManager.Get()) upgrades->CheckSlowLevel();
 
-    if (!thisTrackParentScript) CreateTrack(trackIndex);
-    else thisTrackParentScript->bossLevel = bossLevel;
+    if (!thisTrackParentScript)
+        CreateTrack(trackIndex);
+    else
+        thisTrackParentScript->bossLevel = bossLevel;
     if (CameraScript* cam = CameraScript::cameraScript.Get()) cam->ForceStart(*this);
 
     display.gameLevelText = std::to_string(trueSavedLevel);
@@ -161,7 +242,7 @@ void GameManager::Start() {
 
     if (Preferences::GetInt(keys::ShowClouds, 1) == 1) Preferences::SetInt(keys::ShowClouds, 0);
 
-    playersPersScript = PersScript::playerPersScript;
+    playersPersScript = PersScript::playerPersScript.Get();
     if (PersScript* player = playersPersScript.Get()) player->holdTutorialGO = holdTutorialGO;
     StartRoutine(RewardedVideoPoll());
 }
@@ -192,8 +273,8 @@ int GameManager::ChooseTrackIndex() {
     int t = maxCycledLevel >= 1 ? cycledSavedLevel : 0;
     if (count > 0 && trueSavedLevel >= count) {
         // Past the first cycle a level number always gets the same track.
-        Random::InitState(trueSavedLevel);
-        t = Random::Range(1, count - 1);
+        GameSeeds::track.InitState(trueSavedLevel);
+        t = GameSeeds::track.Range(1, count - 1);
     }
     return t;
 }
@@ -208,7 +289,7 @@ void GameManager::CreateTrack(int index) {
     // An empty slot (a track file that failed to load) draws another; bounded, so a list with no
     // track at all cannot hang the game.
     for (int attempt = 0; !trackParents[static_cast<size_t>(index)] && attempt < 64; ++attempt)
-        index = Random::Range(0, count);
+        index = GameSeeds::track.Range(0, count);
     for (int step = 0; !trackParents[static_cast<size_t>(index)] && step < count; ++step)
         index = (index + 1) % count;
     GameObject* tpl = trackParents[static_cast<size_t>(index)].Get();
@@ -244,7 +325,8 @@ void GameManager::StartGame() {
             for (const auto& b : stats->BotSettings)
                 if (b.MinWinrate < d && d <= b.MaxWinrate) matches.push_back(&b);
             if (!matches.empty())
-                entry = matches[static_cast<size_t>(Random::Range(0, static_cast<int>(matches.size())))];
+                entry =
+                    matches[static_cast<size_t>(GameSeeds::race.Range(0, static_cast<int>(matches.size())))];
         }
         PlayersParentScript* roster = playersParentScript.Get();
         if (entry && roster) {
@@ -327,7 +409,8 @@ Routine GameManager::BossStartClip() {
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
     if (!track || !track->trackIsReady || gameStarted || leavingB) return;
-    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish) finishDistance = m->finishDistance;
+    if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
+        finishDistance = m->finishDistance;
     if (mayStartGame) {
         // The flight-mode check comes with the ad moments; until then the race starts at once.
         ActualGameStart();
@@ -422,6 +505,7 @@ void GameManager::PickUpGem(bool safeValue) {
         addGemCount += 1;
     }
     display.gemText = std::to_string(startGemCount);
+    PlaySound(gemASs.Next());
 }
 
 void GameManager::SaveGems(int countToSave) {
@@ -460,7 +544,7 @@ void GameManager::StairRunStarted(PersScript& runner) {
 
 void GameManager::Finish(PersScript& runner, bool /*moveCamera*/, bool triggerAnimation, int addedGemCount) {
     finishedPersScripts.emplace_back(&runner);
-    const bool first = finishersNames.empty() || finishedPersScripts.front().Get() == &runner;
+    const bool first = finishersNames.empty() || finishedPersScripts.front() == &runner;
     if (triggerAnimation)
         if (Animator* a = runner.animator.Get()) a->SetTrigger(first ? "Win" : "Lose");
     if (PersScript* player = PersScript::playerPersScript.Get()) player->StopFinishStairsRun();
@@ -482,6 +566,7 @@ int GameManager::PlayerPlace() const {
 void GameManager::Win(int /*addedGemCount*/) {
     if (win) return;
     HapticManager::SuccessHapticImpact();
+    PlaySound(winAS.Get());
     if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerWin();
     Sdk::Get().GameFinished(true, 100, std::to_string(level), earnedGemCount, multGemCount, deathCount,
                             nearMissCount);
@@ -572,6 +657,7 @@ Routine GameManager::StatisticsSequence() {
         ++starIndex;
         --starCount;
         display.starsShown = starIndex;
+        PlaySound(starAS.Get());
         co_await WaitForSeconds(interStarsTime);
     }
 }
@@ -580,6 +666,7 @@ void GameManager::Lose() {
     if (lose) return;
     lose = true;
     HapticManager::FailureHapticImpact();
+    PlaySound(loseAS.Get());
     Show(inGameScreen, false);
     Show(loseScreen, true);
     Show(loseRestartButton, true);
@@ -732,6 +819,14 @@ void GameManager::SetTimeScale(float newTimeScale) {
     Time::SetFixedDeltaTime(newTimeScale * 0.02f);
 }
 
+void GameManager::PlaySound(AudioSource* source) {
+    if (source && HapticManager::SoundEnabled()) source->Play();
+}
+
+void GameManager::PlaySoundDelayed(AudioSource* source, float delay) {
+    if (source && HapticManager::SoundEnabled()) source->PlayDelayed(delay);
+}
+
 // ---------------------------------------------------------------- developer display
 
 void GameManager::ShowWinrateStats(float winrate, float difficulty) {
@@ -772,14 +867,6 @@ void GameManager::SubtractCycledLevel() {
     cycledLevel = cycledLevel < 2 ? maxCycledLevel : cycledLevel - 1;
     Preferences::SetInt(keys::CycledLevel, cycledLevel);
     display.cycledLevelText = std::to_string(cycledLevel);
-}
-
-void GameManager::RemapReferences(const CloneMap& map) {
-    for (auto& h : persScripts) map.Remap(h);
-    map.Remap(playersParentScript);
-    map.Remap(playersParentTr);
-    map.Remap(playersPersScript);
-    map.Remap(thisTrackParentScript);
 }
 
 }  // namespace holdrun

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "runner/RunnerRef.h"
 
 namespace holdrun {
 
@@ -68,6 +70,10 @@ class GameManager final : public ComponentOf<GameManager> {
     Handle<GameObject> loseRestartButton;
     float interStatsTime = 0.5f;
     float interStarsTime = 0.5f;
+    Handle<AudioSource> winAS;
+    Handle<AudioSource> loseAS;
+    Handle<AudioSource> starAS;
+    AudioSourcePool gemASs;  // gems come in quick runs
 
     // ---- state ----
     bool showSettings = true;
@@ -97,12 +103,13 @@ class GameManager final : public ComponentOf<GameManager> {
     int maxCycledLevel = 0;
     int trackIndex = 0;  // the track this level plays
 
-    std::vector<Handle<PersScript>> persScripts;
-    std::vector<Handle<PersScript>> finishedPersScripts;
+    // Runners by carrier, so a body replaced by a copy keeps its place in these lists.
+    std::vector<RunnerRef> persScripts;
+    std::vector<RunnerRef> finishedPersScripts;
     std::vector<std::string> finishersNames;
     Handle<PlayersParentScript> playersParentScript;
     Handle<Transform> playersParentTr;
-    Handle<PersScript> playersPersScript;
+    RunnerRef playersPersScript;
     Handle<TrackParentScript> thisTrackParentScript;
 
     int startGemCount = 0;
@@ -120,6 +127,8 @@ class GameManager final : public ComponentOf<GameManager> {
     int starEffects = 3;
 
     GameDisplay display;
+
+    void DescribeFields(FieldVisitor& v) override;
 
     // ---- set-up ----
     void Awake() override;
@@ -165,6 +174,8 @@ class GameManager final : public ComponentOf<GameManager> {
     void DeleteOneBot();
     void SetTimeScale(float newTimeScale);
     void FillProgressBar(float fillRatio) { display.progressBarFill = fillRatio; }
+    void PlaySound(AudioSource* source);
+    void PlaySoundDelayed(AudioSource* source, float delay);
     void ShowWinrateStats(float winrate, float difficulty);
     void NextLevelButton();
     void PreviousLevelButton();
@@ -174,7 +185,6 @@ class GameManager final : public ComponentOf<GameManager> {
     void SubtractCycledLevel();
 
     int PlayerPlace() const;  // 1-based place in the finish order, 0 before the player finished
-    void RemapReferences(const CloneMap& map) override;
 
   private:
     int ChooseTrackIndex();

@@ -14,4 +14,16 @@ int32_t GameSeeds::ForRace(int salt) {
     return static_cast<int32_t>(h & 0x7FFFFFFF);
 }
 
+void GameSeeds::StartSession(uint32_t seed) {
+    sessionSeed = seed;
+    StartRace();
+}
+
+void GameSeeds::StartRace() {
+    race.InitState(ForRace(1));
+    track.InitState(ForRace(2));
+    decoration.InitState(ForRace(3));
+    effects.InitState(ForRace(4));
+}
+
 }  // namespace holdrun

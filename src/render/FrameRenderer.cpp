@@ -9,6 +9,7 @@ namespace holdrun::render {
 bool FrameRenderer::Init() {
     if (!shaders.Build()) return false;
     if (!scene.Init(cache, shaders) || !ui.Init(cache, shaders)) return false;
+    debugLines.Init(cache, shaders);
     overlay.resize(4);
     for (auto& line : overlay) line.reserve(64);
     Log::Info("Render", std::string("drawing with ") +
@@ -26,6 +27,8 @@ void FrameRenderer::Render(int width, int height) {
     ++frame;
     stats.Reset();
     scene.Render(width, height, frame, stats);
+    const glm::mat4* viewProj = scene.lastViewProj();
+    debugLineCount = viewProj ? debugLines.Draw(*viewProj, frame) : 0;
     ui.Render(width, height, frame, stats);
     if (showOverlay) {
         // The overlay reports the frame it is drawn over, without counting itself.

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/data/Log.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/LineRenderer.h"
-#include "platform/data/Log.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/ParticleSystem.h"
 #include "platform/scene/RenderSettings.h"
@@ -81,6 +81,7 @@ bool SceneRenderer::Init(GpuCache& cache, ShaderLibrary& library) {
 
 void SceneRenderer::Render(int width, int height, int64_t frame, RenderStats& stats) {
     frameNow = frame;
+    drewCameraB = false;
     glViewport(0, 0, width, height);
     cameras.clear();
     for (Camera* c : Registry<Camera>::All())
@@ -102,6 +103,8 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height, int64_t 
     View view;
     const glm::mat4 proj = camera.projectionMatrix(aspect);
     view.viewProj = proj * camera.worldToCameraMatrix();
+    topViewProj = view.viewProj;
+    drewCameraB = true;
     const Transform* ct = camera.transform();
     view.position = ct->position();
     view.right = ct->right();

@@ -22,6 +22,8 @@ class SceneRenderer {
 
     bool Init(GpuCache& cache, ShaderLibrary& library);  // the library is built
     void Render(int width, int height, int64_t frame, RenderStats& stats);
+    // The view-projection of the camera drawn last (on top) this frame; nullptr when none drew.
+    const glm::mat4* lastViewProj() const { return drewCameraB ? &topViewProj : nullptr; }
 
   private:
     struct Item {
@@ -62,6 +64,8 @@ class SceneRenderer {
     std::vector<Item> items;
     std::shared_ptr<Texture2D> particleTexture;
     std::shared_ptr<Material> fallbackMaterial;
+    glm::mat4 topViewProj{1.0f};
+    bool drewCameraB = false;
 };
 
 }  // namespace holdrun::render

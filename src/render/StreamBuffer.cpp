@@ -38,7 +38,7 @@ void StreamBuffer::Quad(const StreamVertex& a, const StreamVertex& b, const Stre
     verts.push_back(d);
 }
 
-int StreamBuffer::Draw() {
+int StreamBuffer::Draw(GLenum mode) {
     if (verts.empty() || !vao) {
         verts.clear();
         return 0;
@@ -49,11 +49,11 @@ int StreamBuffer::Draw() {
     if (bytes > capacityBytes) capacityBytes = std::max(bytes, capacityBytes * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacityBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(verts.size()));
     glBindVertexArray(0);
-    const int triangles = static_cast<int>(verts.size() / 3);
+    const int primitives = static_cast<int>(verts.size() / (mode == GL_LINES ? 2 : 3));
     verts.clear();
-    return triangles;
+    return primitives;
 }
 
 }  // namespace holdrun::render

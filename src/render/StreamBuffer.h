@@ -1,6 +1,6 @@
 #pragma once
-// Geometry made fresh every frame (line ribbons, particle billboards, interface quads): the CPU
-// side fills a reused vertex list, Draw() streams it to one buffer and draws it as triangles.
+// Geometry made fresh every frame (line ribbons, particle billboards, interface quads, debug
+// lines): the CPU side fills a reused vertex list, Draw() streams it to one buffer and draws it.
 #include <vector>
 
 #include "platform/data/Math.h"
@@ -25,8 +25,9 @@ class StreamBuffer {
     std::vector<StreamVertex>& vertices() { return verts; }
     // Two triangles a-b-c, a-c-d.
     void Quad(const StreamVertex& a, const StreamVertex& b, const StreamVertex& c, const StreamVertex& d);
-    // Streams and draws what was added since the last Draw; returns the triangle count.
-    int Draw();
+    // Streams and draws what was added since the last Draw as triangles (or GL_LINES); returns
+    // the number of primitives.
+    int Draw(GLenum mode = GL_TRIANGLES);
     bool empty() const { return verts.empty(); }
 
   private:

@@ -130,9 +130,9 @@ void UiRenderer::Render(int width, int height, int64_t frame, RenderStats& stats
         for (const Canvas::Item& item : canvas->drawList()) {
             if (!item.graphic->IsActiveAndEnabled()) continue;
             const ScreenRect& r = item.rect->screenRect;
-            if (const auto* image = dynamic_cast<const Image*>(item.graphic))
+            if (const Image* image = ComponentCast<Image>(item.graphic))
                 AddImage(*image, r, item.rect->pixelScale, stats);
-            else if (const auto* text = dynamic_cast<const Text*>(item.graphic))
+            else if (const Text* text = ComponentCast<Text>(item.graphic))
                 AddText(*text, r, item.rect->pixelScale, stats);
         }
     }

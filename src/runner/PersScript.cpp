@@ -6,13 +6,12 @@
 #include "camera/CameraSetterManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/data/Random.h"
-#include "platform/anim/SplineComputer.h"
-#include "platform/core/Time.h"
+#include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "play/SavedKeys.h"
@@ -57,6 +56,111 @@ void SetRunnerBool(Animator* a, std::string_view name, bool v) {
 
 }  // namespace
 
+void PersScript::DescribeFields(FieldVisitor& v) {
+    v.Setting("isPlayer", isPlayer);
+    v.Setting("isLeadingCamera", isLeadingCamera);
+    v.Setting("PlayAsBot", PlayAsBot);
+    v.Setting("fakePers", fakePers);
+    v.Setting("isClone", isClone);
+    v.Setting("jumpGameplay", jumpGameplay);
+    v.Setting("siblingIndex", siblingIndex);
+    v.Setting("persScriptIndex", persScriptIndex);
+    v.Setting("persName", persName);
+    v.Setting("levelInt", levelInt);
+    v.Setting("BotLevel", BotLevel);
+    v.Setting("minSpeed", minSpeed);
+    v.Setting("timeToSuperIdle", timeToSuperIdle);
+    v.Setting("defaultCameraPosLerp", defaultCameraPosLerp);
+    v.Setting("individualGravity", individualGravity);
+    v.Setting("followerOffset", followerOffset);
+    v.Setting("regenerationStartDelay", regenerationStartDelay);
+    v.State("mouseHolded", mouseHolded);
+    v.State("accelerationSpeed", accelerationSpeed);
+    v.State("decelerationSpeed", decelerationSpeed);
+    v.State("speedRatio", speedRatio);
+    v.State("thisSpeed", thisSpeed);
+    v.State("targetSpeed", targetSpeed);
+    v.State("targetSpeedMultiplier", targetSpeedMultiplier);
+    v.State("thisMinSpeed", thisMinSpeed);
+    v.State("maxSpeed", maxSpeed);
+    v.State("animationRunSpeed", animationRunSpeed);
+    v.State("trueRun", trueRun);
+    v.State("isRunningFullSpeed", isRunningFullSpeed);
+    v.State("crowlAnimationK", crowlAnimationK);
+    v.State("bendMultiplier", bendMultiplier);
+    v.State("thisBendMultiplier", thisBendMultiplier);
+    v.State("closeBendMultiplier", closeBendMultiplier);
+    v.State("bendRatio", bendRatio);
+    v.State("thisNearMissBendMult", thisNearMissBendMult);
+    v.State("thisCameraPosLerp", thisCameraPosLerp);
+    v.State("overallDistance", overallDistance);
+    v.State("thisDistance", thisDistance);
+    v.State("trackLength", trackLength);
+    v.State("thisTrackIndex", thisTrackIndex);
+    v.State("followSpline", followSpline);
+    v.State("finishDistance", finishDistance);
+    v.State("thisObstacleIndex", thisObstacleIndex);
+    v.Reference("thisObstacleScript", thisObstacleScript);
+    v.State("trueObstacleDistance", trueObstacleDistance);
+    v.State("endObstacleDistance", endObstacleDistance);
+    v.State("closeObstacleDistance", closeObstacleDistance);
+    v.State("startScreamObstacleDistance", startScreamObstacleDistance);
+    v.State("endScreamObstacleDistance", endScreamObstacleDistance);
+    v.State("cutObstacleDistance", cutObstacleDistance);
+    v.State("noncutObstacleDistance", noncutObstacleDistance);
+    v.State("minusSafeZone", minusSafeZone);
+    v.State("plusSafeZone", plusSafeZone);
+    v.State("obstacleIsClosed", obstacleIsClosed);
+    v.State("bendChangerDistance", bendChangerDistance);
+    v.State("finishedB", finishedB);
+    v.State("levelFinishedB", levelFinishedB);
+    v.State("canComeFirst", canComeFirst);
+    v.State("endGameB1", endGameB1);
+    v.State("endGameB2", endGameB2);
+    v.State("stairsFinish", stairsFinish);
+    v.State("runOnFinishStairsB", runOnFinishStairsB);
+    v.State("mayStopStairRun", mayStopStairRun);
+    v.State("finishTargetPos", finishTargetPos);
+    v.State("addedGemCount", addedGemCount);
+    v.State("losedInAdvance", losedInAdvance);
+    v.State("superIdleB", superIdleB);
+    v.State("timerToSuperIdle", timerToSuperIdle);
+    v.State("mayJump", mayJump);
+    v.State("TriggerBotJump", TriggerBotJump);
+    v.State("mayShowHoldTutorial", mayShowHoldTutorial);
+    v.Reference("holdTutorialGO", holdTutorialGO);
+    v.State("hapticByStep", hapticByStep);
+    v.State("hapticLineDistance", hapticLineDistance);
+    v.State("nextLineDistance", nextLineDistance);
+    v.State("moveCamera", moveCamera);
+    v.State("awakeIsDone", awakeIsDone);
+    v.State("firstUpdate", firstUpdate);
+    v.State("lockPersRotation", lockPersRotation);
+    v.State("thisRegenerationTime", thisRegenerationTime);
+    v.State("thisRegenerationTimer", thisRegenerationTimer);
+    v.State("slicesCount", slicesCount);
+    v.State("kicksCount", kicksCount);
+    v.State("faceIndex", faceIndex);
+    v.State("lastPersPos", lastPersPos);
+    v.State("injuredB", injuredB);
+    v.State("crowlB", crowlB);
+    v.State("ropedB", ropedB);
+    v.State("ropedInjuryB", ropedInjuryB);
+    v.State("swimB", swimB);
+    v.State("monkeyBarsB", monkeyBarsB);
+    v.State("slideB", slideB);
+    v.State("landB", landB);
+    v.State("jumpOverB", jumpOverB);
+    v.State("vacuumBendB", vacuumBendB);
+    v.State("pushedB", pushedB);
+    v.Reference("animator", animator);
+    v.Reference("gameManager", gameManager);
+    v.Reference("playersParentScript", playersParentScript);
+    v.Reference("cameraScript", cameraScript);
+    v.Reference("cameraSetterManager", cameraSetterManager);
+    v.Reference("splineFollower", splineFollower);
+}
+
 Transform* PersScript::carrier() const {
     return transform()->parent() ? transform()->parent() : transform();
 }
@@ -83,9 +187,8 @@ void PersScript::ForcedAwake() {
         if (upgrades) upgrades->UpdateSpeedInfo(*this, false);
         if (upgrades) upgrades->UpdateReviveTimeInfo(*this, false);
     } else {
-        SeedForSpeedDraw();
-        const int c = Random::Range(0, 2);
-        const float f = Random::Range(0.05f, 0.1f);
+        const int c = GameSeeds::race.Range(0, 2);
+        const float f = GameSeeds::race.Range(0.05f, 0.1f);
         const float maxValue = upgrades ? upgrades->maxSpeedValue : 2.0f;
         targetSpeedMultiplier =
             Clamp(worldSpeed + worldSpeed * f * static_cast<float>((siblingIndex - 1) * (2 * c - 1)), 0.0f,
@@ -380,7 +483,7 @@ void PersScript::RandomIdle() {
     if ((a && a->GetBool("SuperIdle")) || vacuumBendB) return;
     superIdleB = true;
     static constexpr std::string_view kIdles[] = {"idle1", "idle2", "idle3", "idle4", "idle5"};
-    const int pick = Random::Range(0, 5);
+    const int pick = GameSeeds::decoration.Range(0, 5);
     SetRunnerTrigger(a, kIdles[pick]);
 }
 
@@ -455,18 +558,13 @@ void PersScript::RecalculateTargetSpeedMult() {
     if (!PlayAsBot) return;
     UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get();
     const float w = upgrades ? upgrades->thisWorldSpeed : 1.0f;
-    SeedForSpeedDraw();
-    const float f = Random::Range(0.05f, 0.1f);
+    const float f = GameSeeds::race.Range(0.05f, 0.1f);
     targetSpeedMultiplier = Clamp(w * (1.0f - f), 0.0f, upgrades ? upgrades->maxSpeedValue : 2.0f);
     Log::Raw(ELogLevel::Debug, "Recalculation G_EWorld Speed is: " + Num(w));
     Log::Raw(ELogLevel::Debug, "Recalculation G_EPlayer " + std::to_string(siblingIndex) +
                                    " Speed is: " + Num(targetSpeedMultiplier));
     Log::Raw(ELogLevel::Debug, "Recalculation G_EPlayer " + std::to_string(siblingIndex) +
                                    " Revive Time is: " + Num(thisRegenerationTime));
-}
-
-void PersScript::SeedForSpeedDraw() {
-    Random::InitState(GameSeeds::ForRace(100 + siblingIndex));
 }
 
 void PersScript::GetNextObstacle() {
@@ -556,7 +654,7 @@ void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
     faceIndex = 1;
     SetEnabled(false);
     TouchUp();
-    if (Animator* a = animator.Get()) a->SetInteger("DanceIndex", Random::Range(1, 6));
+    if (Animator* a = animator.Get()) a->SetInteger("DanceIndex", GameSeeds::decoration.Range(1, 6));
 }
 
 Routine PersScript::LoseInAdvanceAtEndOfFrame() {
@@ -582,17 +680,6 @@ void PersScript::LoseInAdvance() {
     }
     if (!injuredB) SetRunnerTrigger(animator.Get(), "Lose");
     mayShowHoldTutorial = false;
-}
-
-void PersScript::RemapReferences(const CloneMap& map) {
-    map.Remap(thisObstacleScript);
-    map.Remap(holdTutorialGO);
-    map.Remap(animator);
-    map.Remap(gameManager);
-    map.Remap(playersParentScript);
-    map.Remap(cameraScript);
-    map.Remap(cameraSetterManager);
-    map.Remap(splineFollower);
 }
 
 }  // namespace holdrun

@@ -3,9 +3,10 @@
 // the body's parent is the carrier that a path follower moves along the track.
 #include <string>
 
+#include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
-#include "platform/data/Math.h"
 #include "platform/core/Routine.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
@@ -36,7 +37,7 @@ class PersScript final : public ComponentOf<PersScript> {
     int BotLevel = 0;
 
     // ---- settings: tuning carried by the runner template ----
-    Curve speedCurve = Curve::Linear();
+    AnimationCurve speedCurve = AnimationCurve::Linear();
     float minSpeed = 2.0f;
     float timeToSuperIdle = 6.0f;
     float defaultCameraPosLerp = 5.0f;
@@ -143,6 +144,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<CameraSetterManager> cameraSetterManager;
     Handle<SplineFollower> splineFollower;
 
+    void DescribeFields(FieldVisitor& v) override;
+
     // ---- set-up ----
     void ForcedAwake();
     void Awake() override;
@@ -178,8 +181,6 @@ class PersScript final : public ComponentOf<PersScript> {
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
 
-    void RemapReferences(const CloneMap& map) override;
-
   private:
     void Movements();
     void ReadInput();
@@ -195,7 +196,6 @@ class PersScript final : public ComponentOf<PersScript> {
     void LeadCamera();
     void StartFinishStairsRun();
     Routine LoseInAdvanceAtEndOfFrame();
-    void SeedForSpeedDraw();
     SplineComputer* TrackPath(int index) const;
 
     float stairsClimbTimer = 0.0f;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/device/Haptics.h"
-#include "platform/data/Preferences.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
+#include "platform/device/Haptics.h"
 
 namespace holdrun {
 namespace {
@@ -38,6 +39,7 @@ void HapticManager::Initialize() {
     if (!Preferences::HasKey(cVibroParamName)) SetVibroEnabled(HapticSupported);
     // The settings panel shows its sound icon from SoundEnabled when it opens.
     if (!Preferences::HasKey(cSoundParamName)) SetSoundEnabled(true);
+    SyncSoundGate();
 }
 
 bool HapticManager::VibroEnabled() {
@@ -61,6 +63,12 @@ bool HapticManager::SoundEnabled() {
 
 void HapticManager::SetSoundEnabled(bool on) {
     Preferences::SetInt(cSoundParamName, on ? 1 : 0);
+    SyncSoundGate();
+}
+
+void HapticManager::SyncSoundGate() {
+    // Read without initialising: the gate follows the store and writes no defaults of its own.
+    AudioListener::SetMuted(Preferences::GetInt(cSoundParamName, 1) != 1);
 }
 
 // ---- haptic moments ----
@@ -116,6 +124,7 @@ void HapticManager::Tick(float deltaTime) {
 }
 
 void HapticManager::Awake() {
+    SyncSoundGate();
     if (!ticking) ticking = this;
 }
 

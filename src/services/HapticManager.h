@@ -46,6 +46,8 @@ class HapticManager final : public ComponentOf<HapticManager> {
     void Update() override;
 
   private:
+    // Every audio source is gated by the switch, also those that do not ask SoundEnabled first.
+    static void SyncSoundGate();
     static inline Handle<HapticManager> ticking;  // one timer, however many scenes hold the component
 };
 

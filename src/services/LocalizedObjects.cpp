@@ -27,10 +27,9 @@ void LocalizedObjects::OnEnable() {
     if (match) Show(match->Objects, true);
 }
 
-void LocalizedObjects::RemapReferences(const CloneMap& map) {
-    for (auto& o : DefaultObjects) map.Remap(o);
-    for (auto& entry : Settings)
-        for (auto& o : entry.Objects) map.Remap(o);
+void LocalizedObjects::DescribeFields(FieldVisitor& v) {
+    v.Reference("DefaultObjects", DefaultObjects);
+    for (LocalizedObjectSettings& entry : Settings) v.Reference("Settings.Objects", entry.Objects);
 }
 
 }  // namespace holdrun

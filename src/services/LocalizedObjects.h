@@ -15,7 +15,7 @@ class LocalizedObjects final : public ComponentOf<LocalizedObjects> {
     std::vector<LocalizedObjectSettings> Settings;
 
     void OnEnable() override;
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 
   private:
     bool applied = false;

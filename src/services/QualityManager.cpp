@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/data/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Log.h"
 #include "services/AndroidQualitySelector.h"
 
 namespace holdrun {
@@ -33,8 +33,9 @@ void QualityManager::Awake() {
     if (ApplyOnAwake) SelectQuality(RuntimePlatform::Current());
 }
 
-void QualityManager::RemapReferences(const CloneMap& map) {
-    for (auto& setter : QualitySetters) map.Remap(setter);
+void QualityManager::DescribeFields(FieldVisitor& v) {
+    v.Setting("ApplyOnAwake", ApplyOnAwake);
+    v.Reference("QualitySetters", QualitySetters);
 }
 
 void QualityManager::SelectQuality(ERuntimePlatform platform) {
@@ -75,10 +76,11 @@ Routine QualityManager::Evaluation(std::shared_ptr<IQualityLevelSelector> select
             auto& p = h.promise();
             switch (p.wait) {
                 case ERoutineWait::Seconds:
-                    co_await WaitForSeconds(p.until - Time::time());
+                    co_await WaitForSeconds(static_cast<float>(Time::ToSeconds(p.until - Time::timeTicks())));
                     break;
                 case ERoutineWait::RealSeconds:
-                    co_await WaitForSecondsRealtime(p.until - Time::unscaledTime());
+                    co_await WaitForSecondsRealtime(
+                        static_cast<float>(Time::ToSeconds(p.until - Time::unscaledTimeTicks())));
                     break;
                 case ERoutineWait::EndOfFrame:
                     co_await WaitForEndOfFrame();

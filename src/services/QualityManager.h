@@ -30,7 +30,7 @@ class QualityManager final : public ComponentOf<QualityManager> {
     EVisualQalityLevel SelectedQuality = EVisualQalityLevel::Minimum;
 
     void Awake() override;
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 
     void SelectQuality(ERuntimePlatform platform);
     void SelectQuality(ERuntimePlatform platform, EVisualQalityLevel quality);

@@ -17,8 +17,7 @@ constexpr int kMaxJoyScore = 25;
 constexpr int kGameScene = 1;
 }  // namespace
 
-void SettingsManager::DefaultSetting() {
-    // Order matters only for a kill in the middle: every key is written on its own.
+std::span<const std::pair<std::string_view, int>> SettingsManager::Defaults() {
     static constexpr std::pair<std::string_view, int> kDefaults[] = {
         {"ScreenShots", 0},
         {"Button Tutorial Shown", 0},
@@ -44,7 +43,12 @@ void SettingsManager::DefaultSetting() {
         {"Saw Haptic Sharpness", 10},
         {"Saw Haptic Duration", 10},
     };
-    for (const auto& [key, value] : kDefaults) Preferences::SetInt(key, value);
+    return kDefaults;
+}
+
+void SettingsManager::DefaultSetting() {
+    // Order matters only for a kill in the middle: every key is written on its own.
+    for (const auto& [key, value] : Defaults()) Preferences::SetInt(key, value);
 }
 
 bool SettingsManager::WriteFirstLaunchDefaults() {
@@ -63,15 +67,17 @@ std::pair<int, int> SettingsManager::SliderRange(int v) {
 
 void SettingsManager::Awake() {
     panelY = static_cast<float>(Preferences::GetInt("ScreenY", 0));
-    if (RectTransform* p = panel.Get()) p->anchoredPosition.y = panelY;
+    if (RectTransform* p = panel.Get()) p->SetAnchoredPosition({p->anchoredPosition().x, panelY});
     ShowTexts();
 }
 
-void SettingsManager::RemapReferences(const CloneMap& map) {
-    map.Remap(panel);
-    map.Remap(cycledLevelText);
-    map.Remap(levelText);
-    map.Remap(joyScoreText);
+void SettingsManager::DescribeFields(FieldVisitor& v) {
+    v.Reference("panel", panel);
+    v.Reference("cycledLevelText", cycledLevelText);
+    v.Reference("levelText", levelText);
+    v.Reference("joyScoreText", joyScoreText);
+    v.Setting("maxLevel", maxLevel);
+    v.Setting("scrollSensitivity", scrollSensitivity);
 }
 
 // ---- panel controls ----
@@ -87,7 +93,7 @@ void SettingsManager::SetToggleValue(std::string_view rowName, bool on) {
 void SettingsManager::DragPanel(float pointerDeltaY) {
     if (!std::isfinite(pointerDeltaY)) return;
     panelY += pointerDeltaY * scrollSensitivity;
-    if (RectTransform* p = panel.Get()) p->anchoredPosition.y = panelY;
+    if (RectTransform* p = panel.Get()) p->SetAnchoredPosition({p->anchoredPosition().x, panelY});
     // Halves round to even, as the stored height always has.
     Preferences::SetInt("ScreenY", static_cast<int>(std::nearbyint(std::clamp(panelY, -1e9f, 1e9f))));
 }

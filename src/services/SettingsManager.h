@@ -2,6 +2,7 @@
 // The first-launch tuning defaults and the developer tuning panel that edits the stored values.
 // The panel's operations work on the preferences store; its texts show what is stored when the
 // scene gives it text fields.
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -22,7 +23,8 @@ class SettingsManager final : public ComponentOf<SettingsManager> {
     int maxLevel = 1;
     float scrollSensitivity = 2.0f;
 
-    // The tuning defaults written on the first launch (and again from the panel).
+    // The tuning defaults written on the first launch (and again from the panel): key and value.
+    static std::span<const std::pair<std::string_view, int>> Defaults();
     static void DefaultSetting();
     // The first-launch step: writes the defaults when "SetDefaultSettings" is still 1. True when it wrote.
     static bool WriteFirstLaunchDefaults();
@@ -30,7 +32,7 @@ class SettingsManager final : public ComponentOf<SettingsManager> {
     static std::pair<int, int> SliderRange(int storedValue);
 
     void Awake() override;
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 
     // Panel controls.
     void SetSliderValue(std::string_view rowName, float value);

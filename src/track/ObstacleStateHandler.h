@@ -14,6 +14,22 @@ class ObstacleStateHandler final : public ComponentOf<ObstacleStateHandler>, pub
     bool closed = false;
     bool stopped = false;
 
+    void DescribeFields(FieldVisitor& v) override {
+        v.Setting("kind", kind);
+        v.Setting("endOffset", endOffset);
+        v.Setting("closeDistance", closeDistance);
+        v.Setting("screamStartOffset", screamStartOffset);
+        v.Setting("screamEndOffset", screamEndOffset);
+        v.Setting("cutDistance", cutDistance);
+        v.Setting("nonCutDistance", nonCutDistance);
+        v.Setting("sideCutCorrector", sideCutCorrector);
+        v.Setting("changeBendSettings", changeBendSettings);
+        v.Setting("newBendMultiplier", newBendMultiplier);
+        v.State("overallObstacleDistance", overallObstacleDistance);
+        v.State("closed", closed);
+        v.State("stopped", stopped);
+    }
+
     void StopObstacle() { stopped = true; }
 };
 

@@ -4,8 +4,8 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Log.h"
-#include "platform/data/Random.h"
 #include "play/GameManager.h"
+#include "play/GameSeeds.h"
 #include "runner/PersScript.h"
 
 namespace holdrun {
@@ -23,6 +23,28 @@ float LaneTableAt(const std::vector<float>& table, int count) {
 }
 
 }  // namespace
+
+void PlayersParentScript::DescribeFields(FieldVisitor& v) {
+    DescribeRunners(v, "persScripts", persScripts);
+    v.Setting("positionPersesOnStart", positionPersesOnStart);
+    v.Setting("inShoeses", inShoeses);
+    v.Setting("changeMainMaterials", changeMainMaterials);
+    v.Setting("changePlayerMaterial", changePlayerMaterial);
+    v.Setting("maxBarIndicatorX", maxBarIndicatorX);
+    DescribeRunners(v, "persScriptsSorted", persScriptsSorted);
+    v.Reference("gameManager", gameManager);
+    v.Reference("cameraScript", cameraScript);
+    v.Reference("psContainer", psContainer);
+    v.State("level", level);
+    v.State("posIndex", posIndex);
+    v.State("curveYOffset", curveYOffset);
+    v.State("maxDistRatio", maxDistRatio);
+    v.State("finishDistance", finishDistance);
+    v.State("overallTrackLength", overallTrackLength);
+    v.State("atLeastOnePersFinished", atLeastOnePersFinished);
+    v.State("progressFill", progressFill);
+    v.State("crownX", crownX);
+}
 
 void PlayersParentScript::ForceStart() {
     playersParentScript = this;
@@ -47,11 +69,11 @@ void PlayersParentScript::ForceStart() {
     for (int i = 0; i < static_cast<int>(mainColors.size()); ++i) {
         if (!changeMainMaterials || pool.empty()) break;
         if (i == 1 && !changePlayerMaterial) continue;
-        int k = Random::Range(0, static_cast<int>(pool.size()));
+        int k = GameSeeds::decoration.Range(0, static_cast<int>(pool.size()));
         for (int guard = 0; !changePlayerMaterial && pool[static_cast<size_t>(k)] == mainColors[1] &&
                             guard < 16 && pool.size() > 1;
              ++guard)
-            k = Random::Range(0, static_cast<int>(pool.size()));
+            k = GameSeeds::decoration.Range(0, static_cast<int>(pool.size()));
         mainColors[static_cast<size_t>(i)] = pool[static_cast<size_t>(k)];
         cuttedColors[static_cast<size_t>(i)] = cutPool[static_cast<size_t>(k)];
         pool.erase(pool.begin() + k);
@@ -65,7 +87,8 @@ void PlayersParentScript::ForceStart() {
         PersScript* r = RunnerUnder(carrierTransform);
         if (!r) continue;
         int n = 0;
-        if (r->PlayAsBot && names.size() > 1) n = Random::Range(1, static_cast<int>(names.size()));
+        if (r->PlayAsBot && names.size() > 1)
+            n = GameSeeds::decoration.Range(1, static_cast<int>(names.size()));
         if (!names.empty()) {
             r->persName = names[static_cast<size_t>(n)];
             names.erase(names.begin() + n);
@@ -143,13 +166,6 @@ void PlayersParentScript::RemoveOneBot() {
         r->followerOffset = glm::vec2(lane.x, lane.y);
         posIndex += 1.0f;
     }
-}
-
-void PlayersParentScript::RemapReferences(const CloneMap& map) {
-    for (auto& h : persScripts) map.Remap(h);
-    map.Remap(gameManager);
-    map.Remap(cameraScript);
-    map.Remap(psContainer);
 }
 
 }  // namespace holdrun

@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/data/Math.h"
+#include "runner/RunnerRef.h"
 
 namespace holdrun {
 
@@ -18,7 +19,7 @@ class PlayersParentScript final : public ComponentOf<PlayersParentScript> {
     static inline Handle<PlayersParentScript> playersParentScript;
 
     // Settings.
-    std::vector<Handle<PersScript>> persScripts;
+    std::vector<RunnerRef> persScripts;
     std::vector<std::string> botsNames{"You", "Pickles", "Gherkin", "Zuke", "Dill", "Cuke", "Brine"};
     std::vector<float> posIndeces{0.0f, 0.0f, -0.5f, -1.0f};
     std::vector<float> interBotDistances{0.0f, 0.0f, 1.2f, 1.2f};
@@ -31,7 +32,7 @@ class PlayersParentScript final : public ComponentOf<PlayersParentScript> {
     float maxBarIndicatorX = 300.0f;
 
     // State.
-    std::vector<Handle<PersScript>> persScriptsSorted;
+    std::vector<RunnerRef> persScriptsSorted;
     std::vector<glm::vec4> mainColors{3, glm::vec4(1.0f)};
     std::vector<glm::vec4> cuttedColors{3, glm::vec4(1.0f)};
     Handle<GameManager> gameManager;
@@ -55,7 +56,7 @@ class PlayersParentScript final : public ComponentOf<PlayersParentScript> {
     void SwitchPersOff(int persIndex);
     void RemoveOneBot();
     void UpdateSortedList() { persScriptsSorted = persScripts; }
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

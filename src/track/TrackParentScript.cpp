@@ -2,9 +2,9 @@
 
 #include "camera/CameraSetter.h"
 #include "camera/CameraSetterManager.h"
-#include "platform/core/Engine.h"
-#include "platform/data/Random.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/core/Engine.h"
+#include "play/GameSeeds.h"
 #include "track/PlayersParentScript.h"
 
 namespace holdrun {
@@ -15,6 +15,30 @@ Transform* ChildNamed(Transform* t, std::string_view name) {
 }
 
 }  // namespace
+
+void TrackParentScript::DescribeFields(FieldVisitor& v) {
+    v.Setting("trackName", trackName);
+    v.Reference("sets", sets);
+    v.Setting("randomChild", randomChild);
+    v.Reference("finishGO", finishGO);
+    v.Setting("trackUVRotation", trackUVRotation);
+    v.Setting("thisWaterLevelY", thisWaterLevelY);
+    v.Setting("lastPartPos", lastPartPos);
+    v.Setting("lastPartRot", lastPartRot);
+    v.Reference("nodesParents", nodesParents);
+    v.Reference("splineComputers", splineComputers);
+    v.Reference("actionsHolders", actionsHolders);
+    v.State("overallTrackLength", overallTrackLength);
+    v.Reference("cameraSetterManager", cameraSetterManager);
+    v.State("bossLevel", bossLevel);
+    v.Reference("playersParentScript", playersParentScript);
+    v.State("zeroUpdate", zeroUpdate);
+    v.State("firstUpdate", firstUpdate);
+    v.State("secondUpdate", secondUpdate);
+    v.State("thirdUpdate", thirdUpdate);
+    v.State("isUpdated", isUpdated);
+    v.State("trackIsReady", trackIsReady);
+}
 
 void TrackParentScript::Awake() {
     trackParentScript = this;
@@ -30,7 +54,8 @@ void TrackParentScript::Start() {
     Transform* t = transform();
     if (randomChild) {
         const int count = t->childCount();
-        for (int i = 1; i < count - 1; ++i) t->GetChild(i)->SetSiblingIndex(Random::Range(1, count - 1));
+        for (int i = 1; i < count - 1; ++i)
+            t->GetChild(i)->SetSiblingIndex(GameSeeds::track.Range(1, count - 1));
     }
     cameraSetterManager = CameraSetterManager::cameraSetterManager;
     playersParentScript = PlayersParentScript::playersParentScript;
@@ -191,13 +216,6 @@ void TrackParentScript::FourthStep() {
             playersParentScript ? playersParentScript.Get() : PlayersParentScript::playersParentScript.Get())
         roster->overallTrackLength = sum - 40.0f;
     trackIsReady = true;
-}
-
-void TrackParentScript::RemapReferences(const CloneMap& map) {
-    for (auto& s : sets) map.Remap(s);
-    map.Remap(finishGO);
-    map.Remap(cameraSetterManager);
-    map.Remap(playersParentScript);
 }
 
 }  // namespace holdrun

@@ -64,7 +64,7 @@ class TrackParentScript final : public ComponentOf<TrackParentScript> {
     void SecondStep();
     void ThirdStep();
     void FourthStep();
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override;
 };
 
 }  // namespace holdrun

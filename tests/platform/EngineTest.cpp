@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/data/Random.h"
 #include "platform/core/Time.h"
+#include "platform/data/Random.h"
 
 using namespace holdrun;
 
@@ -24,7 +24,7 @@ struct Recorder : ComponentOf<Recorder> {
     void LateUpdate() override { g_trace.push_back(label + ".late"); }
     void OnDisable() override { g_trace.push_back(label + ".disable"); }
     void OnDestroy() override { g_trace.push_back(label + ".destroy"); }
-    void RemapReferences(const CloneMap& map) override { map.Remap(target); }
+    void DescribeFields(FieldVisitor& v) override { v.Reference("target", target); }
 };
 
 struct RoutineUser : ComponentOf<RoutineUser> {
@@ -172,24 +172,24 @@ TEST_F(EngineTest, DeactivatingParentDisablesChildrenOnce) {
 }
 
 TEST(RandomTest, RangesAndDeterminism) {
-    Random::InitState(42);
+    RandomStream random(42);
     std::vector<int> first;
     bool sawMin = false;
     for (int i = 0; i < 2000; ++i) {
-        const int v = Random::Range(1, 4);
+        const int v = random.Range(1, 4);
         ASSERT_GE(v, 1);
         ASSERT_LT(v, 4) << "integer ranges exclude the upper bound";
         sawMin |= v == 1;
         if (i < 10) first.push_back(v);
-        const float f = Random::Range(0.05f, 0.1f);
+        const float f = random.Range(0.05f, 0.1f);
         ASSERT_GE(f, 0.05f);
         ASSERT_LE(f, 0.1f);
     }
     EXPECT_TRUE(sawMin);
-    Random::InitState(42);
+    random.InitState(42);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(Random::Range(1, 4), first[static_cast<size_t>(i)]);
-        Random::Range(0.05f, 0.1f);
+        EXPECT_EQ(random.Range(1, 4), first[static_cast<size_t>(i)]);
+        random.Range(0.05f, 0.1f);
     }
-    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_EQ(random.Range(5, 5), 5);
 }

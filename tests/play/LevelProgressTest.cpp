@@ -107,8 +107,8 @@ TEST_F(LevelProgressTest, NextPlaysTheHighestLevelAndRestartFromWinReplaysIt) {
 
 TEST_F(LevelProgressTest, PastTheCycleALevelAlwaysGetsItsSeededTrack) {
     const int levelNumber = kTracks;  // the first level without a track of its own
-    Random::InitState(levelNumber);
-    const int expected = Random::Range(1, kTracks - 1);
+    RandomStream seeded(levelNumber);
+    const int expected = seeded.Range(1, kTracks - 1);
     GameManager& gm = EnterWith({levelNumber, 1, levelNumber, 1});
     EXPECT_EQ(gm.trackIndex, expected);
     WinRace(gm);

@@ -3,10 +3,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "content/RunnerBody.h"
 #include "platform/anim/Animator.h"
-#include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
 #include "render/FrameRenderer.h"
 #include "render/GL.h"
@@ -104,4 +107,83 @@ TEST(RenderGl, ProgramsCompileAsGlslEs300) {
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
+}
+
+// Debug lines: drawn with the scene camera over the scene, only while a source is set, and not
+// counted in the frame's figures. Drawn into an offscreen target so the pixels read back are
+// defined whatever the virtual display does with a hidden window.
+TEST(RenderGl, DebugLinesDrawWithTheSceneCamera) {
+    GlContext gl;
+    if (!gl.context) GTEST_SKIP() << "no OpenGL 3.3 context: " << SDL_GetError();
+    constexpr int kW = 64, kH = 64;
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+
+    render::FrameRenderer renderer;
+    ASSERT_TRUE(renderer.Init());
+    Engine engine;
+    {
+        Engine::BuildScope scope;
+        GameObject* cam = engine.CreateGameObject("Camera");
+        auto* c = cam->AddComponent<Camera>();
+        c->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        cam->transform()->SetPosition({0.0f, 0.0f, -5.0f});  // looking along +z at the origin
+    }
+    engine.onDraw = [&] { renderer.Render(kW, kH); };
+    // The red share of the middle column: one row of red for a horizontal line through the middle.
+    auto redRows = [&] {
+        std::vector<uint8_t> px(static_cast<size_t>(kW * kH * 4));
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        int rows = 0;
+        for (int y = 0; y < kH; ++y) {
+            const uint8_t* p = &px[static_cast<size_t>((y * kW + kW / 2) * 4)];
+            if (p[0] > 200 && p[1] < 50 && p[2] < 50) ++rows;
+        }
+        return rows;
+    };
+
+    engine.Tick(1.0f / 60.0f);
+    const int plainDrawCalls = renderer.lastStats().drawCalls;
+    EXPECT_EQ(redRows(), 0);
+    EXPECT_EQ(renderer.lastDebugLineCount(), 0);
+
+    const struct {
+        const char* name;
+        std::vector<render::DebugLine> lines;
+        int expectedRows;
+    } cases[] = {
+        {"across the view", {{{-10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}}, 1},
+        {"behind the camera", {{{-10.0f, 0.0f, -10.0f}, {10.0f, 0.0f, -10.0f}, {1.0f, 0.0f, 0.0f}}}, 0},
+        {"none this frame", {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.SetDebugLineSource([&](std::vector<render::DebugLine>& out) {
+            EXPECT_TRUE(out.empty()) << "the list is cleared for each frame";
+            out.insert(out.end(), c.lines.begin(), c.lines.end());
+        });
+        engine.Tick(1.0f / 60.0f);
+        EXPECT_EQ(redRows(), c.expectedRows);
+        EXPECT_EQ(renderer.lastDebugLineCount(), static_cast<int>(c.lines.size()));
+        EXPECT_EQ(renderer.lastStats().drawCalls, plainDrawCalls);
+    }
+    renderer.SetDebugLineSource(nullptr);
+    engine.Tick(1.0f / 60.0f);
+    EXPECT_EQ(redRows(), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &fbo);
 }

@@ -3,15 +3,16 @@
 // on the same element.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "platform/core/Engine.h"
+#include "platform/device/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
-#include "platform/device/Input.h"
 #include "platform/ui/Text.h"
 
 using namespace holdrun;
@@ -219,4 +220,71 @@ TEST(RenderInterface, ClickNeedsPressAndReleaseOnTheSameElement) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(exits, 1);  // the area was left once, for the button
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject());
+}
+
+TEST(RenderInterface, LayoutRunsOnlyAfterAChangeAndTheHitTestNeverSeesAStaleOne) {
+    Engine engine;
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<RectTransform>();
+    auto* canvas = root->AddComponent<Canvas>();
+    GameObject* panel = Element("Panel", root->transform());
+    panel->GetComponent<RectTransform>()->Stretch();
+    GameObject* other = Element("Other", root->transform());
+    other->GetComponent<RectTransform>()->Stretch();
+    other->SetActive(false);
+    GameObject* b = Element("Button", panel->transform());
+    auto* rect = b->GetComponent<RectTransform>();
+    rect->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 200.0f});
+    auto* image = b->AddComponent<Image>();
+    const glm::vec2 centre(540.0f, 960.0f), right(890.0f, 960.0f);  // inside the moved button, off its centre
+    auto hit = [&](glm::vec2 p, int w = 1080, int h = 1920) { return EventSystem::RaycastAt(p, w, h); };
+
+    ASSERT_EQ(hit(centre), image);
+    const int passes = canvas->layoutPasses();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(hit(centre), image);
+    canvas->Layout(1080, 1920);
+    EXPECT_EQ(canvas->layoutPasses(), passes) << "nothing changed: the last layout stands";
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec2 probe;
+        bool hits;
+    };
+    const Step steps[] = {
+        {"moved by its anchored position",
+         [&] {
+             rect->SetAnchoredPosition({300.0f, 0.0f});
+         },
+         right, true},
+        {"the old place is empty", [] {}, centre, false},
+        {"scaled down", [&] { b->transform()->SetLocalScale(glm::vec3(0.1f)); }, right, false},
+        {"scaled back", [&] { b->transform()->SetLocalScale(glm::vec3(1.0f)); }, right, true},
+        {"its parent switched off", [&] { panel->SetActive(false); }, right, false},
+        {"its parent switched on", [&] { panel->SetActive(true); }, right, true},
+        {"the image disabled", [&] { image->SetEnabled(false); }, right, false},
+        {"the image enabled", [&] { image->SetEnabled(true); }, right, true},
+        {"moved under a parent that is off", [&] { b->transform()->SetParent(other->transform(), false); },
+         right, false},
+        {"that parent switched on", [&] { other->SetActive(true); }, right, true},
+        {"a wider reference shrinks it off the probe",
+         [&] {
+             canvas->referenceResolution = {4000.0f, 1920.0f};
+         },
+         right, false},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        EXPECT_EQ(hit(s.probe) == image, s.hits) << s.what;
+    }
+    const int before = canvas->layoutPasses();
+    hit(centre, 1920, 1080);
+    EXPECT_EQ(canvas->layoutPasses(), before + 1) << "a new window size lays out again";
+
+    Handle<Image> kept(image);
+    engine.Destroy(b);
+    engine.Tick(1.0f / 60.0f);
+    ASSERT_FALSE(kept);
+    EXPECT_EQ(hit(centre), nullptr) << "a destroyed element is never hit";
+    EXPECT_TRUE(canvas->drawList().empty());
 }

@@ -1,8 +1,11 @@
 // Checks two screenshots of a level, the first frame and a later one, with no reference images:
 // neither is blank, the sky is where the sky belongs and the track where the track belongs, and
 // the player has run forward, which shows as the start platform (the one light blue surface)
-// falling behind the camera.
-//   screenshot_check FIRST.png LATER.png
+// falling behind the camera. A third screenshot of the first frame with the developer panel open
+// shows the panel over the top left and the same race beside and below it.
+//   screenshot_check FIRST.png LATER.png [PANEL.png]
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -90,8 +93,8 @@ std::string Format(const char* label, const Rgb& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: screenshot_check FIRST.png LATER.png\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: screenshot_check FIRST.png LATER.png [PANEL.png]\n");
         return 2;
     }
     const Shot first(argv[1]), later(argv[2]);
@@ -117,5 +120,22 @@ int main(int argc, char** argv) {
                   "the start platform fills %.1f %% of the bottom at first and %.1f %% later", 100.0 * before,
                   100.0 * after);
     Expect(before > 0.1f && after < before * 0.25f, std::string("the player ran forward: ") + buf);
+    if (argc == 4) {
+        const Shot panel(argv[3]);
+        if (!panel.px || panel.w != first.w || panel.h != first.h) {
+            std::fprintf(stderr,
+                         "screenshot_check: cannot read the panel screenshot at the first one's size\n");
+            return 2;
+        }
+        const Rgb window = panel.Mean(0.05f, 0.5f, 0.12f, 0.2f);
+        Expect(Sky(first.Mean(0.05f, 0.5f, 0.12f, 0.2f)) && std::max({window.r, window.g, window.b}) < 0.4f,
+               Format("panel: its dark window over the sky at the top left", window));
+        const Rgb sky = panel.Mean(0.75f, 1.0f, 0.12f, 0.2f);
+        Expect(Sky(sky), Format("panel: sky beside it", sky));
+        const float share = panel.StartPlatformShare();
+        std::snprintf(buf, sizeof buf, "panel: the same first frame below it, start platform %.1f %%",
+                      100.0 * share);
+        Expect(std::abs(share - before) < 0.02f, buf);
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the first level in a virtual display, holding the pointer, and checks the first frame of
-# the level and the frame 120 frames later.
+# the level and the frame 120 frames later, and the first frame again with the developer panel open.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -14,8 +14,9 @@ fi
 # The GL and display libraries keep allocations to the end of the process; they are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 shoot() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --hold
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --hold "${@:3}"
 }
 shoot first.png 1
 shoot later.png 120
-"$check" "$out/first.png" "$out/later.png"
+shoot panel.png 1 --dev-panel
+"$check" "$out/first.png" "$out/later.png" "$out/panel.png"

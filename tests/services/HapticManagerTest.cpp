@@ -3,14 +3,18 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <string_view>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
-#include "platform/device/Haptics.h"
-#include "platform/data/Preferences.h"
-#include "platform/device/RecordingHaptics.h"
 #include "platform/core/Time.h"
+#include "platform/data/Preferences.h"
+#include "platform/device/Haptics.h"
+#include "platform/device/RecordingHaptics.h"
 #include "services/HapticManager.h"
 #include "services/SettingsManager.h"
+#include "services/TuningRows.h"
 
 using namespace holdrun;
 
@@ -150,6 +154,23 @@ TEST_F(HapticManagerTest, SwitchesSurviveARestart) {
     EXPECT_FALSE(HapticManager::VibroEnabled());
 }
 
+TEST_F(HapticManagerTest, TheSoundSwitchGatesEverySourceFromTheStoreOn) {
+    Restart();
+    HapticManager::SetSoundEnabled(false);
+    EXPECT_TRUE(AudioListener::muted());
+    HapticManager::SetSoundEnabled(true);
+    EXPECT_FALSE(AudioListener::muted());
+
+    // A launch with sound switched off is silent from the loading scene's first frame.
+    HapticManager::SetSoundEnabled(false);
+    Restart();
+    AudioListener::SetMuted(false);
+    Engine engine;
+    engine.CreateGameObject("Device Services")->AddComponent<HapticManager>();
+    EXPECT_TRUE(AudioListener::muted());
+    AudioListener::SetMuted(false);
+}
+
 TEST_F(HapticManagerTest, FirstLaunchWritesTheTuningDefaultsOnce) {
     Restart();
     EXPECT_TRUE(SettingsManager::WriteFirstLaunchDefaults());
@@ -221,4 +242,58 @@ TEST_F(HapticManagerTest, TheTuningPanelKeepsItsValuesInBounds) {
     EXPECT_EQ(Preferences::GetInt("Max Speed", 0), 10);
     panel->SetDefaultSetting();
     EXPECT_EQ(Preferences::GetInt("Max Speed", 0), 120) << "the third tap writes the defaults";
+}
+
+TEST_F(HapticManagerTest, TheDeveloperPanelHasARowForEveryTunedValueAndNoneIsStuck) {
+    Restart();
+    ASSERT_TRUE(SettingsManager::WriteFirstLaunchDefaults());
+    TuningRows tuning;
+    tuning.Refresh();
+    const auto& rows = tuning.rows();
+    ASSERT_EQ(rows.size(), SettingsManager::Defaults().size() - 1) << "every default but the stepped level";
+    auto find = [&](std::string_view name) -> const TuningRow* {
+        for (const TuningRow& r : rows)
+            if (r.name == name) return &r;
+        return nullptr;
+    };
+    EXPECT_EQ(find("Level"), nullptr);
+    for (const TuningRow& r : rows) {
+        SCOPED_TRACE(std::string(r.name));
+        if (r.kind == ETuningRowKind::Slider) {
+            EXPECT_LT(r.minValue, r.maxValue) << "a slider that cannot move";
+        }
+    }
+    const struct {
+        const char* name;
+        ETuningRowKind kind;
+        int minValue, maxValue;
+    } expected[] = {
+        {"ScreenShots", ETuningRowKind::Toggle, 0, 1},
+        {"Haptic By Step", ETuningRowKind::Toggle, 0, 1},
+        {"Max Speed", ETuningRowKind::Slider, 60, 180},
+        {"Time Scale", ETuningRowKind::Slider, 50, 150},
+        {"Hit Haptic Intensity", ETuningRowKind::Slider, 0, 100},
+        {"Slice Haptic Sharpness", ETuningRowKind::Slider, 0, 100},  // stored 0, still a percentage
+        {"Saw Haptic Duration", ETuningRowKind::Slider, 0, 100},
+        {"Start Setting", ETuningRowKind::Free, 0, 0},  // stored 0: v +- v/2 would pin it
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        const TuningRow* r = find(e.name);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->kind, e.kind);
+        EXPECT_EQ(r->minValue, e.minValue);
+        EXPECT_EQ(r->maxValue, e.maxValue);
+    }
+
+    // A value set from the panel is saved as the game saves it, and the rows made on the next
+    // opening centre on it.
+    Engine engine;
+    auto* panel = engine.CreateGameObject("Developer Panel")->AddComponent<SettingsManager>();
+    panel->SetSliderValue("Max Speed", 150.0f);
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("Max Speed", 0), 150);
+    tuning.Refresh();
+    EXPECT_EQ(find("Max Speed")->minValue, 75);
+    EXPECT_EQ(find("Max Speed")->maxValue, 225);
 }

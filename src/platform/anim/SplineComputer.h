@@ -1,8 +1,8 @@
 #pragma once
 // A path in the scene: its control points are the children of a nodes object, so moving that
 // object moves the path. Rebuild() re-reads the nodes; evaluation never allocates.
-#include "platform/core/Component.h"
 #include "platform/anim/Spline.h"
+#include "platform/core/Component.h"
 
 namespace holdrun {
 
@@ -15,7 +15,10 @@ class SplineComputer final : public ComponentOf<SplineComputer> {
     const Spline& spline() const { return path; }
     float CalculateLength() const { return path.GetLength(); }
     SplineSample EvaluateAtDistance(float distance) const { return path.EvaluateAtDistance(distance); }
-    void RemapReferences(const CloneMap& map) override { map.Remap(nodesParent); }
+    void DescribeFields(FieldVisitor& v) override {
+        v.Reference("nodesParent", nodesParent);
+        v.Setting("normalizeY", normalizeY);
+    }
 
   private:
     Spline path;
@@ -32,7 +35,12 @@ class SplineFollower final : public ComponentOf<SplineFollower> {
     void SetDistance(float d) { distance = d; }
     void FollowNow();  // places the object at once
     SplineSample lastSample{};
-    void RemapReferences(const CloneMap& map) override { map.Remap(spline); }
+    void DescribeFields(FieldVisitor& v) override {
+        v.Reference("spline", spline);
+        v.State("distance", distance);
+        v.Setting("offset", offset);
+        v.Setting("applyRotation", applyRotation);
+    }
 };
 
 // Places an object on a path once (markers, the finish), with a rotation offset in degrees.
@@ -43,7 +51,11 @@ class SplinePositioner final : public ComponentOf<SplinePositioner> {
     glm::vec3 rotationOffset{0.0f};
 
     void Rebuild();
-    void RemapReferences(const CloneMap& map) override { map.Remap(spline); }
+    void DescribeFields(FieldVisitor& v) override {
+        v.Reference("spline", spline);
+        v.Setting("distance", distance);
+        v.Setting("rotationOffset", rotationOffset);
+    }
 };
 
 }  // namespace holdrun

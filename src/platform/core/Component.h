@@ -1,10 +1,12 @@
 #pragma once
 // Components live on game objects. A Behaviour can be enabled and disabled and receives the frame
 // hooks; every hook runs in creation order so a run with the same input is the same run.
-#include <unordered_map>
+#include <type_traits>
 
 #include "platform/core/Fields.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Object.h"
+#include "platform/core/TypeName.h"
 
 namespace holdrun {
 
@@ -14,27 +16,14 @@ class Collider;
 class Routine;
 struct Collision;
 
-// Maps objects of a copied tree to their copies, so references inside the tree follow the copy.
-class CloneMap {
-  public:
-    void Add(const Object* original, Object* copy) { map[original] = copy; }
-    template <class T>
-    void Remap(Handle<T>& handle) const {
-        T* target = handle.Get();
-        if (!target) return;
-        auto it = map.find(static_cast<const Object*>(target));
-        if (it != map.end()) handle = static_cast<T*>(it->second);
-    }
-    template <class T>
-    void Remap(T*& pointer) const {
-        if (!pointer) return;
-        auto it = map.find(static_cast<const Object*>(pointer));
-        if (it != map.end()) pointer = static_cast<T*>(it->second);
-    }
-
-  private:
-    std::unordered_map<const Object*, Object*> map;
-};
+// One address per component kind: typed lookups compare it instead of walking RTTI.
+using ComponentTypeId = const void*;
+template <class T>
+inline constexpr char kComponentTypeTag = 0;
+template <class T>
+constexpr ComponentTypeId ComponentTypeIdOf() {
+    return &kComponentTypeTag<T>;
+}
 
 class Component : public Object {
   public:
@@ -48,12 +37,18 @@ class Component : public Object {
     // One-time set-up, when the object is first active (or when the scene finishes building).
     virtual void Awake() {}
     virtual void OnDestroy() {}
-    // Copies this component for a copy of its object tree; references are remapped afterwards.
+    // Copies this component for a copy of its object tree: the copy constructor carries settings
+    // and state, then the engine points the references that `DescribeFields` lists into the copy.
     virtual Component* CloneComponent() const = 0;
-    virtual void RemapReferences(const CloneMap&) {}
-    // Lists the component's fields with their roles (see Fields.h).
+    // Lists the component's fields with their roles (see Fields.h); the one list of them.
     virtual void DescribeFields(FieldVisitor&) {}
+    // Lists the methods a clip event may call by name (see Methods.h).
+    virtual void DescribeMethods(MethodVisitor&) {}
+    // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
+    virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
+    // Whether this component is of the kind `id` names (its own or a base declared as a kind).
+    virtual bool IsKindOf(ComponentTypeId) const { return false; }
 
   private:
     friend class GameObject;
@@ -102,11 +97,41 @@ class Behaviour : public Component {
     int tickIndex = -1;  // position in the engine's creation-ordered list
 };
 
-// Gives a component its copy operation from its copy constructor.
+// Makes `Self` a kind that typed lookups find by its id; subclasses answer for it too. Base
+// classes that are looked up (graphics, renderers) derive through this; leaves use ComponentOf.
+template <class Self, class Base>
+class ComponentKind : public Base {
+  public:
+    using KindSelf = Self;
+    bool IsKindOf(ComponentTypeId id) const override {
+        return id == ComponentTypeIdOf<Self>() || Base::IsKindOf(id);
+    }
+};
+
+// Gives a component its copy operation from its copy constructor, and its kind.
 template <class Derived, class Base = Behaviour>
-class ComponentOf : public Base {
+class ComponentOf : public ComponentKind<Derived, Base> {
   public:
     Component* CloneComponent() const override { return new Derived(static_cast<const Derived&>(*this)); }
+    std::string_view TypeName() const override { return TypeNameOf<Derived>(); }
 };
+
+// `c` as a T, or nullptr. Kinds are checked by id; other types (interfaces, subclasses that did
+// not declare themselves a kind) fall back to dynamic_cast.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (std::is_same_v<T, Behaviour>) {
+        return c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+    } else if constexpr (requires { typename T::KindSelf; }) {
+        if constexpr (std::is_same_v<typename T::KindSelf, T>)
+            return c->IsKindOf(ComponentTypeIdOf<T>()) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 }  // namespace holdrun

@@ -1,7 +1,12 @@
 #include "platform/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
@@ -12,25 +17,18 @@ namespace holdrun {
 namespace {
 
 Engine* g_engine = nullptr;
-int64_t g_physicsSteps = 0;
 // The routine being resumed (a stack across nested starts) and those asked to stop meanwhile.
 std::vector<void*> g_running;
 std::vector<void*> g_stopRequested;
 
 constexpr float kMaxFrameDelta = 1.0f / 3.0f;  // a long hitch must not run hundreds of steps
-constexpr float kMinFixedStep = 1e-4f;
-constexpr int kMaxStepsPerFrame = 16;
 
 }  // namespace
 
 Engine::Engine() : physics(std::make_unique<PhysicsWorld>()) {
     assert(!g_engine && "one engine at a time");
     g_engine = this;
-    Time::scaledDelta = Time::realDelta = Time::scaledTime = Time::realTime = 0.0f;
-    Time::scale = 1.0f;
-    Time::fixedDelta = 0.02f;
-    Time::frames = 0;
-    Time::inFixed = false;
+    Time::Reset();
     Input::Reset();
 }
 
@@ -42,6 +40,7 @@ Engine::~Engine() {
     building = 1;
     for (auto& o : objects) o->destroyQueued = true;
     objects.clear();
+    graveyard.clear();
     g_engine = nullptr;
 }
 
@@ -93,13 +92,15 @@ void Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::UnloadScene() {
+    FlushDestroys();  // what was asked to go goes with its hooks, persistent or not
     std::vector<GameObject*> roots;
     for (const auto& o : objects)
         if (!o->transform()->parent() && !o->persistent) roots.push_back(o.get());
     for (GameObject* r : roots) DestroyNow(r);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    Bury();
     destroyQueue.clear();
     componentDestroyQueue.clear();
+    graveyard.clear();
     asyncLoad.reset();
 }
 
@@ -115,8 +116,8 @@ void Engine::FinishBuild() {
     if (building > 0) return;
     // Awake and enable in creation order, now that the builder has filled in every setting.
     for (size_t i = 0; i < pendingActivation.size(); ++i) {
-        Component* c = pendingActivation[i];
-        if (c->destroyQueued || !c->gameObject()->activeInHierarchy()) continue;
+        Component* c = pendingActivation[i].Get();
+        if (!c || c->destroyQueued || !c->gameObject()->activeInHierarchy()) continue;
         Activate(c);
     }
     pendingActivation.clear();
@@ -131,8 +132,63 @@ GameObject* Engine::CreateGameObject(std::string objectName, Transform* parent) 
 
 namespace {
 
+// Objects of a copied tree and their copies, so references inside the tree follow the copy.
+class CloneMap {
+  public:
+    void Add(const Object* original, Object* copy) { map[original] = copy; }
+    Object* Find(const Object* original) const {
+        auto it = map.find(original);
+        return it == map.end() ? nullptr : it->second;
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> map;
+};
+
+struct ComponentCopy {
+    const Component* original;
+    Component* copy;
+    std::vector<detail::CopiedHandle> copiedHandles;  // audited copies only
+};
+
+class RemapVisitor final : public FieldVisitor {
+  public:
+    RemapVisitor(const CloneMap& cloneMap, std::vector<const void*>* visitedOut)
+        : map(cloneMap), visited(visitedOut) {}
+    void VisitReference(std::string_view, HandleRef ref) override {
+        if (visited) visited->push_back(ref.Address());
+        if (Object* copy = map.Find(ref.Get())) ref.Set(copy);
+    }
+
+  private:
+    const CloneMap& map;
+    std::vector<const void*>* visited;
+};
+
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const char* mangled = typeid(c).name();
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
+    return status == 0 && plain ? plain.get() : mangled;
+}
+
+// A handle the copy constructor carried over that the description did not list, still pointing
+// into the original tree: the copy would act on the original.
+void AuditCopy(const ComponentCopy& c, const CloneMap& map, const std::vector<const void*>& visited) {
+    for (const detail::CopiedHandle& h : c.copiedHandles) {
+        if (std::find(visited.begin(), visited.end(), h.address) != visited.end()) continue;
+        if (!map.Find(h.get(h.address))) continue;
+        const std::string type = TypeName(*c.copy);
+        Log::Once(ELogLevel::Error, "copy-audit:" + type, "Engine",
+                  "a copy of " + type + " on \"" + c.original->gameObject()->GetName() +
+                      "\" keeps a reference into the original; list it in DescribeFields");
+        return;
+    }
+}
+
 GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, CloneMap& map,
-                     std::vector<std::pair<const Component*, Component*>>& pairs) {
+                     std::vector<ComponentCopy>& copies, bool audit) {
     GameObject* dst = engine.CreateGameObject(src.GetName(), nullptr);
     map.Add(&src, dst);
     map.Add(src.transform(), dst->transform());
@@ -145,10 +201,13 @@ GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, C
     if (parent) dt->SetParent(parent, false);
     for (size_t i = 1; i < src.GetComponents().size(); ++i) {
         const Component* c = src.GetComponents()[i].get();
-        pairs.emplace_back(c, c->CloneComponent());
-        map.Add(c, pairs.back().second);
+        ComponentCopy& entry = copies.emplace_back(ComponentCopy{c, nullptr, {}});
+        if (audit) detail::copiedHandles = &entry.copiedHandles;
+        entry.copy = c->CloneComponent();
+        detail::copiedHandles = nullptr;
+        map.Add(c, entry.copy);
     }
-    for (Transform* child : st->GetChildren()) CopyTree(engine, *child->gameObject(), dt, map, pairs);
+    for (Transform* child : st->GetChildren()) CopyTree(engine, *child->gameObject(), dt, map, copies, audit);
     return dst;
 }
 
@@ -156,17 +215,20 @@ GameObject* CopyTree(Engine& engine, const GameObject& src, Transform* parent, C
 
 GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::vector<ComponentCopy> copies;
     ++building;  // the copy wakes once it is whole
-    GameObject* root = CopyTree(*this, original, parent, map, pairs);
+    GameObject* root = CopyTree(*this, original, parent, map, copies, auditCopies);
     root->active = original.active;
     // Children keep their own active flags.
-    for (auto& pair : pairs) pair.second->RemapReferences(map);
-    for (auto& [src, copy] : pairs) {
-        Object* owner = const_cast<GameObject*>(src->gameObject());
-        map.Remap(owner);
-        static_cast<GameObject*>(owner)->Attach(copy);
+    std::vector<const void*> visited;
+    for (ComponentCopy& c : copies) {
+        visited.clear();
+        RemapVisitor remap(map, auditCopies ? &visited : nullptr);
+        c.copy->DescribeFields(remap);
+        if (auditCopies) AuditCopy(c, map, visited);
     }
+    for (ComponentCopy& c : copies)
+        static_cast<GameObject*>(map.Find(c.original->gameObject()))->Attach(c.copy);
     // Copy the inner active flags after attaching, so activation sees the final tree.
     std::vector<std::pair<const Transform*, Transform*>> walk{{original.transform(), root->transform()}};
     while (!walk.empty()) {
@@ -175,6 +237,7 @@ GameObject* Engine::Instantiate(const GameObject& original, Transform* parent) {
         if (d != root->transform()) d->gameObject()->active = s->gameObject()->activeSelf();
         for (int i = 0; i < s->childCount(); ++i) walk.emplace_back(s->GetChild(i), d->GetChild(i));
     }
+    root->RefreshHierarchyActive(true);
     --building;
     FinishBuild();
     return root;
@@ -191,6 +254,10 @@ GameObject* Engine::Instantiate(const GameObject& original, const glm::vec3& pos
 }
 
 void Engine::OnAttached(Component* component) {
+    if (component->gameObject()->destroyed) {
+        component->destroyQueued = true;  // goes with its object, no hooks
+        return;
+    }
     if (!component->IsBehaviour()) return;
     auto* b = static_cast<Behaviour*>(component);
     b->tickIndex = static_cast<int>(behaviours.size());
@@ -199,7 +266,7 @@ void Engine::OnAttached(Component* component) {
 
 void Engine::Activate(Component* c) {
     if (building > 0) {
-        pendingActivation.push_back(c);
+        pendingActivation.emplace_back(c);
         return;
     }
     if (c->destroyQueued) return;
@@ -228,13 +295,13 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyQueued || component == component->transform()) return;
     component->destroyQueued = true;
-    componentDestroyQueue.push_back(component);
+    componentDestroyQueue.emplace_back(component);
 }
 
 void Engine::DestroyImmediate(GameObject* object) {
-    if (!object) return;
+    if (!object || object->destroyed) return;
     DestroyNow(object);
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
+    if (destroying == 0) Bury();  // else the outer destroy buries the lot together
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object) {
@@ -248,7 +315,13 @@ GameObject* Engine::Find(std::string_view objectName) const {
     return nullptr;
 }
 
+void Engine::GetRootObjects(std::vector<GameObject*>& out) const {
+    for (const auto& o : objects)
+        if (!o->destroyQueued && !o->transform()->parent()) out.push_back(o.get());
+}
+
 void Engine::DestroyNow(GameObject* object) {
+    if (object->destroyed) return;
     std::vector<GameObject*> subtree;
     std::vector<Transform*> stack{object->transform()};
     while (!stack.empty()) {
@@ -258,13 +331,18 @@ void Engine::DestroyNow(GameObject* object) {
         for (Transform* c : t->GetChildren()) stack.push_back(c);
     }
     const bool wasActive = object->activeInHierarchy();
+    ++destroying;
     for (GameObject* go : subtree) {
+        if (go->destroyed) continue;  // a hook above destroyed it at once
         go->destroyQueued = true;
+        go->destroyed = true;
         const bool active = wasActive && go->activeInHierarchy();
-        for (const auto& c : go->components) {
+        // By index: a hook may add a component here.
+        for (size_t i = 0; i < go->components.size(); ++i) {
+            Component* c = go->components[i].get();
             c->destroyQueued = true;
             if (c->IsBehaviour()) {
-                auto* b = static_cast<Behaviour*>(c.get());
+                auto* b = static_cast<Behaviour*>(c);
                 StopRoutines(b);
                 if (active && b->awoken && b->enabled) b->OnDisable();
                 if (b->tickIndex >= 0) behaviours[static_cast<size_t>(b->tickIndex)] = nullptr;
@@ -274,13 +352,26 @@ void Engine::DestroyNow(GameObject* object) {
             if (c->awoken) c->OnDestroy();
         }
     }
+    --destroying;
     object->transform()->DetachFromParent();
+    GameObject::MarkStructureChanged();
+}
+
+void Engine::Bury() {
+    // Handles to the dead read as empty from here; the memory waits in the graveyard.
+    for (auto& o : objects) {
+        if (!o->destroyed) continue;
+        for (auto& c : o->components) c->Retire();
+        o->Retire();
+        graveyard.push_back(std::move(o));
+    }
+    std::erase(objects, nullptr);
 }
 
 void Engine::FlushDestroys() {
     for (size_t i = 0; i < componentDestroyQueue.size(); ++i) {
-        Component* c = componentDestroyQueue[i];
-        GameObject* go = c->gameObject();
+        Component* c = componentDestroyQueue[i].Get();
+        GameObject* go = c ? c->gameObject() : nullptr;
         if (!go || go->destroyQueued) continue;
         if (c->IsBehaviour()) {
             auto* b = static_cast<Behaviour*>(c);
@@ -291,13 +382,14 @@ void Engine::FlushDestroys() {
         }
         if (c->awoken) c->OnDestroy();
         std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        GameObject::MarkStructureChanged();
     }
     componentDestroyQueue.clear();
-    if (!destroyQueue.empty()) {
-        for (size_t i = 0; i < destroyQueue.size(); ++i) DestroyNow(destroyQueue[i]);
-        destroyQueue.clear();
-        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o->destroyQueued; });
-    }
+    for (size_t i = 0; i < destroyQueue.size(); ++i)
+        if (GameObject* go = destroyQueue[i].Get()) DestroyNow(go);
+    destroyQueue.clear();
+    Bury();
+    graveyard.clear();  // nothing of the frame is on the stack any more
     if (behavioursDirty) {
         std::erase(behaviours, nullptr);
         for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->tickIndex = static_cast<int>(i);
@@ -329,7 +421,8 @@ void Engine::Resume(RoutineEntry& entryRef) {
         entry.handle = {};
         return;
     }
-    entry.suspendFrame = h.promise().wait == ERoutineWait::PhysicsStep ? g_physicsSteps : Time::frameCount();
+    entry.suspendFrame =
+        h.promise().wait == ERoutineWait::PhysicsStep ? Time::physicsStepCount() : Time::frameCount();
 }
 
 void Engine::StopRoutines(const Behaviour* owner) {
@@ -362,7 +455,7 @@ void Engine::ResumeRoutines(bool endOfFrame, bool physics) {
         auto& p = r.handle.promise();
         bool ready = false;
         if (physics) {
-            ready = p.wait == ERoutineWait::PhysicsStep && g_physicsSteps > r.suspendFrame;
+            ready = p.wait == ERoutineWait::PhysicsStep && Time::physicsStepCount() > r.suspendFrame;
         } else if (endOfFrame) {
             ready = p.wait == ERoutineWait::EndOfFrame;
         } else if (Time::frameCount() > r.suspendFrame) {
@@ -372,10 +465,10 @@ void Engine::ResumeRoutines(bool endOfFrame, bool physics) {
                     ready = true;
                     break;
                 case ERoutineWait::Seconds:
-                    ready = Time::time() >= p.until;
+                    ready = Time::timeTicks() >= p.until;
                     break;
                 case ERoutineWait::RealSeconds:
-                    ready = Time::unscaledTime() >= p.until;
+                    ready = Time::unscaledTimeTicks() >= p.until;
                     break;
                 case ERoutineWait::Condition:
                     ready = !p.condition || p.condition();
@@ -393,8 +486,8 @@ void detail::WaitAwaiter::await_suspend(Routine::HandleType h) {
     auto& p = h.promise();
     p.wait = kind;
     p.condition = std::move(condition);
-    if (kind == ERoutineWait::Seconds) p.until = Time::time() + amount;
-    if (kind == ERoutineWait::RealSeconds) p.until = Time::unscaledTime() + amount;
+    if (kind == ERoutineWait::Seconds) p.until = Time::timeTicks() + Time::ToTicks(amount);
+    if (kind == ERoutineWait::RealSeconds) p.until = Time::unscaledTimeTicks() + Time::ToTicks(amount);
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -403,14 +496,10 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 // ---- the frame ----
 
-void Engine::RunPhysics(float scaledDelta) {
-    const float step = std::max(Time::fixedDelta, kMinFixedStep);
-    if (Time::scale <= 0.0f) return;
-    physicsAccumulator += scaledDelta;
-    int steps = 0;
-    while (physicsAccumulator + 1e-6f >= step && steps < kMaxStepsPerFrame) {
-        physicsAccumulator -= step;
-        ++steps;
+void Engine::RunPhysics() {
+    const float step = Time::fixedDelta;
+    const int due = Time::clock.TakeSteps(Time::fixedStep);
+    for (int s = 0; s < due; ++s) {
         Time::inFixed = true;
         const size_t n = behaviours.size();
         for (size_t i = 0; i < n; ++i) {
@@ -419,11 +508,10 @@ void Engine::RunPhysics(float scaledDelta) {
         }
         physics->Step(step);  // contact calls come out of it
         if (onPhysicsStep) onPhysicsStep(step);
-        ++g_physicsSteps;
+        ++Time::clock.physicsSteps;
         Time::inFixed = false;
         ResumeRoutines(false, true);
     }
-    if (steps == kMaxStepsPerFrame) physicsAccumulator = 0.0f;
 }
 
 void Engine::RunStartAndUpdate() {
@@ -474,14 +562,11 @@ void Engine::DoQuit() {
 
 void Engine::Tick(float realDeltaSeconds) {
     if (quitting) return;
-    float real = std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.0f, kMaxFrameDelta) : 0.0f;
-    Time::realDelta = real;
-    Time::scaledDelta = real * Time::scale;
-    Time::realTime += real;
-    Time::scaledTime += Time::scaledDelta;
-    ++Time::frames;
+    const float real =
+        std::isfinite(realDeltaSeconds) ? std::clamp(realDeltaSeconds, 0.0f, kMaxFrameDelta) : 0.0f;
+    Time::BeginFrame(Time::ToTicks(real));
 
-    RunPhysics(Time::scaledDelta);
+    RunPhysics();
     Input::ApplyQueued();
     RunStartAndUpdate();
     ResumeRoutines(false, false);
@@ -500,13 +585,6 @@ void Engine::Tick(float realDeltaSeconds) {
         asyncLoad->isDone = true;
     }
     if (load >= 0) LoadSceneNow(load);
-}
-
-void Time::SetTimeScale(float s) {
-    scale = std::isfinite(s) ? std::max(0.0f, s) : 1.0f;
-}
-void Time::SetFixedDeltaTime(float seconds) {
-    fixedDelta = std::isfinite(seconds) && seconds > kMinFixedStep ? seconds : kMinFixedStep;
 }
 
 }  // namespace holdrun

@@ -60,10 +60,14 @@ class Engine {
                             Transform* parent = nullptr);
     void Destroy(GameObject* object);
     void Destroy(Component* component);
+    // Runs the destroy hooks now and empties every handle to the tree; its memory is freed in the
+    // frame's destroy flush, so code of the tree still on the stack (a routine, a hook, an event
+    // callback) never runs on freed memory.
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
 
-    GameObject* Find(std::string_view objectName) const;  // active objects only
+    GameObject* Find(std::string_view objectName) const;       // active objects only
+    void GetRootObjects(std::vector<GameObject*>& out) const;  // live roots, in creation order
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (const auto& o : objects) {
@@ -80,9 +84,18 @@ class Engine {
     std::function<void()> onDraw;                   // the window's renderer
     std::function<void(float step)> onPhysicsStep;  // the physics world, after the fixed updates
     std::function<void()> onApplicationQuit;        // game-level quit hooks registered by content
+    // Each copy checks that its components' descriptions list every reference the copy
+    // constructor carried into the original tree (one log line per component type otherwise).
+#ifdef NDEBUG
+    bool auditCopies = false;
+#else
+    bool auditCopies = true;
+#endif
 
     PhysicsWorld& physicsWorld() const { return *physics; }  // a fresh one for every scene
-    size_t objectCount() const { return objects.size(); }
+    size_t objectCount() const {
+        return objects.size();
+    }
     size_t routineCount() const;
 
     // Engine internals used by components.
@@ -104,7 +117,7 @@ class Engine {
         int64_t suspendFrame;
     };
 
-    void RunPhysics(float scaledDelta);
+    void RunPhysics();
     void RunStartAndUpdate();
     void RunLateUpdate();
     void RunAnimation();
@@ -112,6 +125,7 @@ class Engine {
     void Resume(RoutineEntry& entry);
     void FlushDestroys();
     void DestroyNow(GameObject* object);
+    void Bury();
     void UnloadScene();
     void FinishBuild();
     void DoQuit();
@@ -120,19 +134,20 @@ class Engine {
     std::unique_ptr<PhysicsWorld> physics;  // outlives the objects, whose colliders leave it
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Behaviour*> behaviours;  // creation order; destroyed ones are nulled, then compacted
-    std::vector<Component*> pendingActivation;
-    std::vector<GameObject*> destroyQueue;
-    std::vector<Component*> componentDestroyQueue;
+    std::vector<Handle<Component>> pendingActivation;
+    std::vector<Handle<GameObject>> destroyQueue;
+    std::vector<Handle<Component>> componentDestroyQueue;
+    std::vector<std::unique_ptr<GameObject>> graveyard;  // destroyed, handles empty, memory not yet freed
     std::vector<RoutineEntry> routines;
     std::shared_ptr<AsyncSceneLoad> asyncLoad;
     int requestedScene = -1;
     int activeScene = -1;
     int loadCount = 0;
     int building = 0;
+    int destroying = 0;  // destroy hooks on the stack
     bool behavioursDirty = false;
     bool quitting = false;
     bool quitPending = false;
-    float physicsAccumulator = 0.0f;
 };
 
 }  // namespace holdrun

@@ -1,8 +1,10 @@
 #pragma once
-// Static multicast events. A subscription is scoped: dropping it unsubscribes, and it outlives
-// the event safely.
+// Multicast events. A subscription is scoped: dropping it unsubscribes, and it outlives the event
+// safely. An event belongs to its owner: a copy of it (a copied component) starts with no
+// subscribers, and a callback may destroy the owner while the event is being invoked.
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace holdrun {
@@ -36,6 +38,15 @@ class Event {
   public:
     using Callback = std::function<void(Args...)>;
 
+    Event() = default;
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }  // each keeps its own subscribers
+    Event(Event&& o) noexcept : state(std::exchange(o.state, std::make_shared<State>())) {}
+    Event& operator=(Event&& o) noexcept {
+        if (this != &o) state = std::exchange(o.state, std::make_shared<State>());
+        return *this;
+    }
+
     [[nodiscard]] Subscription Subscribe(Callback callback) {
         const uint64_t id = ++state->nextId;
         state->entries.push_back({id, std::make_shared<Callback>(std::move(callback))});
@@ -50,14 +61,16 @@ class Event {
     }
 
     void Invoke(Args... args) {
+        // Held here: a callback may destroy the event's owner, and with it this event.
+        const std::shared_ptr<State> s = state;
         // Index loop: a callback may subscribe or unsubscribe while we walk.
-        const size_t n = state->entries.size();
-        for (size_t i = 0; i < n && i < state->entries.size(); ++i) {
-            if (std::shared_ptr<Callback> cb = state->entries[i].callback) (*cb)(args...);
+        const size_t n = s->entries.size();
+        for (size_t i = 0; i < n && i < s->entries.size(); ++i) {
+            if (std::shared_ptr<Callback> cb = s->entries[i].callback) (*cb)(args...);
         }
-        if (state->dirty) {
-            std::erase_if(state->entries, [](const Entry& e) { return !e.callback; });
-            state->dirty = false;
+        if (s->dirty) {
+            std::erase_if(s->entries, [](const Entry& e) { return !e.callback; });
+            s->dirty = false;
         }
     }
 

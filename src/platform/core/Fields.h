@@ -3,6 +3,8 @@
 // (settings and state are copied, references are remapped to the copy), the clip player (which
 // animates fields by name), the developer panel. A component lists its fields once, in
 // `DescribeFields`, each marked with its role.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,21 +21,22 @@ enum class EFieldRole {
 };
 
 // A handle seen without its type, so a visitor can remap it. `Set` is only ever given an object of
-// the handle's own type (the copy of the object it pointed to).
+// the handle's own type (the copy of the object it pointed to). The handle's type may be one only
+// declared where the description is written.
 class HandleRef {
   public:
     template <class T>
-    explicit HandleRef(Handle<T>& h)
-        : target(&h),
-          get([](void* p) -> Object* { return static_cast<Handle<T>*>(p)->Get(); }),
-          set([](void* p, Object* o) { *static_cast<Handle<T>*>(p) = static_cast<T*>(o); }) {}
-    Object* Get() const { return get(target); }
-    void Set(Object* o) const { set(target, o); }
+    explicit HandleRef(Handle<T>& h) : slot(&h.slot), generation(&h.generation) {}
+    Object* Get() const { return Object::Resolve(*slot, *generation); }
+    void Set(const Object* o) const {
+        *slot = o ? o->GetSlot() : 0;
+        *generation = o ? o->GetGeneration() : 0;
+    }
+    const void* Address() const { return slot; }  // which member this is
 
   private:
-    void* target;
-    Object* (*get)(void*);
-    void (*set)(void*, Object*);
+    uint32_t* slot;
+    uint32_t* generation;
 };
 
 class FieldVisitor {
@@ -42,7 +45,9 @@ class FieldVisitor {
     virtual void Visit(std::string_view /*name*/, EFieldRole, bool&) {}
     virtual void Visit(std::string_view /*name*/, EFieldRole, int&) {}
     virtual void Visit(std::string_view /*name*/, EFieldRole, float&) {}
+    virtual void Visit(std::string_view /*name*/, EFieldRole, glm::vec2&) {}
     virtual void Visit(std::string_view /*name*/, EFieldRole, glm::vec3&) {}
+    virtual void Visit(std::string_view /*name*/, EFieldRole, glm::vec4&) {}
     virtual void Visit(std::string_view /*name*/, EFieldRole, glm::quat&) {}
     virtual void Visit(std::string_view /*name*/, EFieldRole, std::string&) {}
     virtual void VisitReference(std::string_view /*name*/, HandleRef) {}
@@ -62,6 +67,10 @@ class FieldVisitor {
     }
     template <class T>
     void Reference(std::string_view name, std::vector<Handle<T>>& handles) {
+        for (Handle<T>& h : handles) VisitReference(name, HandleRef(h));
+    }
+    template <class T, size_t N>
+    void Reference(std::string_view name, std::array<Handle<T>, N>& handles) {
         for (Handle<T>& h : handles) VisitReference(name, HandleRef(h));
     }
 };

@@ -14,22 +14,28 @@ GameObject::GameObject(std::string objectName) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transformComponent; t; t = t->parent())
-        if (!t->gameObject()->active) return false;
-    return true;
-}
-
 void GameObject::SetActive(bool value) {
     if (active == value) return;
     const bool wasActive = activeInHierarchy();
     active = value;
+    MarkStructureChanged();
+    RefreshHierarchyActive();
     PropagateActivation(wasActive);
+}
+
+void GameObject::RefreshHierarchyActive(bool force) {
+    const Transform* p = transformComponent->parent();
+    const bool now = active && (!p || p->gameObject()->hierarchyActive);
+    if (now == hierarchyActive && !force) return;
+    hierarchyActive = now;
+    for (Transform* child : transformComponent->GetChildren())
+        child->gameObject()->RefreshHierarchyActive(force);
 }
 
 void GameObject::Attach(Component* c) {
     c->owner = this;
     components.emplace_back(c);
+    MarkStructureChanged();
     if (!Engine::Exists()) return;
     Engine::Get().OnAttached(c);
     if (activeInHierarchy()) Engine::Get().Activate(c);

@@ -23,8 +23,14 @@ class GameObject final : public Object {
     void SetLayer(int l) { objectLayer = l; }
 
     bool activeSelf() const { return active; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return hierarchyActive; }
     void SetActive(bool value);
+
+    // Counts changes that a layout over the tree depends on: parents, sibling order, activity,
+    // components added or removed, enabled flags and watched scales. A layout that remembers the
+    // count can tell whether it is still valid without walking the tree.
+    static uint64_t structureVersion() { return structureCounter; }
+    static void MarkStructureChanged() { ++structureCounter; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -34,9 +40,13 @@ class GameObject final : public Object {
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (std::is_same_v<T, Transform>) {
+            return transformComponent;
+        } else {
+            for (const auto& c : components)
+                if (T* t = ComponentCast<T>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -53,14 +63,21 @@ class GameObject final : public Object {
     friend class Transform;
     void Attach(Component* c);
     void PropagateActivation(bool wasActive);
+    // Brings the cached activity of this subtree in line with the active flags; `force` walks
+    // it all (after flags were written directly), otherwise it stops where nothing changed.
+    void RefreshHierarchyActive(bool force = false);
+
+    static inline uint64_t structureCounter = 0;
 
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
     std::string objectTag = "Untagged";
     int objectLayer = 0;
     bool active = true;
-    bool persistent = false;  // survives scene loads
+    bool hierarchyActive = true;  // active here and in every parent
+    bool persistent = false;      // survives scene loads
     bool destroyQueued = false;
+    bool destroyed = false;  // its destroy hooks have run
 };
 
 template <class T>
@@ -76,7 +93,7 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (const auto& c : components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     for (Transform* child : transformComponent->GetChildren())
         child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
 }

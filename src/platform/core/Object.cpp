@@ -44,12 +44,18 @@ void Object::Register() {
 }
 
 Object::~Object() {
+    Retire();
+}
+
+void Object::Retire() {
+    if (slot == 0) return;
     SlotTable& t = Table();
     Slot& s = t.slots[slot];
     s.object = nullptr;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     t.freeSlots.push_back(slot);
+    slot = 0;
 }
 
 Object* Object::Resolve(uint32_t slot, uint32_t generation) {

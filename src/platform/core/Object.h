@@ -27,6 +27,9 @@ class Object {
 
   protected:
     std::string name;
+    // Frees the slot before the memory goes, so handles read as empty at once while the object
+    // waits to be freed at a point where no code of its own is running.
+    void Retire();
 
   private:
     void Register();
@@ -35,10 +38,31 @@ class Object {
     uint64_t serial = 0;
 };
 
+class HandleRef;
+
+namespace detail {
+// A handle made by copy while the engine audits a component copy: what the copy constructor
+// carried over, so the engine can tell a reference its field description leaves out.
+struct CopiedHandle {
+    const void* address;
+    Object* (*get)(const void*);
+};
+inline std::vector<CopiedHandle>* copiedHandles = nullptr;
+}  // namespace detail
+
 template <class T>
 class Handle {
   public:
     Handle() = default;
+    Handle(const Handle& other) noexcept : slot(other.slot), generation(other.generation) {
+        if (detail::copiedHandles) [[unlikely]]
+            detail::copiedHandles->push_back({this, [](const void* p) -> Object* {
+                                                  const auto* h = static_cast<const Handle*>(p);
+                                                  return Object::Resolve(
+                                                      h->slot, h->generation);  // T may be incomplete here
+                                              }});
+    }
+    Handle& operator=(const Handle&) noexcept = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) {  // NOLINT: a raw pointer converts implicitly, as a reference would
         if (object) {
@@ -61,6 +85,7 @@ class Handle {
     uint32_t Slot() const { return slot; }
 
   private:
+    friend class HandleRef;
     uint32_t slot = 0;
     uint32_t generation = 0;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/core/Object.h"
+#include "platform/core/Time.h"
 
 namespace holdrun {
 
@@ -24,7 +25,7 @@ class Routine {
   public:
     struct promise_type {
         ERoutineWait wait = ERoutineWait::None;
-        float until = 0.0f;
+        TimeTicks until = 0;  // game or real time, by the wait
         std::function<bool()> condition;
 
         Routine get_return_object() {

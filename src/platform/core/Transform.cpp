@@ -62,6 +62,7 @@ void Transform::SetLocalRotation(const glm::quat& r) {
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScl = s;
     Changed();
+    if (scaleWatched) GameObject::MarkStructureChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& r) {
@@ -110,6 +111,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    GameObject::MarkStructureChanged();
 }
 
 Transform* Transform::Find(std::string_view childName) const {
@@ -151,6 +153,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     } else {
         Changed();
     }
+    GameObject::MarkStructureChanged();
+    gameObject()->RefreshHierarchyActive();
     gameObject()->PropagateActivation(wasActive);
 }
 

@@ -13,6 +13,7 @@ class Transform final : public Component {
     Transform() = default;
     Transform(const Transform& other);
     Component* CloneComponent() const override { return new Transform(*this); }
+    std::string_view TypeName() const override { return "Transform"; }
 
     Transform* parent() const { return parentTransform; }
     void SetParent(Transform* newParent, bool worldPositionStays = true);
@@ -52,6 +53,10 @@ class Transform final : public Component {
 
     const std::vector<Transform*>& GetChildren() const { return children; }
 
+    // From now on a change of this scale counts as a structure change (see GameObject): interface
+    // layout reads the scales of its elements.
+    void WatchScale() { scaleWatched = true; }
+
   private:
     friend class GameObject;
     friend class Engine;
@@ -66,6 +71,7 @@ class Transform final : public Component {
     glm::vec3 localScl{1.0f};
     mutable glm::mat4 world{1.0f};
     mutable bool dirty = true;
+    bool scaleWatched = false;
 };
 
 }  // namespace holdrun

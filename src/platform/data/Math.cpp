@@ -27,28 +27,16 @@ glm::quat Euler(float xDegrees, float yDegrees, float zDegrees) {
     return qy * qx * qz;
 }
 
-Curve Curve::EaseInOut() {
-    Curve c;
-    c.count = 5;
-    c.keys[0] = {0.0f, 0.0f};
-    c.keys[1] = {0.25f, 0.1f};
-    c.keys[2] = {0.5f, 0.5f};
-    c.keys[3] = {0.75f, 0.9f};
-    c.keys[4] = {1.0f, 1.0f};
-    return c;
-}
-
-float Curve::Evaluate(float t) const {
-    if (count <= 0) return t;
-    if (!(t > keys[0].time)) return keys[0].value;
-    for (int i = 1; i < count; ++i) {
-        if (t <= keys[i].time) {
-            const float span = keys[i].time - keys[i - 1].time;
-            const float u = span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f;
-            return keys[i - 1].value + (keys[i].value - keys[i - 1].value) * u;
-        }
+glm::vec3 EulerAngles(const glm::quat& rotation) {
+    // Euler() builds Ry * Rx * Rz: m[2][1] = -sin x, and y, z come from the column and row beside it.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
+    const float sinX = Clamp(-m[2][1], -1.0f, 1.0f);
+    const float x = std::asin(sinX);
+    if (std::fabs(sinX) > 0.99999f) {
+        const float y = std::atan2(-m[0][2], m[0][0]);
+        return glm::degrees(glm::vec3(x, y, 0.0f));
     }
-    return keys[count - 1].value;
+    return glm::degrees(glm::vec3(x, std::atan2(m[2][0], m[2][2]), std::atan2(m[0][1], m[1][1])));
 }
 
 }  // namespace holdrun

@@ -40,21 +40,8 @@ inline glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
 // Rotation whose forward (+Z) is `forward` and whose up is as close to `up` as possible.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = glm::vec3(0, 1, 0));
 glm::quat Euler(float xDegrees, float yDegrees, float zDegrees);
+// The angles Euler() takes to make `rotation`, in degrees; at x = ±90 the turn about y takes it all.
+glm::vec3 EulerAngles(const glm::quat& rotation);
 glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback = glm::vec3(0, 0, 1));
-
-// A piecewise-linear curve over [0, 1] given by keys; the stand-in for designer-drawn curves.
-struct Curve {
-    struct Key {
-        float time;
-        float value;
-    };
-    static constexpr int kMaxKeys = 8;
-    Key keys[kMaxKeys]{{0.0f, 0.0f}, {1.0f, 1.0f}};
-    int count = 2;
-
-    static Curve Linear() { return Curve{}; }
-    static Curve EaseInOut();
-    float Evaluate(float t) const;
-};
 
 }  // namespace holdrun

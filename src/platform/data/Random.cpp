@@ -3,8 +3,6 @@
 namespace holdrun {
 namespace {
 
-Random::State g_state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x71374491u}};
-
 uint32_t Rotl(uint32_t x, int k) {
     return (x << k) | (x >> (32 - k));
 }
@@ -18,14 +16,16 @@ uint32_t SplitMix(uint32_t& x) {
 
 }  // namespace
 
-void Random::InitState(int32_t seed) {
+RandomStream::RandomStream() : state{{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x71374491u}} {}
+
+void RandomStream::InitState(int32_t seed) {
     uint32_t x = static_cast<uint32_t>(seed);
-    for (uint32_t& s : g_state.s) s = SplitMix(x);
-    if ((g_state.s[0] | g_state.s[1] | g_state.s[2] | g_state.s[3]) == 0) g_state.s[0] = 1;
+    for (uint32_t& s : state.s) s = SplitMix(x);
+    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) state.s[0] = 1;
 }
 
-uint32_t Random::NextU32() {
-    uint32_t* s = g_state.s;
+uint32_t RandomStream::NextU32() {
+    uint32_t* s = state.s;
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -37,7 +37,7 @@ uint32_t Random::NextU32() {
     return result;
 }
 
-int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
+int32_t RandomStream::Range(int32_t minInclusive, int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Multiply-shift keeps the draw unbiased enough for gameplay and free of a modulo loop.
@@ -45,19 +45,12 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     return static_cast<int32_t>(minInclusive + static_cast<int64_t>(r));
 }
 
-float Random::Value() {
+float RandomStream::Value() {
     return static_cast<float>(NextU32() >> 8) * (1.0f / 16777215.0f);
 }
 
-float Random::Range(float minInclusive, float maxInclusive) {
+float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();
-}
-
-Random::State Random::GetState() {
-    return g_state;
-}
-void Random::SetState(const State& state) {
-    g_state = state;
 }
 
 }  // namespace holdrun

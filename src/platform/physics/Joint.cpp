@@ -24,10 +24,6 @@ void Joint::OnDisable() {
     if (native) PhysicsWorld::Active()->Remove(*this);
 }
 
-void Joint::RemapReferences(const CloneMap& map) {
-    map.Remap(connectedBody);
-}
-
 void Joint::DescribeFields(FieldVisitor& visitor) {
     visitor.Reference("connectedBody", connectedBody);
     visitor.Setting("anchor", anchor);

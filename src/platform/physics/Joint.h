@@ -28,7 +28,6 @@ class Joint : public Behaviour {
 
     void OnEnable() final;
     void OnDisable() final;
-    void RemapReferences(const CloneMap& map) override;
     void DescribeFields(FieldVisitor& visitor) override;
 
   private:

@@ -5,20 +5,20 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Registry.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/Mesh.h"
-#include "platform/core/Registry.h"
 
 namespace holdrun {
 
 enum class ERendererKind : uint8_t { Mesh, SkinnedMesh, Line, Particles };
 
-class Renderer : public Behaviour {
+class Renderer : public ComponentKind<Renderer, Behaviour> {
   public:
     Renderer() = default;
     // A copy shares its original's materials until it asks for its own.
     Renderer(const Renderer& other)
-        : Behaviour(other),
+        : ComponentKind(other),
           sharedMaterials(other.sharedMaterials),
           sortingOrder(other.sortingOrder),
           rendererKind(other.rendererKind) {}

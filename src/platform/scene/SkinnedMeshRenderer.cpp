@@ -1,7 +1,7 @@
 #include "platform/scene/SkinnedMeshRenderer.h"
 
-#include "platform/data/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/Log.h"
 
 namespace holdrun {
 
@@ -138,11 +138,6 @@ const SkinnedMeshRenderer::Pose& SkinnedMeshRenderer::CurrentPose() {
     pose.bounds.center = (lo + hi) * 0.5f;
     pose.bounds.extents = (hi - lo) * 0.5f;
     return pose;
-}
-
-void SkinnedMeshRenderer::RemapReferences(const CloneMap& map) {
-    for (auto& b : bones) map.Remap(b);
-    map.Remap(rootBone);
 }
 
 }  // namespace holdrun

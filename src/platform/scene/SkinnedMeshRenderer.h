@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/scene/Mesh.h"
 #include "platform/scene/Renderer.h"
-#include "platform/core/Transform.h"
 
 namespace holdrun {
 
@@ -45,7 +45,10 @@ class SkinnedMeshRenderer final : public ComponentOf<SkinnedMeshRenderer, Render
     };
     const Pose& CurrentPose();
 
-    void RemapReferences(const CloneMap& map) override;
+    void DescribeFields(FieldVisitor& v) override {
+        v.Reference("bones", bones);
+        v.Reference("rootBone", rootBone);
+    }
 
   private:
     mutable std::vector<glm::mat4> skinMatrices;

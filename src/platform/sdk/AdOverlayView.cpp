@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sdk/AdOverlay.h"
-#include "platform/ui/Canvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Input.h"
+#include "platform/sdk/AdOverlay.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace holdrun {
@@ -25,6 +25,16 @@ RectTransform* RectOf(Component* c) {
 }
 
 }  // namespace
+
+void AdOverlayView::DescribeFields(FieldVisitor& v) {
+    v.Reference("root", root);
+    v.Reference("title", title);
+    v.Reference("countdown", countdown);
+    v.Reference("hint", hint);
+    v.Reference("bar", bar);
+    v.Reference("closeButton", closeButton);
+    v.Reference("closeLabel", closeLabel);
+}
 
 void AdOverlayView::Ensure() {
     if (instance || !Engine::Exists()) return;

@@ -16,6 +16,7 @@ class AdOverlayView final : public ComponentOf<AdOverlayView> {
     // Builds the view once per engine, on an object that survives scene loads.
     static void Ensure();
 
+    void DescribeFields(FieldVisitor& v) override;
     void Awake() override;
     void LateUpdate() override;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/NotCopied.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerHandler.h"
 
@@ -28,13 +29,18 @@ class Button final : public ComponentOf<Button>, public PointerHandler {
     void OnPointerExit(const PointerEventData&) override { Release(); }
 
     bool isPressed() const { return pressed; }
-    void RemapReferences(const CloneMap& map) override { map.Remap(targetGraphic); }
+    void DescribeFields(FieldVisitor& v) override {
+        v.Setting("interactable", interactable);
+        v.Reference("targetGraphic", targetGraphic);
+        v.Setting("pressedTint", pressedTint);
+        v.Setting("pressedScale", pressedScale);
+    }
 
   private:
     Graphic* Target() const;
     void Release();
 
-    std::vector<std::function<void()>> onClick;
+    NotCopied<std::vector<std::function<void()>>> onClick;  // wired to the original
     glm::vec4 restColor{1.0f};
     glm::vec3 restScale{1.0f};
     bool pressed = false;

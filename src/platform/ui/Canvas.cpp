@@ -7,20 +7,28 @@
 namespace holdrun {
 
 void Canvas::Layout(int w, int h) {
+    const glm::ivec2 screen(w, h);
+    if (passes > 0 && laidOutVersion == GameObject::structureVersion() && laidOutScreen == screen &&
+        laidOutReference == referenceResolution)
+        return;
+    laidOutVersion = GameObject::structureVersion();
+    laidOutScreen = screen;
+    laidOutReference = referenceResolution;
+    ++passes;
     const float sw = static_cast<float>(std::max(1, w)), sh = static_cast<float>(std::max(1, h));
     const glm::vec2 ref = glm::max(referenceResolution, glm::vec2(1.0f));
     scale = std::min(sw / ref.x, sh / ref.y);
     if (!std::isfinite(scale) || scale <= 0.0f) scale = 1.0f;
     if (items.capacity() == 0) items.reserve(128);
     items.clear();
-    const ScreenRect screen{{0.0f, 0.0f}, {sw, sh}};
+    const ScreenRect window{{0.0f, 0.0f}, {sw, sh}};
     if (RectTransform* own = gameObject()->GetComponent<RectTransform>()) {
-        own->screenRect = screen;
+        own->screenRect = window;
         own->pixelScale = scale;
     }
     if (auto* g = gameObject()->GetComponent<Graphic>(); g && g->IsEnabled())
         items.push_back({g, g->rectTransform()});
-    Walk(transform(), screen, scale);
+    Walk(transform(), window, scale);
 }
 
 void Canvas::Walk(Transform* t, const ScreenRect& rect, float pixelScale) {
@@ -31,6 +39,7 @@ void Canvas::Walk(Transform* t, const ScreenRect& rect, float pixelScale) {
         float childScale = pixelScale;
         RectTransform* rt = go->GetComponent<RectTransform>();
         if (rt) {
+            child->WatchScale();
             rt->LayoutIn(rect, pixelScale);
             childRect = rt->screenRect;
             childScale = rt->pixelScale;

@@ -2,13 +2,14 @@
 // The root of an interface drawn over the screen. Its layout pass sizes every RectTransform
 // below it for the window and lists the visible graphics in drawing order (parents before
 // children, siblings in order). Canvas units scale to pixels so that a reference-sized screen
-// fits the window whatever its shape: the scale is the smaller of the two axis ratios.
+// fits the window whatever its shape: the scale is the smaller of the two axis ratios. The pass
+// runs again only when the tree, an element or the window changed; otherwise the last one stands.
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Registry.h"
 
 namespace holdrun {
 
@@ -19,6 +20,7 @@ class Canvas final : public ComponentOf<Canvas> {
 
     float scaleFactor() const { return scale; }
     void Layout(int screenWidth, int screenHeight);
+    int layoutPasses() const { return passes; }
     struct Item {
         Graphic* graphic;
         RectTransform* rect;
@@ -37,6 +39,11 @@ class Canvas final : public ComponentOf<Canvas> {
 
     std::vector<Item> items;
     float scale = 1.0f;
+    // What the last pass was made for.
+    uint64_t laidOutVersion = 0;
+    glm::ivec2 laidOutScreen{-1};
+    glm::vec2 laidOutReference{-1.0f};
+    int passes = 0;
 };
 
 }  // namespace holdrun

@@ -6,8 +6,8 @@
 // Create it before the components that read its answers, as the frame ticks in creation order.
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Component.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace holdrun {
@@ -25,6 +25,10 @@ class EventSystem final : public ComponentOf<EventSystem> {
     // Whether the pointer was over an element that catches it this frame (then a tap is the
     // interface's, not the game's).
     bool IsPointerOverGameObject() const { return static_cast<bool>(hovered); }
+    void DescribeFields(FieldVisitor& v) override {
+        v.Reference("hovered", hovered);
+        v.Reference("pressedOn", pressedOn);
+    }
 
   private:
     GameObject* HandlerObject(Graphic* hit) const;

@@ -4,13 +4,16 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/NotCopied.h"
 #include "platform/ui/PointerHandler.h"
 
 namespace holdrun {
 
 class EventTrigger final : public ComponentOf<EventTrigger>, public PointerHandler {
   public:
-    std::function<void()> onPointerEnter, onPointerExit, onPointerDown, onPointerUp, onPointerClick;
+    // Wired to the original by the scene; a copy is wired afresh.
+    NotCopied<std::function<void()>> onPointerEnter, onPointerExit, onPointerDown, onPointerUp,
+        onPointerClick;
 
     void OnPointerEnter(const PointerEventData&) override { Call(onPointerEnter); }
     void OnPointerExit(const PointerEventData&) override { Call(onPointerExit); }

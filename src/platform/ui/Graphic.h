@@ -8,7 +8,7 @@ namespace holdrun {
 
 class RectTransform;
 
-class Graphic : public Behaviour {
+class Graphic : public ComponentKind<Graphic, Behaviour> {
   public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;

@@ -2,7 +2,8 @@
 // Anchored layout of an interface element, beside the object's Transform. The anchors are
 // fractions of the parent's rectangle; the pivot is the fraction of this rectangle that sits at
 // the anchored position; sizes and offsets are in canvas units, which the canvas scales to
-// pixels. The object's local scale scales the rectangle about its pivot.
+// pixels. The object's local scale scales the rectangle about its pivot. The values are set
+// through setters so that the canvas lays out again only after a change.
 #include "platform/core/Component.h"
 #include "platform/data/Math.h"
 
@@ -20,11 +21,16 @@ struct ScreenRect {
 
 class RectTransform final : public ComponentOf<RectTransform, Component> {
   public:
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
-    glm::vec2 anchoredPosition{0.0f};
-    glm::vec2 sizeDelta{100.0f};
+    const glm::vec2& anchorMin() const { return anchorMinValue; }
+    const glm::vec2& anchorMax() const { return anchorMaxValue; }
+    const glm::vec2& pivot() const { return pivotValue; }
+    const glm::vec2& anchoredPosition() const { return anchoredPositionValue; }
+    const glm::vec2& sizeDelta() const { return sizeDeltaValue; }
+    void SetAnchorMin(const glm::vec2& v) { Set(anchorMinValue, v); }
+    void SetAnchorMax(const glm::vec2& v) { Set(anchorMaxValue, v); }
+    void SetPivot(const glm::vec2& v) { Set(pivotValue, v); }
+    void SetAnchoredPosition(const glm::vec2& v) { Set(anchoredPositionValue, v); }
+    void SetSizeDelta(const glm::vec2& v) { Set(sizeDeltaValue, v); }
 
     // Fills the parent, inset by `margin` canvas units on every side.
     void Stretch(float margin = 0.0f);
@@ -37,6 +43,15 @@ class RectTransform final : public ComponentOf<RectTransform, Component> {
 
     // Lays this element out inside its parent's rectangle.
     void LayoutIn(const ScreenRect& parent, float parentPixelScale);
+
+  private:
+    static void Set(glm::vec2& field, const glm::vec2& v);
+
+    glm::vec2 anchorMinValue{0.5f};
+    glm::vec2 anchorMaxValue{0.5f};
+    glm::vec2 pivotValue{0.5f};
+    glm::vec2 anchoredPositionValue{0.0f};
+    glm::vec2 sizeDeltaValue{100.0f};
 };
 
 }  // namespace holdrun
