@@ -92,7 +92,9 @@ class Engine {
     bool auditCopies = true;
 #endif
 
-    PhysicsWorld& physicsWorld() const { return *physics; }  // a fresh one for every scene
+    PhysicsWorld& physicsWorld() const {
+        return *physics;
+    }  // a fresh one for every scene
     size_t objectCount() const {
         return objects.size();
     }
