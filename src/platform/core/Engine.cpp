@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/device/Input.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace holdrun {
 namespace {
@@ -24,7 +25,7 @@ constexpr float kMaxFrameDelta = 1.0f / 3.0f;  // a long hitch must not run hund
 
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : physics(std::make_unique<PhysicsWorld>()) {
     assert(!g_engine && "one engine at a time");
     g_engine = this;
     Time::Reset();
@@ -80,6 +81,7 @@ void Engine::LoadSceneNow(int buildIndex) {
         return;
     }
     UnloadScene();
+    physics->Reset();  // a level's gravity, layer matrix and solver state stay with it
     activeScene = buildIndex;
     ++loadCount;
     ++building;
@@ -504,6 +506,7 @@ void Engine::RunPhysics() {
             Behaviour* b = behaviours[i];
             if (b && b->started && b->IsActiveAndEnabled()) b->FixedUpdate();
         }
+        physics->Step(step);  // contact calls come out of it
         if (onPhysicsStep) onPhysicsStep(step);
         ++Time::clock.physicsSteps;
         Time::inFixed = false;

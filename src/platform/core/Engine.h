@@ -15,6 +15,8 @@
 
 namespace holdrun {
 
+class PhysicsWorld;
+
 struct AsyncSceneLoad {
     int buildIndex = -1;
     bool allowSceneActivation = true;
@@ -90,6 +92,9 @@ class Engine {
     bool auditCopies = true;
 #endif
 
+    PhysicsWorld& physicsWorld() const {
+        return *physics;
+    }  // a fresh one for every scene
     size_t objectCount() const {
         return objects.size();
     }
@@ -128,6 +133,7 @@ class Engine {
     void DoQuit();
 
     std::vector<SceneEntry> scenes;
+    std::unique_ptr<PhysicsWorld> physics;  // outlives the objects, whose colliders leave it
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Behaviour*> behaviours;  // creation order; destroyed ones are nulled, then compacted
     std::vector<Handle<Component>> pendingActivation;

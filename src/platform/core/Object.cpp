@@ -13,6 +13,8 @@ struct SlotTable {
     std::vector<uint32_t> freeSlots;
 };
 
+uint64_t g_nextSerial = 0;
+
 SlotTable& Table() {
     static SlotTable table;
     return table;
@@ -28,6 +30,7 @@ Object::Object(const Object& other) : name(other.name) {
 }
 
 void Object::Register() {
+    serial = ++g_nextSerial;
     SlotTable& t = Table();
     if (!t.freeSlots.empty()) {
         slot = t.freeSlots.back();

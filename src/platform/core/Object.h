@@ -18,6 +18,9 @@ class Object {
     void SetName(std::string newName) { name = std::move(newName); }
     uint32_t GetSlot() const { return slot; }
     uint32_t GetGeneration() const { return generation; }
+    // Grows with every object made, copies included; slots are reused, so only this says which
+    // of two objects came first.
+    uint64_t GetSerial() const { return serial; }
 
     // Looks a slot up; nullptr once the object behind it is gone.
     static Object* Resolve(uint32_t slot, uint32_t generation);
@@ -32,6 +35,7 @@ class Object {
     void Register();
     uint32_t slot = 0;
     uint32_t generation = 0;
+    uint64_t serial = 0;
 };
 
 class HandleRef;
