@@ -37,6 +37,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/device/Input.h"
 #include "platform/device/SystemLocale.h"
+#include "platform/physics/PhysicsDebug.h"
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "platform/sdk/Sdk.h"
@@ -395,9 +396,14 @@ int Run(const Options& o) {
         }
         Engine engine;
         DevPanel panel(w.window, w.context, renderer);
-        // ---- Physics debug view: connect the panel to the physics world here, once it is in ----
-        // panel.physicsLines: fill `out` from Physics::CollectDebugLines (same from, to, colour);
-        // panel.physicsContactCount: Physics::ContactCount.
+        // The panel's physics view reads the active world; the line list is kept between frames.
+        std::vector<PhysicsDebugLine> physicsLines;
+        panel.physicsLines = [&physicsLines](std::vector<render::DebugLine>& out) {
+            physicsLines.clear();
+            Physics::CollectDebugLines(physicsLines);
+            for (const PhysicsDebugLine& l : physicsLines) out.push_back({l.from, l.to, l.color});
+        };
+        panel.physicsContactCount = [] { return Physics::ContactCount(); };
         if (o.devPanel) panel.Show(true);
         w.Resized();
         engine.onDraw = [&] { renderer.Render(w.drawableW, w.drawableH); };
