@@ -1,9 +1,9 @@
 #include "content/TrackBuilder.h"
 
 #include "camera/CameraSetter.h"
-#include "platform/core/Engine.h"
 #include "platform/anim/SplineComputer.h"
-#include "track/ObstacleStateHandler.h"
+#include "platform/core/Engine.h"
+#include "track/ObstacleScript.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
@@ -33,8 +33,11 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
     if (m.obstacle) {
         GameObject* obstacle =
             e.CreateGameObject(m.obstacle->kind.empty() ? "Obstacle" : m.obstacle->kind, go->transform());
-        auto* o = obstacle->AddComponent<ObstacleStateHandler>();
+        auto* o = obstacle->AddComponent<ObstacleScript>();
         static_cast<ObstacleSettings&>(*o) = *m.obstacle;
+        // An unknown kind was reported when the track loaded; its marker still places the camera.
+        if (m.obstacle->kindType && m.obstacle->settings)
+            m.obstacle->kindType->Build(*obstacle, *m.obstacle->settings);
     }
 }
 

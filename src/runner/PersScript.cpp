@@ -15,7 +15,7 @@
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "play/SavedKeys.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 
@@ -579,7 +579,7 @@ void PersScript::GetNextObstacle() {
     thisObstacleScript = m->obstaclesScripts[i];
     const float d = m->obstaclesDistances[i];
     trueObstacleDistance = d;
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     endObstacleDistance = d + o->endOffset;
     if (o->changeBendSettings && !jumpGameplay) bendChangerDistance = d;
@@ -602,14 +602,14 @@ void PersScript::RecalculateNextObstacle() {
 }
 
 void PersScript::GetNextDistanceObstacle() {
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     startScreamObstacleDistance = trueObstacleDistance - o->screamStartOffset;
     endScreamObstacleDistance = trueObstacleDistance + o->screamEndOffset;
 }
 
 void PersScript::GetCutDistances() {
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     const float d = trueObstacleDistance;
     if (o->cutDistance != 0.0f && o->nonCutDistance != 0.0f) {

@@ -34,7 +34,7 @@ std::optional<glm::vec3> Direction(const glm::vec3& v) {
     return glm::normalize(v / largest);
 }
 
-ObstacleData ReadObstacle(const DataNode& o) {
+ObstacleData ReadObstacle(const DataNode& o, std::vector<std::string>& warnings) {
     o.RejectUnknownFields({"kind", "endOffset", "closeDistance", "screamStartOffset", "screamEndOffset",
                            "cutDistance", "nonCutDistance", "sideCutCorrector", "changeBendSettings",
                            "newBendMultiplier", "settings"});
@@ -50,7 +50,13 @@ ObstacleData ReadObstacle(const DataNode& o) {
     d.changeBendSettings = o.OptionalBool("changeBendSettings", d.changeBendSettings);
     d.newBendMultiplier = o.OptionalFloat("newBendMultiplier", d.newBendMultiplier, 0.0f, 10.0f);
     // The kind reads its own settings, so their names are not checked here.
-    if (const DataNode s = o.OptionalObject("settings"); s.Exists()) d.settings = *s.Json();
+    const DataNode settings = o.OptionalObject("settings");
+    d.kindType = ObstacleKinds::Find(d.kind);
+    if (d.kindType)
+        d.settings = d.kindType->ReadSettings(settings);
+    else if (!d.kind.empty())
+        warnings.push_back(o.Path() + ".kind: unknown obstacle kind \"" + d.kind +
+                           "\"; the obstacle is left out");
     return d;
 }
 
@@ -64,7 +70,7 @@ CameraPlacementData ReadCamera(const DataNode& c) {
     return d;
 }
 
-TrackMarkerData ReadMarker(const DataNode& m, float partLength) {
+TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std::string>& warnings) {
     m.RejectUnknownFields({"distance", "tag", "action", "changeSetting", "distanceOffset",
                            "startDistanceOffset", "endDistanceOffset", "rotationOffset", "obstacle",
                            "camera"});
@@ -77,7 +83,7 @@ TrackMarkerData ReadMarker(const DataNode& m, float partLength) {
     d.startDistanceOffset = m.OptionalFloat("startDistanceOffset", 0.0f, -kFar, kFar);
     d.endDistanceOffset = m.OptionalFloat("endDistanceOffset", 0.0f, -kFar, kFar);
     d.rotationOffset = m.OptionalVec3("rotationOffset", d.rotationOffset);
-    if (const DataNode o = m.OptionalObject("obstacle"); o.Exists()) d.obstacle = ReadObstacle(o);
+    if (const DataNode o = m.OptionalObject("obstacle"); o.Exists()) d.obstacle = ReadObstacle(o, warnings);
     if (const DataNode c = m.OptionalObject("camera"); c.Exists()) d.camera = ReadCamera(c);
     return d;
 }
@@ -95,7 +101,7 @@ OffsetInfo ReadOffset(const DataNode& o, float partLength) {
     return d;
 }
 
-TrackPartData ReadPart(const DataReader& reader, const DataNode& p) {
+TrackPartData ReadPart(const DataReader& reader, const DataNode& p, std::vector<std::string>& warnings) {
     p.RejectUnknownFields({"name", "normalizeY", "points", "end", "markers", "offsets"});
     TrackPartData d;
     d.name = p.OptionalString("name", "");
@@ -134,7 +140,8 @@ TrackPartData ReadPart(const DataReader& reader, const DataNode& p) {
     }
 
     const float length = RoughLength(d.points);
-    for (const DataNode marker : p.OptionalArray("markers")) d.markers.push_back(ReadMarker(marker, length));
+    for (const DataNode marker : p.OptionalArray("markers"))
+        d.markers.push_back(ReadMarker(marker, length, warnings));
     for (const DataNode offset : p.OptionalArray("offsets")) d.offsets.push_back(ReadOffset(offset, length));
     return d;
 }
@@ -151,7 +158,8 @@ std::optional<TrackData> ReadTrack(const DataReader& reader, std::vector<std::st
     t.name = root.RequireString("name");
     const DataNode parts = root.RequireArray("parts");
     if (parts.Exists() && parts.Size() == 0) parts.Error("a track needs at least one part");
-    for (const DataNode part : parts) t.parts.push_back(ReadPart(reader, part));
+    for (const DataNode part : parts) t.parts.push_back(ReadPart(reader, part, t.warnings));
+    for (std::string& w : t.warnings) w = t.file + ": " + w;
     float trackLength = 0.0f;
     for (const TrackPartData& part : t.parts) trackLength += PolylineLength(part.points);
     if (trackLength > kMaxTrackLength)

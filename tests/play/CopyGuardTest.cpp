@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "RaceFixture.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 
@@ -92,7 +92,7 @@ TEST_F(CopyGuardTest, NoCopyOfABuiltSceneReachesBackIntoItsOriginal) {
     EXPECT_EQ(CopyEveryRoot(), std::vector<std::string>{}) << "shop scene";
     for (const char* t :
          {typeid(GameManager).name(), typeid(PersScript).name(), typeid(TrackParentScript).name(),
-          typeid(ObstacleStateHandler).name(), typeid(PlayersParentScript).name()})
+          typeid(ObstacleScript).name(), typeid(PlayersParentScript).name()})
         EXPECT_TRUE(types.count(t)) << t << " was not among the copies";
 }
 

@@ -7,7 +7,7 @@
 namespace holdrun {
 
 // Its settings (from the track file) are the ObstacleSettings it derives from.
-class ObstacleStateHandler final : public ComponentOf<ObstacleStateHandler>, public ObstacleSettings {
+class ObstacleScript final : public ComponentOf<ObstacleScript>, public ObstacleSettings {
   public:
     // State.
     float overallObstacleDistance = 0.0f;
