@@ -34,7 +34,7 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
         GameObject* obstacle =
             e.CreateGameObject(m.obstacle->kind.empty() ? "Obstacle" : m.obstacle->kind, go->transform());
         auto* o = obstacle->AddComponent<ObstacleScript>();
-        static_cast<ObstacleSettings&>(*o) = *m.obstacle;
+        static_cast<ObstacleScriptSettings&>(*o) = *m.obstacle;
         // An unknown kind was reported when the track loaded; its marker still places the camera.
         if (m.obstacle->kindType && m.obstacle->settings)
             m.obstacle->kindType->Build(*obstacle, *m.obstacle->settings);

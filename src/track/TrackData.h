@@ -16,7 +16,7 @@
 
 namespace holdrun {
 
-struct ObstacleData : ObstacleSettings {
+struct ObstacleData : ObstacleScriptSettings {
     const ObstacleKind* kindType = nullptr;                // none when the kind is unknown
     std::shared_ptr<const ObstacleKindSettings> settings;  // the kind's own, read by the kind
 };
