@@ -71,7 +71,7 @@ void ObstacleStateHandler::ComputeDistances() {
 
     if (ObstacleScript* o = Obstacle.Get()) {
         AnimationDuration = o->animationLength;
-        CurrentAnimationTime = o->animationTime();
+        CurrentAnimationTime = FoldIntoCycle(o->animationTime(), AnimationDuration);
     }
 
     for (ObstacleSettings& s : Settings) {
