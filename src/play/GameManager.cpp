@@ -25,6 +25,7 @@
 #include "services/HapticManager.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
+#include "track/TrackSource.h"
 
 namespace holdrun {
 namespace {
@@ -299,7 +300,15 @@ void GameManager::CreateTrack(int index) {
         return;
     }
     trackIndex = index;
-    GameObject* track = Engine::Get().Instantiate(*tpl, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    // A template that builds its track on demand builds only this one; any other is copied.
+    TrackSource* source = tpl->GetComponent<TrackSource>();
+    GameObject* track = source ? source->CreateTrack()
+                               : Engine::Get().Instantiate(*tpl, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    if (!track) {
+        Log::Error("Level",
+                   "track template " + std::to_string(index) + " built nothing: the level has no track");
+        return;
+    }
     thisTrackParentScript = track->GetComponent<TrackParentScript>();
     if (TrackParentScript* t = thisTrackParentScript.Get()) {
         t->cameraSetterManager = cameraSetterManager;
