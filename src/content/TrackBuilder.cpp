@@ -110,6 +110,7 @@ GameObject* TrackBuilder::BuildTrack(const TrackData& data, Transform* parent, G
         auto* positioner = placeholder->AddComponent<SplinePositioner>();
         positioner->spline = part->GetComponent<SplineComputer>();
         positioner->distance = data.finishDistance;
+        positioner->Rebuild();
     }
     return root;
 }

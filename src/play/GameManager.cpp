@@ -20,6 +20,7 @@
 #include "play/BossLevelsHelper.h"
 #include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
+#include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
 #include "services/HapticManager.h"
@@ -178,6 +179,8 @@ void GameManager::Start() {
     }
 
     trackIndex = ChooseTrackIndex();
+    if (LevelOverride::trackIndex >= 0 && LevelOverride::trackIndex < static_cast<int>(trackParents.size()))
+        trackIndex = LevelOverride::trackIndex;
     display.cycledLevelText = std::to_string(trackIndex);
     display.userLevelText = std::to_string(level);
 

@@ -57,6 +57,14 @@ struct TrackData {
     bool randomChild = false;         // the middle parts in a new order each time
     float waterLevelY = -3.5f;        // the sea's height under this track
     float finishDistance = 0.0f;      // along the final part
+
+    // The finish's track distance: every part before the final one, the sets among them.
+    float FinishTrackDistance() const {
+        float d = finishDistance;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) d += parts[i].length;
+        for (const TrackPartData& set : sets) d += set.length;
+        return d;
+    }
 };
 
 }  // namespace holdrun
