@@ -3,7 +3,7 @@
 #include "camera/CameraSetter.h"
 #include "platform/core/GameObject.h"
 #include "runner/PersScript.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 
 namespace holdrun {
 
@@ -21,13 +21,13 @@ void CameraSetterManager::DescribeFields(FieldVisitor& v) {
 void CameraSetterManager::AddObstacle(CameraSetter& setter) {
     cameraSetters.emplace_back(&setter);
     if (setter.IsEnabled()) distances.push_back(setter.newDistance);
-    std::vector<ObstacleStateHandler*> obstacles;
+    std::vector<ObstacleScript*> obstacles;
     setter.gameObject()->GetComponentsInChildren(obstacles, true);
     if (!obstacles.empty()) {
         obstaclesScripts.emplace_back(obstacles.front());
         obstaclesDistances.push_back(setter.trueDistance);
     }
-    for (ObstacleStateHandler* o : obstacles) o->overallObstacleDistance = setter.trueDistance;
+    for (ObstacleScript* o : obstacles) o->overallObstacleDistance = setter.trueDistance;
     if (setter.gameObject()->CompareTag("Finish")) {
         hasFinish = true;
         finishDistance = setter.trueDistance;

@@ -8,7 +8,7 @@
 namespace holdrun {
 
 class CameraSetter;
-class ObstacleStateHandler;
+class ObstacleScript;
 class PersScript;
 
 class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
@@ -19,7 +19,7 @@ class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
 
     std::vector<Handle<CameraSetter>> cameraSetters;
     std::vector<float> distances;
-    std::vector<Handle<ObstacleStateHandler>> obstaclesScripts;
+    std::vector<Handle<ObstacleScript>> obstaclesScripts;
     std::vector<float> obstaclesDistances;
     RunnerRef persScript;
     Handle<Transform> waterTr;

@@ -1,5 +1,7 @@
 #include "content/SceneDressing.h"
 
+#include "platform/scene/Shapes.h"
+
 #include <memory>
 
 #include "camera/CameraSetterManager.h"
@@ -56,41 +58,14 @@ std::shared_ptr<Material> Lit(const char* name, const glm::vec4& color,
     return m;
 }
 
-// A box mesh of half size `h` centred on `c`, one sub-mesh.
 std::shared_ptr<Mesh> BoxMesh(const char* name, const glm::vec3& h, const glm::vec3& c = glm::vec3(0.0f),
                               const glm::vec2& uvScale = glm::vec2(1.0f)) {
-    auto m = std::make_shared<Mesh>();
-    m->name = name;
-    auto& idx = m->EditIndices(0);
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::vec3& n : normals) {
-        const glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        const glm::vec3 v = glm::cross(n, u);
-        const uint32_t b = static_cast<uint32_t>(m->vertices.size());
-        const glm::vec3 corners[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
-        const glm::vec2 uvs[4] = {{0, 0}, {uvScale.x, 0}, {uvScale.x, uvScale.y}, {0, uvScale.y}};
-        for (int k = 0; k < 4; ++k) {
-            m->vertices.push_back(c + corners[k] * h);
-            m->normals.push_back(n);
-            m->uv.push_back(uvs[k]);
-        }
-        const glm::vec3 f =
-            glm::cross(m->vertices[b + 1] - m->vertices[b], m->vertices[b + 2] - m->vertices[b]);
-        if (glm::dot(f, n) >= 0.0f)
-            idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-        else
-            idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
-    }
-    m->RecalculateBounds();
-    return m;
+    return Shapes::Box(name, h, c, uvScale);
 }
 
 GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
                        std::shared_ptr<Material> mat) {
-    GameObject* go = Engine::Get().CreateGameObject(name, parent);
-    go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
-    return go;
+    return Shapes::MeshObject(name, parent, std::move(mesh), std::move(mat));
 }
 
 // ---- interface pieces ----

@@ -4,7 +4,7 @@
 #include "platform/anim/SplineComputer.h"
 #include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
@@ -34,8 +34,11 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
     if (m.obstacle) {
         GameObject* obstacle =
             e.CreateGameObject(m.obstacle->kind.empty() ? "Obstacle" : m.obstacle->kind, go->transform());
-        auto* o = obstacle->AddComponent<ObstacleStateHandler>();
+        auto* o = obstacle->AddComponent<ObstacleScript>();
         static_cast<ObstacleSettings&>(*o) = *m.obstacle;
+        // An unknown kind was reported when the track loaded; its marker still places the camera.
+        if (m.obstacle->kindType && m.obstacle->settings)
+            m.obstacle->kindType->Build(*obstacle, *m.obstacle->settings);
     }
 }
 

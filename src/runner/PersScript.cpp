@@ -16,7 +16,7 @@
 #include "play/GameSeeds.h"
 #include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 
@@ -597,7 +597,7 @@ void PersScript::GetNextObstacle() {
     thisObstacleScript = m->obstaclesScripts[i];
     const float d = m->obstaclesDistances[i];
     trueObstacleDistance = d;
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     endObstacleDistance = d + o->endOffset;
     if (o->changeBendSettings && !jumpGameplay) bendChangerDistance = d;
@@ -620,14 +620,14 @@ void PersScript::RecalculateNextObstacle() {
 }
 
 void PersScript::GetNextDistanceObstacle() {
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     startScreamObstacleDistance = trueObstacleDistance - o->screamStartOffset;
     endScreamObstacleDistance = trueObstacleDistance + o->screamEndOffset;
 }
 
 void PersScript::GetCutDistances() {
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     const float d = trueObstacleDistance;
     if (o->cutDistance != 0.0f && o->nonCutDistance != 0.0f) {

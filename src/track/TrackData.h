@@ -2,6 +2,7 @@
 // A track as a level designer writes it: path parts with their control points, and along each
 // part, by distance, its markers (obstacles, camera placements, track actions); the finish lies
 // on the last part.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,11 +12,13 @@
 #include "platform/data/Math.h"
 #include "track/ObstacleSettings.h"
 #include "track/OffsetInfo.h"
+#include "track/obstacles/ObstacleKind.h"
 
 namespace holdrun {
 
 struct ObstacleData : ObstacleSettings {
-    nlohmann::json settings;  // the kind's own settings, read by the obstacle kind
+    const ObstacleKind* kindType = nullptr;                // none when the kind is unknown
+    std::shared_ptr<const ObstacleKindSettings> settings;  // the kind's own, read by the kind
 };
 
 struct CameraPlacementData {
@@ -65,6 +68,9 @@ struct TrackData {
         for (const TrackPartData& set : sets) d += set.length;
         return d;
     }
+    // Problems that leave the track playable (an unknown obstacle kind is skipped): the validator
+    // reports them, a level logs them once.
+    std::vector<std::string> warnings;
 };
 
 }  // namespace holdrun

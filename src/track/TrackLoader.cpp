@@ -43,7 +43,7 @@ std::optional<glm::vec3> Direction(const glm::vec3& v) {
     return glm::normalize(v / largest);
 }
 
-ObstacleData ReadObstacle(const DataNode& o) {
+ObstacleData ReadObstacle(const DataNode& o, std::vector<std::string>& warnings) {
     o.RejectUnknownFields({"kind", "endOffset", "closeDistance", "screamStartOffset", "screamEndOffset",
                            "cutDistance", "nonCutDistance", "sideCutCorrector", "changeBendSettings",
                            "newBendMultiplier", "settings"});
@@ -59,7 +59,13 @@ ObstacleData ReadObstacle(const DataNode& o) {
     d.changeBendSettings = o.OptionalBool("changeBendSettings", d.changeBendSettings);
     d.newBendMultiplier = o.OptionalFloat("newBendMultiplier", d.newBendMultiplier, 0.0f, 10.0f);
     // The kind reads its own settings, so their names are not checked here.
-    if (const DataNode s = o.OptionalObject("settings"); s.Exists()) d.settings = *s.Json();
+    const DataNode settings = o.OptionalObject("settings");
+    d.kindType = ObstacleKinds::Find(d.kind);
+    if (d.kindType)
+        d.settings = d.kindType->ReadSettings(settings);
+    else if (!d.kind.empty())
+        warnings.push_back(o.Path() + ".kind: unknown obstacle kind \"" + d.kind +
+                           "\"; the obstacle is left out");
     return d;
 }
 
@@ -94,7 +100,7 @@ float DistanceOnPart(const DataNode& node, std::string_view key, float partLengt
     return d;
 }
 
-TrackMarkerData ReadMarker(const DataNode& m, float partLength) {
+TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std::string>& warnings) {
     m.RejectUnknownFields({"distance", "tag", "action", "changeSetting", "distanceOffset",
                            "startDistanceOffset", "endDistanceOffset", "rotationOffset", "obstacle",
                            "camera"});
@@ -107,7 +113,7 @@ TrackMarkerData ReadMarker(const DataNode& m, float partLength) {
     d.startDistanceOffset = m.OptionalFloat("startDistanceOffset", 0.0f, -kFar, kFar);
     d.endDistanceOffset = m.OptionalFloat("endDistanceOffset", 0.0f, -kFar, kFar);
     d.rotationOffset = m.OptionalVec3("rotationOffset", d.rotationOffset);
-    if (const DataNode o = m.OptionalObject("obstacle"); o.Exists()) d.obstacle = ReadObstacle(o);
+    if (const DataNode o = m.OptionalObject("obstacle"); o.Exists()) d.obstacle = ReadObstacle(o, warnings);
     if (const DataNode c = m.OptionalObject("camera"); c.Exists()) d.camera = ReadCamera(c);
     return d;
 }
@@ -125,7 +131,7 @@ OffsetInfo ReadOffset(const DataNode& o, float partLength) {
     return d;
 }
 
-TrackPartData ReadPart(const DataReader& reader, const DataNode& p) {
+TrackPartData ReadPart(const DataReader& reader, const DataNode& p, std::vector<std::string>& warnings) {
     p.RejectUnknownFields({"name", "normalizeY", "points", "end", "markers", "offsets"});
     TrackPartData d;
     d.name = p.OptionalString("name", "");
@@ -165,7 +171,7 @@ TrackPartData ReadPart(const DataReader& reader, const DataNode& p) {
 
     d.length = PathLength(d.points);
     for (const DataNode marker : p.OptionalArray("markers")) {
-        d.markers.push_back(ReadMarker(marker, d.length));
+        d.markers.push_back(ReadMarker(marker, d.length, warnings));
         // Markers register in file order, and a runner looks only at the next one: a marker before
         // the one above it would be passed over.
         const size_t i = d.markers.size() - 1;
@@ -190,8 +196,9 @@ std::optional<TrackData> ReadTrack(const DataReader& reader, std::vector<std::st
     t.name = root.RequireString("name");
     const DataNode parts = root.RequireArray("parts");
     if (parts.Exists() && parts.Size() == 0) parts.Error("a track needs at least one part");
-    for (const DataNode part : parts) t.parts.push_back(ReadPart(reader, part));
-    for (const DataNode set : root.OptionalArray("sets")) t.sets.push_back(ReadPart(reader, set));
+    for (const DataNode part : parts) t.parts.push_back(ReadPart(reader, part, t.warnings));
+    for (const DataNode set : root.OptionalArray("sets")) t.sets.push_back(ReadPart(reader, set, t.warnings));
+    for (std::string& w : t.warnings) w = t.file + ": " + w;
     t.randomChild = root.OptionalBool("randomChild", t.randomChild);
     t.waterLevelY = root.OptionalFloat("waterLevelY", t.waterLevelY, -kMaxCoordinate, kMaxCoordinate);
     float trackLength = 0.0f;
