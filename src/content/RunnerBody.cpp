@@ -477,6 +477,9 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     face->SetFloat("_Shininess", 60.0f);
     AddRenderer(body, kFaceName, FaceMesh(), {face}, *rig);
     ObstacleDetector::AddTo(body);
+    // Standing idle from the start: a copy is drawn once before its animator first runs.
+    rig->lastPose = RunnerAnimator::Sample(Animator::StringToHash("Idle"), 0.0f, 0.0f, *animator);
+    rig->Apply(rig->lastPose);
     return rig;
 }
 

@@ -31,7 +31,7 @@ class ObstacleScript final : public ComponentOf<ObstacleScript>, public Obstacle
     Handle<ClipPlayer> animation;                // the main looping clip; its own when not set
     std::vector<Handle<ClipPlayer>> animations;  // more clips started by the same phase rules
     Handle<AudioSource> audioSource;
-    Handle<Behaviour> rakerScript;  // a rake's driver (an IRakeDriver); its speed follows the player
+    Handle<Component> rakerScript;  // a rake's driver (an IRakeDriver); its speed follows the player
 
     // State.
     float thisAnimationOffset = 0.0f;

@@ -61,13 +61,25 @@ struct TrackPartData {
     glm::vec3 endForward{0.0f, 0.0f, 1.0f};
     std::vector<TrackMarkerData> markers;
     std::vector<OffsetInfo> offsets;
+    float length = 0.0f;  // of its path, metres: markers and offsets lie within it
 };
 
 struct TrackData {
     std::string file;
     std::string name;
     std::vector<TrackPartData> parts;
-    float finishDistance = 0.0f;  // along the last part
+    std::vector<TrackPartData> sets;  // parts added in front of the final part when the track is made
+    bool randomChild = false;         // the middle parts in a new order each time
+    float waterLevelY = -3.5f;        // the sea's height under this track
+    float finishDistance = 0.0f;      // along the final part
+
+    // The finish's track distance: every part before the final one, the sets among them.
+    float FinishTrackDistance() const {
+        float d = finishDistance;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) d += parts[i].length;
+        for (const TrackPartData& set : sets) d += set.length;
+        return d;
+    }
     // Problems that leave the track playable (an unknown obstacle kind is skipped): the validator
     // reports them, a level logs them once.
     std::vector<std::string> warnings;
