@@ -2,9 +2,11 @@
 #include "track/obstacles/CollectableKind.h"
 #include "track/obstacles/ConveyorKind.h"
 #include "track/obstacles/GloveKind.h"
+#include "track/obstacles/NeedleGunKind.h"
 #include "track/obstacles/ObstacleKind.h"
 #include "track/obstacles/PinKind.h"
 #include "track/obstacles/PusherKind.h"
+#include "track/obstacles/StickyCannonKind.h"
 
 namespace holdrun {
 
@@ -15,7 +17,10 @@ void AddKnockerKinds(std::vector<const ObstacleKind*>& kinds) {
     static const BoosterKind booster;
     static const CollectableKind collectable;
     static const ConveyorKind conveyor;
-    kinds.insert(kinds.end(), {&glove, &pin, &pusher, &booster, &collectable, &conveyor});
+    static const NeedleGunKind needleGun;
+    static const StickyCannonKind stickyCannon;
+    kinds.insert(kinds.end(),
+                 {&glove, &pin, &pusher, &booster, &collectable, &conveyor, &needleGun, &stickyCannon});
 }
 
 }  // namespace holdrun
