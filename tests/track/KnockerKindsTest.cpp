@@ -62,8 +62,8 @@ T* In(GameObject& o) {
     return o.GetComponentInChildren<T>(true);
 }
 
-const Volume kReviveBlock{"Revive Block", Layers::kObstacles, true};
-const Volume kNearMiss{"Near Miss Trigger", Layers::kObstacles, true};
+const Volume kReviveBlock{"Revive Block", Layers::kBlade, true};
+const Volume kNearMiss{"Near Miss Trigger", Layers::kBlade, true};
 
 const std::vector<KindCase>& Cases() {
     static const std::vector<KindCase> cases = {
@@ -76,7 +76,7 @@ const std::vector<KindCase>& Cases() {
          },
          "Piston",
          {"isCharging", "isClosing", "closed", "isOpening", "opened", "charged"},
-         {kReviveBlock, kNearMiss, {"Untagged", Layers::kObstacles, true}},
+         {kReviveBlock, kNearMiss, {"Untagged", Layers::kBlade, true}},
          R"({"cycleSeconds": 0.5})",
          "cycleSeconds"},
         {"pin",
@@ -111,7 +111,7 @@ const std::vector<KindCase>& Cases() {
          [](GameObject& o) { return o.transform()->Find("Pad")->localPosition().x == 2.0f; },
          "Pad/Arrows",
          {},
-         {{"Untagged", Layers::kObstacles, true}},
+         {{"Untagged", Layers::kBlade, true}},
          R"({"x": 2.9})",
          "x"},
         {"collectable",
@@ -121,7 +121,7 @@ const std::vector<KindCase>& Cases() {
          },
          "Collectable/Spin",
          {},
-         {{"Collectable", Layers::kObstacles, true}},
+         {{"Collectable", Layers::kBlade, true}},
          R"({"height": 5})",
          "height"},
         {"conveyor",
@@ -129,7 +129,7 @@ const std::vector<KindCase>& Cases() {
          [](GameObject& o) { return In<ConveyorTrigger>(o)->speed == -4.0f; },
          "Stripes",
          {},
-         {{"Untagged", Layers::kGround, false}, {"Untagged", Layers::kObstacles, true}},
+         {{"Untagged", Layers::kGround, false}, {"Untagged", Layers::kBlade, true}},
          R"({"length": 100})",
          "length"},
         {"needle gun",
@@ -140,7 +140,7 @@ const std::vector<KindCase>& Cases() {
          },
          "Gun/Needles",
          {"isClosing", "closed", "isOpening", "opened"},
-         {kReviveBlock, {"Needle", Layers::kObstacles, false}},
+         {kReviveBlock, {"Needle", Layers::kBlade, false}},
          R"({"barrels": 0})",
          "barrels"},
         {"sticky cannon",
@@ -152,7 +152,7 @@ const std::vector<KindCase>& Cases() {
          },
          "Turret",
          {"closed", "opened"},
-         {kReviveBlock, {"Untagged", Layers::kObstacles, false}},
+         {kReviveBlock, {"Untagged", Layers::kBlade, false}},
          R"({"delayReload": 0.1})",
          "delayReload"},
     };
@@ -163,7 +163,10 @@ class KnockerKindsTest : public ::testing::TestWithParam<KindCase> {
   protected:
     void SetUp() override {
         Log::ResetOnce();
-        Log::SetSink([this](ELogLevel, std::string_view line) { lines.emplace_back(line); });
+        Log::SetSink([this](ELogLevel, std::string_view line) {
+            // Bot timings are the track's to configure, not the kind's.
+            if (!line.ends_with(" NOT INITIALIZED")) lines.emplace_back(line);
+        });
     }
     void TearDown() override { Log::SetSink(nullptr); }
 
@@ -289,7 +292,7 @@ TEST_P(KnockerKindsTest, VolumesAreOnTheirLayersWithTheirTags) {
                            << (v.trigger ? " (trigger)" : " (solid)");
     }
     for (Collider* col : colliders)
-        EXPECT_TRUE(col->gameObject()->layer() == Layers::kObstacles ||
+        EXPECT_TRUE(col->gameObject()->layer() == Layers::kBlade ||
                     col->gameObject()->layer() == Layers::kGround)
             << col->gameObject()->GetName() << " on layer " << col->gameObject()->layer();
 }

@@ -37,7 +37,7 @@ void BoosterKind::BuildKind(GameObject& obstacle, const BoosterSettings& s) cons
     }
     auto* booster = pad->AddComponent<BoosterSpeed>();
     booster->collider =
-        BoxVolume(*pad, {s.width, 1.6f, s.length}, {0.0f, 0.8f, 0.0f}, Layers::kObstacles, "", true);
+        BoxVolume(*pad, {s.width, 1.6f, s.length}, {0.0f, 0.8f, 0.0f}, Layers::kBlade, "", true);
 
     auto clip = LoopingClip("BoosterGlow", 0.6f);
     clip->SetCurve("Pad/Arrows", "localPosition.y", Keys({{0.0f, 0.0f}, {0.3f, 0.05f}, {0.6f, 0.0f}}));

@@ -21,7 +21,7 @@ void CollectableKind::BuildKind(GameObject& obstacle, const CollectableSettings&
     // The runner deactivates what it collects, so the tag and the volume sit on the pickup itself.
     GameObject* pickup = Part("Collectable", obstacle.transform(), {s.x, s.height, 0.0f});
     KinematicBody(*pickup);
-    SphereVolume(*pickup, 0.6f, Layers::kObstacles, "Collectable", true);
+    SphereVolume(*pickup, 0.6f, Layers::kBlade, "Collectable", true);
     GameObject* spin = Part("Spin", pickup->transform());
     MeshPiece("Core", spin->transform(), Shapes::Sphere("Collectable Core", 0.32f), glm::vec3(0.0f),
               Paint("Collectable", kGreen));

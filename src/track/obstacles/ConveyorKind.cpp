@@ -49,7 +49,7 @@ void ConveyorKind::BuildKind(GameObject& obstacle, const ConveyorSettings& s) co
     auto* conveyor = volume->AddComponent<ConveyorTrigger>();
     conveyor->speed = s.speed;
     conveyor->collider = BoxVolume(*volume, {2.0f * kRoadHalfWidth, 1.2f, s.length}, {0.0f, 0.6f, 0.0f},
-                                   Layers::kObstacles, "", true);
+                                   Layers::kBlade, "", true);
 
     const float period = kStripeSpacing / std::max(std::abs(s.speed), 0.2f);
     const float direction = s.speed < 0.0f ? -1.0f : 1.0f;

@@ -54,12 +54,12 @@ void GloveKind::BuildKind(GameObject& obstacle, const GloveSettings& s) const {
     auto* fist = piston->AddComponent<GloveTrigger>();
     fist->pushImpulse = s.pushImpulse;
     fist->timeUnPushed = s.timeUnPushed;
-    fist->collider = SphereVolume(*piston, kFistRadius + 0.05f, Layers::kObstacles, "", true);
+    fist->collider = SphereVolume(*piston, kFistRadius + 0.05f, Layers::kBlade, "", true);
     BoxVolumeChild("Near Miss Trigger", piston->transform(), {1.8f, 1.6f, 2.2f}, glm::vec3(0.0f),
-                   Layers::kObstacles, "Near Miss Trigger", true);
+                   Layers::kBlade, "Near Miss Trigger", true);
     // The whole sweep of the fist: nobody regrows where it may come through.
     BoxVolumeChild("Revive Block", root, {2.0f * kRoadHalfWidth, 2.0f, 1.4f}, {0.0f, 1.0f, 0.0f},
-                   Layers::kObstacles, "Revive Block", true);
+                   Layers::kBlade, "Revive Block", true);
 
     auto clip = LoopingClip("GlovePunch", s.cycleSeconds);
     clip->SetCurve("Piston", "localPosition.x",

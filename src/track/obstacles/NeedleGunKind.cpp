@@ -33,7 +33,7 @@ GameObject* NeedleTemplate(Transform* parent) {
               Paint("Needle", kWhite), Euler(90.0f, 0.0f, 0.0f));
     MeshPiece("Fletching", tip->transform(), Shapes::Cylinder("Needle Fletching", 0.1f, 0.15f),
               {0.0f, 0.0f, -0.35f}, Paint("Needle Fletching", kRed), Euler(90.0f, 0.0f, 0.0f));
-    tip->SetLayer(Layers::kObstacles);
+    tip->SetLayer(Layers::kBlade);
     tip->SetTag("Needle");
     auto* volume = tip->AddComponent<CapsuleCollider>();
     volume->radius = 0.08f;
@@ -87,7 +87,7 @@ void NeedleGunKind::BuildKind(GameObject& obstacle, const NeedleGunSettings& s) 
     script->needleSpeed = s.needleSpeed;
 
     BoxVolumeChild("Revive Block", root, {2.0f * kRoadHalfWidth, 2.0f, kBarrelSpread + 0.8f},
-                   {0.0f, 1.0f, 0.0f}, Layers::kObstacles, "Revive Block", true);
+                   {0.0f, 1.0f, 0.0f}, Layers::kBlade, "Revive Block", true);
 
     // Two sweeps over the barrels, then a rest: the ratio wraps between them.
     auto clip = LoopingClip("NeedleGunFire", s.cycleSeconds);

@@ -62,7 +62,7 @@ void PinKind::BuildKind(GameObject& obstacle, const PinSettings& s) const {
         auto* trigger = pin->AddComponent<PinTrigger>();
         trigger->pushImpulse = s.pushImpulse;
         trigger->rewriteImpulseFromPosition = s.rewriteImpulseFromPosition;
-        pin->SetLayer(Layers::kObstacles);
+        pin->SetLayer(Layers::kBlade);
         auto* capsule = pin->AddComponent<CapsuleCollider>();
         capsule->radius = kPinRadius + 0.05f;
         capsule->height = kPinLength;
@@ -70,14 +70,14 @@ void PinKind::BuildKind(GameObject& obstacle, const PinSettings& s) const {
         capsule->isTrigger = true;
         trigger->collider = capsule;
         BoxVolumeChild("Near Miss Trigger", pin->transform(), {1.4f, kPinLength + 0.4f, 1.8f}, middle,
-                       Layers::kObstacles, "Near Miss Trigger", true);
+                       Layers::kBlade, "Near Miss Trigger", true);
 
         const std::string path = "Pivot " + std::to_string(lane) + "/" + name;
         clip->SetCurve(path, "localEuler.x",
                        Keys({{0.0f, kRaised}, {0.5f * kSwing, -kRaised}, {kSwing, kRaised}}));
     }
     BoxVolumeChild("Revive Block", root, {2.0f * kRoadHalfWidth, 2.0f, 2.6f}, {0.0f, 1.0f, 0.0f},
-                   Layers::kObstacles, "Revive Block", true);
+                   Layers::kBlade, "Revive Block", true);
     // The pins are low enough to hit a runner over the middle half of the swing.
     AddPhaseFlags(
         *clip, "", s.timeToLoop,

@@ -56,9 +56,9 @@ void PusherKind::BuildKind(GameObject& obstacle, const PusherSettings& s) const 
         pusher->pushMultiplier = s.pushMultiplier;
         pusher->unpushDelay = s.unpushDelay;
         pusher->collider =
-            BoxVolume(*ram, 2.0f * kRamHalf + glm::vec3(0.1f), glm::vec3(0.0f), Layers::kObstacles, "", true);
+            BoxVolume(*ram, 2.0f * kRamHalf + glm::vec3(0.1f), glm::vec3(0.0f), Layers::kBlade, "", true);
         BoxVolumeChild("Near Miss Trigger", ram->transform(), {1.8f, 2.0f, 2.0f * kRamHalf.z + 0.6f},
-                       glm::vec3(0.0f), Layers::kObstacles, "Near Miss Trigger", true);
+                       glm::vec3(0.0f), Layers::kBlade, "Near Miss Trigger", true);
 
         clip->SetCurve(name, "localPosition.x",
                        Keys({{0.0f, side * kOpenX},
@@ -71,7 +71,7 @@ void PusherKind::BuildKind(GameObject& obstacle, const PusherSettings& s) const 
     for (float x : {-kOpenX - kRamHalf.z - 1.4f, kOpenX + kRamHalf.z + 1.4f})
         BoxPiece("Stand", root, {0.4f, kRamHalf.y + 0.2f, 0.6f}, {x, kRamHalf.y + 0.2f, 0.0f}, frame);
     BoxVolumeChild("Revive Block", root, {2.0f * kRoadHalfWidth, 2.0f, 1.2f}, {0.0f, 1.0f, 0.0f},
-                   Layers::kObstacles, "Revive Block", true);
+                   Layers::kBlade, "Revive Block", true);
     AddPhaseFlags(*clip, "", s.cycleSeconds,
                   PhaseTimes{.closing = 1.4f, .closed = 1.8f, .opening = 2.2f}.Scaled(k));
     obstacle.GetComponent<ObstacleScript>()->animation = Player(obstacle, clip);

@@ -27,7 +27,7 @@ GameObject* BallTemplate(Transform* parent, float power) {
     auto* sticky = ball->AddComponent<BumbleStickyObject>();
     sticky->power = power;
     KinematicBody(*ball);
-    SphereVolume(*ball, kBallRadius, Layers::kObstacles, "", false);
+    SphereVolume(*ball, kBallRadius, Layers::kBlade, "", false);
     GameObject* pivot = MeshPiece("Pivot", ball->transform(), Shapes::Sphere("Sticky Ball", kBallRadius),
                                   glm::vec3(0.0f), Paint("Sticky Ball", kYellow));
     sticky->pivot = pivot->transform();
@@ -76,7 +76,7 @@ void StickyCannonKind::BuildKind(GameObject& obstacle, const StickyCannonSetting
     cannon->exampleBullet = BallTemplate(turret->transform(), s.power);
 
     BoxVolumeChild("Revive Block", root, {2.0f * kRoadHalfWidth, 2.0f, 1.6f}, {0.0f, 1.0f, 0.0f},
-                   Layers::kObstacles, "Revive Block", true);
+                   Layers::kBlade, "Revive Block", true);
 
     // A volley flies for half a second after each reload; the batteries alternate.
     const float d = s.delayReload, f = BumbleStickyObject::kFlightSeconds;
