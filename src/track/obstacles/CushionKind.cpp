@@ -38,8 +38,9 @@ void CushionKind::BuildKind(GameObject& obstacle, const CushionSettings& s) cons
     Block("Piping", body->transform(), {0.5f * s.width - halfD, 0.04f, halfD + 0.02f},
           {0.0f, 0.5f * s.height - 0.05f, 0.0f}, colours.white);
 
-    GameObject* trigger = Volume("Jump Trigger", root, {0.5f * s.width, 0.5f * s.height, 0.5f * s.triggerLength},
-                                 {0.0f, 0.5f * s.height, -0.5f * s.triggerLength}, Layers::kObstacles, true);
+    GameObject* trigger =
+        Volume("Jump Trigger", root, {0.5f * s.width, 0.5f * s.height, 0.5f * s.triggerLength},
+               {0.0f, 0.5f * s.height, -0.5f * s.triggerLength}, Layers::kObstacles, true);
     trigger->AddComponent<JumpTrigger>()->obstacle = obstacle.GetComponent<ObstacleScript>();
 
     auto clip = std::make_shared<AnimationClip>("CushionBreathe");

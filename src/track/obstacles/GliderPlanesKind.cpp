@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Layers.h"
 #include "track/obstacles/PlaneFlightScript.h"
 #include "track/obstacles/TraversalParts.h"
 
@@ -19,12 +20,14 @@ constexpr Flight kFlights[] = {{-6.0f, 4.0f, -25.0f}, {0.0f, 6.0f, 0.0f}, {6.0f,
 }  // namespace
 
 void GliderPlanesSettings::Read(const DataNode& n) {
+    using TraversalParts::AsWritten;
     n.RejectUnknownFields({"height", "laneSpacing", "span", "hoverHeight"});
     height = n.OptionalFloat("height", height, 1.8f, 6.0f);
     laneSpacing = n.OptionalFloat("laneSpacing", laneSpacing, 1.0f, 3.0f);
     span = n.OptionalFloat("span", span, 1.0f, 4.0f);
     hoverHeight = n.OptionalFloat("hoverHeight", hoverHeight, 0.0f, 0.5f);
-    if (span > 2.0f * laneSpacing) n.Error("span", "wider than two lanes: neighbouring wings would cross");
+    if (AsWritten(n, "span", span) && AsWritten(n, "laneSpacing", laneSpacing) && span > 2.0f * laneSpacing)
+        n.Error("span", "wider than two lanes: neighbouring wings would cross");
 }
 
 void GliderPlanesKind::BuildKind(GameObject& obstacle, const GliderPlanesSettings& s) const {
@@ -41,7 +44,7 @@ void GliderPlanesKind::BuildKind(GameObject& obstacle, const GliderPlanesSetting
         Block("Tail", p, {0.3f, 0.02f, 0.15f}, {0.0f, 0.75f, -0.9f}, wings[lane]);
         Block("Keel", p, {0.04f, 0.04f, 0.6f}, {0.0f, 0.7f, -0.35f}, colours.white);
         Block("Mast", p, {0.03f, 0.35f, 0.03f}, {0.0f, 0.37f, 0.0f}, colours.frame);
-        Rod("Bar", p, 0.035f, 0.8f, EAxis::X, {0.0f, 0.0f, 0.0f}, colours.yellow);
+        Rod("Bar", p, 0.035f, 0.8f, EAxis::X, {0.0f, 0.0f, 0.0f}, colours.yellow, Layers::kDefault, true);
         GameObject* hands = Empty("IK_Hands_Targets", p);
         Empty("Left Hand", hands->transform(), {-0.25f, 0.0f, 0.0f});
         Empty("Right Hand", hands->transform(), {0.25f, 0.0f, 0.0f});

@@ -10,7 +10,7 @@ namespace holdrun {
 struct GliderPlanesSettings final : ObstacleKindSettings {
     float height = 2.4f;  // of the grip bar above the road
     float laneSpacing = 2.0f;
-    float span = 2.2f;        // wing tip to wing tip; less than the lane spacing keeps planes apart
+    float span = 2.2f;  // wing tip to wing tip; less than the lane spacing keeps planes apart
     float hoverHeight = 0.08f;
     void Read(const DataNode& n);
 };

@@ -22,13 +22,14 @@ void LedgeKind::BuildKind(GameObject& obstacle, const LedgeSettings& s) const {
 
     // The edge: a bright lip on the road, the cliff face under it.
     Block("Edge", root, {halfW, 0.04f, 0.15f}, {0.0f, 0.04f, -0.15f}, colours.yellow, Layers::kGround);
-    Block("Cliff", root, {halfW, 0.5f * s.dropHeight, 0.3f}, {0.0f, -0.5f * s.dropHeight, -0.3f}, colours.orange);
+    Block("Cliff", root, {halfW, 0.5f * s.dropHeight, 0.3f}, {0.0f, -0.5f * s.dropHeight, -0.3f},
+          colours.orange);
     // The ground below, where a falling runner comes down; its top is the landing height.
     constexpr float thickness = 0.4f;
     const float halfL = 0.5f * s.landingLength;
-    GameObject* landing =
-        Block("Landing", root, {halfW, 0.5f * thickness, halfL},
-              {0.0f, -s.dropHeight - 0.5f * thickness, s.landingOffset + halfL}, colours.yellow, Layers::kGround);
+    GameObject* landing = Block("Landing", root, {halfW, 0.5f * thickness, halfL},
+                                {0.0f, -s.dropHeight - 0.5f * thickness, s.landingOffset + halfL},
+                                colours.yellow, Layers::kGround);
     Block("Target", landing->transform(), {1.2f, 0.01f, 1.2f}, {0.0f, 0.5f * thickness + 0.01f, 2.0f - halfL},
           colours.white);
 }

@@ -9,12 +9,15 @@
 namespace holdrun {
 
 void MonkeyBarsSettings::Read(const DataNode& n) {
+    using TraversalParts::AsWritten;
     n.RejectUnknownFields({"length", "height", "barSpacing", "width"});
     length = n.OptionalFloat("length", length, 2.0f, 60.0f);
     height = n.OptionalFloat("height", height, 1.8f, 6.0f);
     barSpacing = n.OptionalFloat("barSpacing", barSpacing, 0.3f, 3.0f);
     width = n.OptionalFloat("width", width, 2.0f, 10.0f);
-    if (2.0f * barSpacing > length) n.Error("barSpacing", "leaves no bar between the two ends");
+    if (AsWritten(n, "length", length) && AsWritten(n, "barSpacing", barSpacing) &&
+        2.0f * barSpacing > length)
+        n.Error("barSpacing", "leaves no bar between the two ends");
 }
 
 void MonkeyBarsKind::BuildKind(GameObject& obstacle, const MonkeyBarsSettings& s) const {

@@ -16,12 +16,14 @@ constexpr float kWall = 0.15f;       // half the barrier's thickness
 }  // namespace
 
 void NarrowRunSettings::Read(const DataNode& n) {
+    using TraversalParts::AsWritten;
     n.RejectUnknownFields({"narrowRunTargetX", "rampLength", "length", "wallHeight"});
     narrowRunTargetX = n.OptionalFloat("narrowRunTargetX", narrowRunTargetX, 0.2f, 2.0f);
     rampLength = n.OptionalFloat("rampLength", rampLength, 0.5f, 30.0f);
     length = n.OptionalFloat("length", length, 1.0f, 100.0f);
     wallHeight = n.OptionalFloat("wallHeight", wallHeight, 0.2f, 2.0f);
-    if (rampLength >= length) n.Error("rampLength", "is not shorter than the stretch's length");
+    if (AsWritten(n, "rampLength", rampLength) && AsWritten(n, "length", length) && rampLength >= length)
+        n.Error("rampLength", "is not shorter than the stretch's length");
 }
 
 void NarrowRunKind::BuildKind(GameObject& obstacle, const NarrowRunSettings& s) const {
@@ -40,7 +42,8 @@ void NarrowRunKind::BuildKind(GameObject& obstacle, const NarrowRunSettings& s) 
         GameObject* ramp = Block("Ramp", barrier->transform(), {kWall, halfH, 0.5f * rampLength},
                                  {side * 0.5f * (kRoadHalfWidth + innerX), halfH, 0.5f * s.rampLength},
                                  colours.orange, Layers::kDefault);
-        ramp->transform()->SetLocalRotation(Euler(0.0f, -side * glm::degrees(std::atan2(across, s.rampLength)), 0.0f));
+        ramp->transform()->SetLocalRotation(
+            Euler(0.0f, -side * glm::degrees(std::atan2(across, s.rampLength)), 0.0f));
         Block("Wall", barrier->transform(), {kWall, halfH, 0.5f * straight},
               {side * innerX, halfH, s.rampLength + 0.5f * straight}, colours.orange, Layers::kDefault);
         // White caps along the top make the narrowed line easy to follow.

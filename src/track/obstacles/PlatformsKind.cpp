@@ -11,6 +11,7 @@
 namespace holdrun {
 
 void PlatformsSettings::Read(const DataNode& n) {
+    using TraversalParts::AsWritten;
     n.RejectUnknownFields({"platformCount", "length", "platformDiff", "time", "fallDepth"});
     platformCount = n.OptionalInt("platformCount", platformCount, 1, 8);
     length = n.OptionalFloat("length", length, 4.0f, 80.0f);
@@ -18,10 +19,12 @@ void PlatformsSettings::Read(const DataNode& n) {
     time = n.OptionalFloat("time", time, 0.5f, 20.0f);
     fallDepth = n.OptionalFloat("fallDepth", fallDepth, 0.5f, 50.0f);
     // Platforms longer than their slots would run into each other and never leave a gap to cross.
-    if (4.0f * platformDiff * static_cast<float>(platformCount) > length)
+    if (AsWritten(n, "platformCount", static_cast<float>(platformCount)) && AsWritten(n, "length", length) &&
+        AsWritten(n, "platformDiff", platformDiff) &&
+        4.0f * platformDiff * static_cast<float>(platformCount) > length)
         n.Error("platformDiff", "platforms " + std::to_string(4.0f * platformDiff) + " m long do not fit " +
-                                    std::to_string(platformCount) + " to a length of " + std::to_string(length) +
-                                    " m");
+                                    std::to_string(platformCount) + " to a length of " +
+                                    std::to_string(length) + " m");
 }
 
 void PlatformsKind::BuildKind(GameObject& obstacle, const PlatformsSettings& s) const {

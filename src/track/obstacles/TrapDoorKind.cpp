@@ -13,6 +13,7 @@ constexpr float kOpenDegrees = 95.0f;  // a little past vertical, so an open lea
 }  // namespace
 
 void TrapDoorSettings::Read(const DataNode& n) {
+    using TraversalParts::AsWritten;
     n.RejectUnknownFields({"width", "length", "cycle", "openSeconds", "swingSeconds", "fallDepth"});
     width = n.OptionalFloat("width", width, 1.0f, 8.0f);
     length = n.OptionalFloat("length", length, 1.0f, 10.0f);
@@ -21,8 +22,10 @@ void TrapDoorSettings::Read(const DataNode& n) {
     swingSeconds = n.OptionalFloat("swingSeconds", swingSeconds, 0.05f, 2.0f);
     fallDepth = n.OptionalFloat("fallDepth", fallDepth, 0.5f, 50.0f);
     // A door that is never shut could not be crossed at all.
-    if (openSeconds + 2.0f * swingSeconds >= cycle)
-        n.Error("openSeconds", "with two swings of swingSeconds it fills the whole cycle; the door never shuts");
+    if (AsWritten(n, "cycle", cycle) && AsWritten(n, "openSeconds", openSeconds) &&
+        AsWritten(n, "swingSeconds", swingSeconds) && openSeconds + 2.0f * swingSeconds >= cycle)
+        n.Error("openSeconds",
+                "with two swings of swingSeconds it fills the whole cycle; the door never shuts");
 }
 
 // Shut from 0 until the door drops open at the end of the cycle, so a trap with no phase offset
@@ -38,8 +41,11 @@ std::shared_ptr<AnimationClip> TrapDoorKind::Cycle(const TrapDoorSettings& s) {
     clip->SetLooping(true);
     clip->SetLength(end);
     for (const auto& [path, sign] : {std::pair{"Leaf Left", -1.0f}, std::pair{"Leaf Right", 1.0f}}) {
-        AnimationCurve angle({{0.0f, 0.0f}, {drop, 0.0f}, {open, sign * kOpenDegrees},
-                              {shutting, sign * kOpenDegrees}, {end, 0.0f}});
+        AnimationCurve angle({{0.0f, 0.0f},
+                              {drop, 0.0f},
+                              {open, sign * kOpenDegrees},
+                              {shutting, sign * kOpenDegrees},
+                              {end, 0.0f}});
         angle.SetTangents(ECurveTangents::Linear);
         clip->SetCurve(path, "localEuler.z", angle);
     }
@@ -78,7 +84,8 @@ void TrapDoorKind::BuildKind(GameObject& obstacle, const TrapDoorSettings& s) co
         GameObject* hinge = Empty(side < 0 ? "Leaf Left" : "Leaf Right", root, {side * halfW, 0.0f, halfL});
         GameObject* leaf = Block("Leaf", hinge->transform(), {0.25f * s.width - 0.01f, 0.04f, halfL - 0.01f},
                                  {-side * 0.25f * s.width, 0.0f, 0.0f}, colours.orange, Layers::kGround);
-        Block("Stripe", leaf->transform(), {0.06f, 0.005f, halfL - 0.1f}, {0.0f, 0.045f, 0.0f}, colours.white);
+        Block("Stripe", leaf->transform(), {0.06f, 0.005f, halfL - 0.1f}, {0.0f, 0.045f, 0.0f},
+              colours.white);
     }
     Empty("ActionTarget", root, {0.0f, -s.fallDepth, halfL});
     Loop(obstacle, obstacle, Cycle(s));

@@ -3,6 +3,7 @@
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
+#include "platform/data/DataReader.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Shapes.h"
@@ -23,6 +24,11 @@ std::shared_ptr<Material> Water() {
     auto m = Shapes::Lit("Water", {0.15f, 0.55f, 0.95f, 0.72f});
     m->renderQueue = 3000;  // drawn after the road and the runners, which show through it
     return m;
+}
+
+bool AsWritten(const DataNode& n, std::string_view key, float value) {
+    const DataNode f = n.Field(key);
+    return !f.Exists() || (f.IsNumber() && f.AsFloat() == value);
 }
 
 GameObject* Empty(std::string_view name, Transform* parent, const glm::vec3& position) {
@@ -59,7 +65,8 @@ GameObject* Block(std::string_view name, Transform* parent, const glm::vec3& hal
 }
 
 GameObject* Rod(std::string_view name, Transform* parent, float radius, float length, EAxis axis,
-                const glm::vec3& position, const std::shared_ptr<Material>& material, int layer, bool trigger) {
+                const glm::vec3& position, const std::shared_ptr<Material>& material, int layer,
+                bool trigger) {
     GameObject* go = Shapes::MeshObject(name, parent, Shapes::Cylinder(name, radius, length, 12), material);
     // The cylinder's own axis is Y; the rod is turned onto the one asked for.
     const glm::quat turn = axis == EAxis::X   ? Euler(0.0f, 0.0f, 90.0f)

@@ -14,6 +14,7 @@
 namespace holdrun {
 
 class AnimationClip;
+class DataNode;
 class ClipPlayer;
 class GameObject;
 class SplinePositioner;
@@ -34,6 +35,10 @@ struct Palette {
     static Palette Make();
 };
 std::shared_ptr<Material> Water();  // see-through
+
+// Whether the settings field `key` reads as written (or is left out): a setting checked against
+// another is checked only then, so one bad value is reported once, not again through its neighbour.
+bool AsWritten(const DataNode& n, std::string_view key, float value);
 
 enum class EAxis { X = 0, Y = 1, Z = 2 };
 

@@ -8,10 +8,10 @@ namespace holdrun {
 
 struct WaterSettings final : ObstacleKindSettings {
     float length = 16.0f;
-    float width = 9.0f;           // wider than the road, so the water shows either side of it
-    float surfaceHeight = 0.4f;   // above the road at the marker; below it (negative) for a drop in
-    float depth = 3.0f;           // below the surface
-    float waveHeight = 0.05f;     // the surface's slow rise and fall
+    float width = 9.0f;          // wider than the road, so the water shows either side of it
+    float surfaceHeight = 0.4f;  // above the road at the marker; below it (negative) for a drop in
+    float depth = 3.0f;          // below the surface
+    float waveHeight = 0.05f;    // the surface's slow rise and fall
     void Read(const DataNode& n);
 };
 
