@@ -31,6 +31,8 @@ void ChuteKind::BuildKind(GameObject& obstacle, const ChuteSettings& s) const {
         Block("Rail", w->transform(), {wall + 0.02f, 0.05f, halfL}, {0.0f, 0.5f * s.wallHeight, 0.0f},
               colours.white);
     }
+    const float top = s.wallHeight - 0.1f, x = halfW + wall;
+    Pennants(obstacle, {{-x, top, 0.0f}, {x, top, 0.0f}}, 0.9f, colours);
     // Bands across the floor every few metres show the speed of the slide.
     for (float z = 1.5f; z < s.length - 0.5f; z += 3.0f)
         Block("Band", root, {halfW, 0.005f, 0.25f}, {0.0f, 0.025f, z}, colours.white);

@@ -40,7 +40,7 @@ void CushionKind::BuildKind(GameObject& obstacle, const CushionSettings& s) cons
 
     GameObject* trigger =
         Volume("Jump Trigger", root, {0.5f * s.width, 0.5f * s.height, 0.5f * s.triggerLength},
-               {0.0f, 0.5f * s.height, -0.5f * s.triggerLength}, Layers::kObstacles, true);
+               {0.0f, 0.5f * s.height, -0.5f * s.triggerLength}, Layers::kBlade, true);
     trigger->AddComponent<JumpTrigger>()->obstacle = obstacle.GetComponent<ObstacleScript>();
 
     auto clip = std::make_shared<AnimationClip>("CushionBreathe");

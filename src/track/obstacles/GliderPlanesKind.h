@@ -1,5 +1,5 @@
 #pragma once
-// "gliderPlanes": a plane for each lane that a runner takes hold of at the track action
+// "glider_planes": a plane for each lane that a runner takes hold of at the track action
 // "StartGlider" and lets go of at "FinishGlider". The planes are the marker's objects to
 // transfer, by lane slot; each has its hand grips ("IK_Hands_Targets": left, then right) and its
 // ways of flying off ("Plane_Paths", one switched on at random when let go).
@@ -17,7 +17,7 @@ struct GliderPlanesSettings final : ObstacleKindSettings {
 
 class GliderPlanesKind final : public ObstacleKindOf<GliderPlanesSettings> {
   public:
-    std::string_view Name() const override { return "gliderPlanes"; }
+    std::string_view Name() const override { return "glider_planes"; }
     void BuildKind(GameObject& obstacle, const GliderPlanesSettings& s) const override;
 };
 

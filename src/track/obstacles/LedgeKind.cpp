@@ -24,6 +24,7 @@ void LedgeKind::BuildKind(GameObject& obstacle, const LedgeSettings& s) const {
     Block("Edge", root, {halfW, 0.04f, 0.15f}, {0.0f, 0.04f, -0.15f}, colours.yellow, Layers::kGround);
     Block("Cliff", root, {halfW, 0.5f * s.dropHeight, 0.3f}, {0.0f, -0.5f * s.dropHeight, -0.3f},
           colours.orange);
+    Pennants(obstacle, {{-halfW, 0.08f, -0.15f}, {halfW, 0.08f, -0.15f}}, 1.4f, colours);
     // The ground below, where a falling runner comes down; its top is the landing height.
     constexpr float thickness = 0.4f;
     const float halfL = 0.5f * s.landingLength;

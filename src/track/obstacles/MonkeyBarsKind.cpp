@@ -27,6 +27,9 @@ void MonkeyBarsKind::BuildKind(GameObject& obstacle, const MonkeyBarsSettings& s
     const float halfW = 0.5f * s.width;
     Gantry("Gantry Start", root, 0.0f, halfW, s.height, colours.frame);
     Gantry("Gantry End", root, s.length, halfW, s.height, colours.frame);
+    const float top = s.height + 0.24f, x = halfW + 0.12f;
+    Pennants(obstacle, {{-x, top, 0.0f}, {x, top, 0.0f}, {-x, top, s.length}, {x, top, s.length}}, 0.6f,
+             colours);
     for (const float side : {-1.0f, 1.0f})
         Rod(side < 0 ? "Rail Left" : "Rail Right", root, 0.07f, s.length, EAxis::Z,
             {side * halfW, s.height + 0.05f, 0.5f * s.length}, colours.frame);

@@ -1,5 +1,5 @@
 #pragma once
-// "monkeyBars": a ladder of bars overhead that runners swing along hand over hand, between the
+// "monkey_bars": a ladder of bars overhead that runners swing along hand over hand, between the
 // track actions "StartMonkeyBars" and "EndMonkeyBars". Each bar is a hold the hands grip.
 #include "track/obstacles/ObstacleKind.h"
 
@@ -15,7 +15,7 @@ struct MonkeyBarsSettings final : ObstacleKindSettings {
 
 class MonkeyBarsKind final : public ObstacleKindOf<MonkeyBarsSettings> {
   public:
-    std::string_view Name() const override { return "monkeyBars"; }
+    std::string_view Name() const override { return "monkey_bars"; }
     void BuildKind(GameObject& obstacle, const MonkeyBarsSettings& s) const override;
 };
 

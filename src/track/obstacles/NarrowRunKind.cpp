@@ -50,6 +50,7 @@ void NarrowRunKind::BuildKind(GameObject& obstacle, const NarrowRunSettings& s) 
         Block("Cap", barrier->transform(), {kWall + 0.02f, 0.04f, 0.5f * straight},
               {side * innerX, s.wallHeight, s.rampLength + 0.5f * straight}, colours.white);
     }
+    Pennants(obstacle, {{-kRoadHalfWidth, 0.0f, 0.0f}, {kRoadHalfWidth, 0.0f, 0.0f}}, 1.4f, colours);
     Empty("ActionTarget", root, {0.0f, 0.0f, s.length});
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// "narrowRun": barriers that funnel the three lanes together at the track action
+// "narrow_run": barriers that funnel the three lanes together at the track action
 // "Start Narrow Run": the side lanes close in to narrowRunTargetX either side of the middle. Its
 // "ActionTarget" marks where the narrow stretch ends.
 #include "track/obstacles/ObstacleKind.h"
@@ -16,7 +16,7 @@ struct NarrowRunSettings final : ObstacleKindSettings {
 
 class NarrowRunKind final : public ObstacleKindOf<NarrowRunSettings> {
   public:
-    std::string_view Name() const override { return "narrowRun"; }
+    std::string_view Name() const override { return "narrow_run"; }
     void BuildKind(GameObject& obstacle, const NarrowRunSettings& s) const override;
 };
 

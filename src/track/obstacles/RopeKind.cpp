@@ -22,6 +22,9 @@ void RopeKind::BuildKind(GameObject& obstacle, const RopeSettings& s) const {
     const float halfWidth = s.laneSpacing + 1.0f;
     Gantry("Gantry Start", root, 0.0f, halfWidth, s.height, colours.frame);
     Gantry("Gantry End", root, s.length, halfWidth, s.height, colours.frame);
+    const float top = s.height + 0.24f, x = halfWidth + 0.12f;
+    Pennants(obstacle, {{-x, top, 0.0f}, {x, top, 0.0f}, {-x, top, s.length}, {x, top, s.length}}, 0.6f,
+             colours);
     // One rope per lane, in lane order (left, middle, right), held from below.
     for (int lane = 0; lane < 3; ++lane)
         Rod("Rope " + std::to_string(lane), root, 0.05f, s.length, EAxis::Z,

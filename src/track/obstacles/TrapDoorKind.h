@@ -1,5 +1,5 @@
 #pragma once
-// "trapDoor": a door in the road whose two leaves drop open and swing shut in a loop. While it is
+// "trap_door": a door in the road whose two leaves drop open and swing shut in a loop. While it is
 // open its marker's action is active, so a runner reaching "TrapFall" falls to the height of the
 // obstacle's "ActionTarget" (the water below), and swims until "Untrap".
 #include "track/obstacles/ObstacleKind.h"
@@ -20,7 +20,7 @@ struct TrapDoorSettings final : ObstacleKindSettings {
 
 class TrapDoorKind final : public ObstacleKindOf<TrapDoorSettings> {
   public:
-    std::string_view Name() const override { return "trapDoor"; }
+    std::string_view Name() const override { return "trap_door"; }
     void BuildKind(GameObject& obstacle, const TrapDoorSettings& s) const override;
     static std::shared_ptr<AnimationClip> Cycle(const TrapDoorSettings& s);
 };

@@ -1,5 +1,8 @@
 #include "track/obstacles/TraversalParts.h"
 
+#include <string>
+
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
@@ -94,6 +97,30 @@ GameObject* Gantry(std::string_view name, Transform* parent, float z, float half
     Block("Beam", gantry->transform(), {halfWidth + 2.0f * post, post, post}, {0.0f, height + post, 0.0f},
           material);
     return gantry;
+}
+
+void Pennants(GameObject& obstacle, std::initializer_list<glm::vec3> bases, float poleHeight,
+              const Palette& colours) {
+    constexpr float wave = 25.0f, seconds = 1.2f;
+    auto clip = std::make_shared<AnimationClip>("PennantsWave");
+    clip->SetLooping(true);
+    clip->SetLength(seconds);
+    int i = 0;
+    for (const glm::vec3& base : bases) {
+        const std::string name = "Pennant " + std::to_string(i);
+        GameObject* pivot = Empty(name, obstacle.transform(), base + glm::vec3(0.0f, poleHeight, 0.0f));
+        Rod("Pole", pivot->transform(), 0.03f, poleHeight, EAxis::Y, {0.0f, -0.5f * poleHeight, 0.0f},
+            colours.white);
+        // The flag streams back from the pole, as in the wind of the race.
+        Block("Flag", pivot->transform(), {0.01f, 0.16f, 0.28f}, {0.0f, -0.16f, -0.3f}, colours.orange);
+        // Neighbours wave in opposite directions.
+        const float a = i % 2 ? -wave : wave;
+        AnimationCurve yaw({{0.0f, a}, {0.5f * seconds, -a}, {seconds, a}});
+        yaw.SetTangents(ECurveTangents::Flat);
+        clip->SetCurve(name, "localEuler.y", yaw);
+        ++i;
+    }
+    Loop(obstacle, obstacle, clip);
 }
 
 ClipPlayer* Loop(GameObject& obstacle, GameObject& on, std::shared_ptr<AnimationClip> clip) {

@@ -61,6 +61,11 @@ GameObject* Rod(std::string_view name, Transform* parent, float radius, float le
 GameObject* Gantry(std::string_view name, Transform* parent, float z, float halfWidth, float height,
                    const std::shared_ptr<Material>& material);
 
+// Pennants on poles standing at `bases`, waving: they mark where a traversal begins, and keep an
+// obstacle without moving parts from reading as scenery. Named "Pennant 0", "Pennant 1", ...
+void Pennants(GameObject& obstacle, std::initializer_list<glm::vec3> bases, float poleHeight,
+              const Palette& colours);
+
 // A clip player on `on` playing `clip` in a loop, started with the obstacle's phase: the first is
 // the obstacle script's `animation`, later ones join its `animations`.
 ClipPlayer* Loop(GameObject& obstacle, GameObject& on, std::shared_ptr<AnimationClip> clip);
