@@ -26,6 +26,7 @@ void VacuumTubeKind::BuildKind(GameObject& obstacle, const VacuumTubeSettings& s
     for (int i = 0; i < s.bones; ++i) {
         GameObject* bone = Empty("Hose Bone " + std::to_string(i), hose->transform(),
                                  {0.0f, 0.0f, -s.boneLength * static_cast<float>(i)});
+        if (i + 1 == s.bones) break;  // the nozzle sits on the last bone
         // Each segment reaches back toward the next bone.
         GameObject* m = Shapes::MeshObject("Hose Segment", bone->transform(), segment,
                                            i % 2 ? palette.steel : palette.accent);
