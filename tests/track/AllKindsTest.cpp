@@ -14,7 +14,10 @@ namespace {
 
 // Kinds whose models carry blade volumes (CutterTrigger or "Revive Block" on the blade layer):
 // a runner standing in them must be detected. Platforms, water and the like have none.
-const std::set<std::string> kDetectedKinds = {"blade", "chain_saw", "guillotine", "saw", "saw_row"};
+const std::set<std::string> kDetectedKinds = {"blade",       "chain_saw",        "guillotine", "saw",
+                                              "saw_row",     "blender",          "hammer",     "rake",
+                                              "smasher",     "spinner_grinder",  "stretch",    "tarn_grinder",
+                                              "vacuum_tube", "vertical_grinder", "vise"};
 
 struct Pose {
     std::vector<glm::vec3> positions;

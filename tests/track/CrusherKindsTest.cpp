@@ -20,9 +20,9 @@
 #include "track/obstacles/AnimationScript.h"
 #include "track/obstacles/HourGlassScript.h"
 #include "track/obstacles/HummerScript.h"
+#include "track/obstacles/MotionHelpers.h"
 #include "track/obstacles/ObstacleKind.h"
 #include "track/obstacles/RakerScript.h"
-#include "track/obstacles/RotateLoop.h"
 
 using namespace holdrun;
 
@@ -181,8 +181,7 @@ TEST_F(CrusherKindsTest, ABodyStandingInACrusherMeetsItsVolumes) {
         Frames(FramesOf(3.0f * m.cycleSeconds));
         bool blocked = false;
         for (const std::string& met : body->met)
-            blocked |=
-                met.find(" " + std::to_string(Layers::kObstacles) + " Revive Block") != std::string::npos;
+            blocked |= met.find(" " + std::to_string(Layers::kBlade) + " Revive Block") != std::string::npos;
         EXPECT_TRUE(blocked) << "met " << body->met.size() << " volumes";
         engine.DestroyImmediate(body->gameObject());
         engine.DestroyImmediate(obstacle->transform()->root()->gameObject());
@@ -199,25 +198,23 @@ TEST_F(CrusherKindsTest, VolumesAreOnTheirLayersWithTheirTags) {
         bool shown;
     };
     const Volume volumes[] = {
-        {"hammer", "Pivot/Head", Layers::kObstacles, "Revive Block", true, true},
-        {"smasher", "Smasher Head", Layers::kObstacles, "Revive Block", true, true},
-        {"blender", "", Layers::kObstacles, "Untagged", true, true},
-        {"blender", "Cap/Lid Volume", Layers::kObstacles, "Revive Block", true, true},
-        {"blender", "Cap/Rotor/Rotor Blade Volume", Layers::kObstacles, "Untagged", true, true},
-        {"vise", "Jaw/Jaw Volume", Layers::kObstacles, "Revive Block", true, true},
+        {"hammer", "Pivot/Head", Layers::kBlade, "Revive Block", true, true},
+        {"smasher", "Smasher Head", Layers::kBlade, "Revive Block", true, true},
+        {"blender", "", Layers::kBlade, "Untagged", true, true},
+        {"blender", "Cap/Lid Volume", Layers::kBlade, "Revive Block", true, true},
+        {"blender", "Cap/Rotor/Rotor Blade Volume", Layers::kBlade, "Untagged", true, true},
+        {"vise", "Jaw/Jaw Volume", Layers::kBlade, "Revive Block", true, true},
         {"stretch", "Goo Ground", Layers::kGround, "Untagged", false, true},
-        {"stretch", "Goo Volume", Layers::kObstacles, "Revive Block", true, true},
-        {"vacuum_tube", "Nozzle/Suck/Suck Volume", Layers::kObstacles, "Revive Block", true, true},
-        {"spinner_grinder", "Drums/Drums Volume", Layers::kObstacles, "Revive Block", true, true},
-        {"spinner_grinder", "Grinder Cutters/Grinder Cutter 0", Layers::kObstacles, "Untagged", true, false},
-        {"spinner_grinder", "Grinder Cutters/Grinder Cutter 2", Layers::kObstacles, "Untagged", true, false},
-        {"tarn_grinder", "Carriage/Wheel/Wheel Volume", Layers::kObstacles, "Revive Block", true, true},
-        {"tarn_grinder", "Tarn Pivots/Tarn Pivot 1/Tarn Cutter 1", Layers::kObstacles, "Untagged", true,
-         false},
-        {"vertical_grinder", "Blade Carriage/Grinder Blade Volume", Layers::kObstacles, "Untagged", true,
-         true},
-        {"vertical_grinder", "Blade Carriage/Grinder Volume", Layers::kObstacles, "Revive Block", true, true},
-        {"rake", "Rake Head/Lift/Rake Volume", Layers::kObstacles, "Revive Block", true, true},
+        {"stretch", "Goo Volume", Layers::kBlade, "Revive Block", true, true},
+        {"vacuum_tube", "Nozzle/Suck/Suck Volume", Layers::kBlade, "Revive Block", true, true},
+        {"spinner_grinder", "Drums/Drums Volume", Layers::kBlade, "Revive Block", true, true},
+        {"spinner_grinder", "Grinder Cutters/Grinder Cutter 0", Layers::kBlade, "Untagged", true, false},
+        {"spinner_grinder", "Grinder Cutters/Grinder Cutter 2", Layers::kBlade, "Untagged", true, false},
+        {"tarn_grinder", "Carriage/Wheel/Wheel Volume", Layers::kBlade, "Revive Block", true, true},
+        {"tarn_grinder", "Tarn Pivots/Tarn Pivot 1/Tarn Cutter 1", Layers::kBlade, "Untagged", true, false},
+        {"vertical_grinder", "Blade Carriage/Grinder Blade Volume", Layers::kBlade, "Untagged", true, true},
+        {"vertical_grinder", "Blade Carriage/Grinder Volume", Layers::kBlade, "Revive Block", true, true},
+        {"rake", "Rake Head/Lift/Rake Volume", Layers::kBlade, "Revive Block", true, true},
     };
     for (const Volume& v : volumes) {
         SCOPED_TRACE(std::string(v.kind) + " " + v.path);
@@ -386,19 +383,21 @@ TEST_F(CrusherKindsTest, TheirOwnAnimatedValuesFollowTheCycle) {
         engine.DestroyImmediate(vise->transform()->root()->gameObject());
     }
     {
-        SCOPED_TRACE("the rake's stroke is measured while it works");
+        SCOPED_TRACE("the rake's stroke is measured while its clip has it working");
         GameObject* rake = Build("rake");
         auto* raker = rake->GetComponent<RakerScript>();
-        Frames(2);
-        raker->StartWorking();
         float farthest = 0.0f;
+        bool worked = false, workedOpen = false;
         for (int f = 0; f < FramesOf(5.0f); ++f) {
             Frames(1);
+            worked |= raker->isWorking;
+            workedOpen |= raker->isWorking && rake->GetComponent<ObstacleScript>()->opened;
             farthest = std::max(farthest, raker->thisDistance);
         }
-        EXPECT_NEAR(farthest, 8.0f, 0.05f);
-        raker->EndWorking();
+        EXPECT_TRUE(worked);
+        EXPECT_FALSE(workedOpen);
         EXPECT_FALSE(raker->isWorking);
+        EXPECT_NEAR(farthest, 8.0f, 0.05f);
         engine.DestroyImmediate(rake->transform()->root()->gameObject());
     }
 }

@@ -39,7 +39,7 @@ void BlenderKind::BuildKind(GameObject& obstacle, const BlenderSettings& s) cons
                        palette.stripe);
     // Where runners are under the lid; the blender takes them from here once it blends.
     AddTriggerBox(obstacle, {2.0f * s.radius, kLidHeight, 2.0f * s.radius}, {0.0f, 0.5f * kLidHeight, 0.0f},
-                  Layers::kObstacles);
+                  Layers::kBlade);
 
     GameObject* cap = Empty("Cap", root, {0.0f, kRaised, 0.0f});
     auto bar = Shapes::Box("Cage Bar", {0.08f, 0.5f * kLidHeight, 0.08f});
@@ -61,7 +61,8 @@ void BlenderKind::BuildKind(GameObject& obstacle, const BlenderSettings& s) cons
                                   glm::vec3(0.0f), palette.danger);
         blade->transform()->SetLocalRotation(Euler(0.0f, yaw, 10.0f));
     }
-    BladeVolume(rotor->transform(), "Rotor Blade Volume", {1.7f * s.radius, 0.4f, 1.7f * s.radius});
+    BladeVolume(rotor->transform(), "Rotor Blade Volume", EObstacleCuttingType::Horizontal,
+                {1.7f * s.radius, 0.4f, 1.7f * s.radius});
 
     GameObject* fresh = Empty("Fresh", cap->transform(), {0.0f, 0.9f, 0.0f});
     const std::shared_ptr<Material> fruit[] = {Shapes::Lit("Orange", {1.0f, 0.45f, 0.1f, 1.0f}),

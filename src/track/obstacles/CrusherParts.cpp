@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Shapes.h"
+#include "slicing/CutterTrigger.h"
 #include "track/ObstacleScript.h"
 
 namespace holdrun::CrusherParts {
@@ -133,15 +134,15 @@ BoxCollider* AddTriggerBox(GameObject& go, const glm::vec3& size, const glm::vec
 GameObject* ReviveBlock(Transform* parent, std::string_view name, const glm::vec3& size,
                         const glm::vec3& center) {
     GameObject* go = Empty(name, parent);
-    AddTriggerBox(*go, size, center, Layers::kObstacles, "Revive Block");
+    AddTriggerBox(*go, size, center, Layers::kBlade, "Revive Block");
     return go;
 }
 
-GameObject* BladeVolume(Transform* parent, std::string_view name, const glm::vec3& size,
-                        const glm::vec3& center) {
+GameObject* BladeVolume(Transform* parent, std::string_view name, EObstacleCuttingType cutting,
+                        const glm::vec3& size, const glm::vec3& center) {
     GameObject* go = Empty(name, parent);
-    AddTriggerBox(*go, size, center, Layers::kObstacles);
-    // The blade's CutterTrigger (and its Cutter) go on this object once blades have them.
+    AddTriggerBox(*go, size, center, Layers::kBlade);
+    go->AddComponent<CutterTrigger>()->CuttingType = cutting;
     return go;
 }
 

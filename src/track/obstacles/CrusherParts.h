@@ -8,6 +8,7 @@
 #include "platform/data/DataReader.h"
 #include "platform/data/Math.h"
 #include "platform/scene/Material.h"
+#include "track/ObstacleEnums.h"
 
 namespace holdrun {
 
@@ -85,9 +86,9 @@ BoxCollider* AddTriggerBox(GameObject& go, const glm::vec3& size, const glm::vec
 // A volume that keeps a caught runner from growing back while the obstacle is in it.
 GameObject* ReviveBlock(Transform* parent, std::string_view name, const glm::vec3& size,
                         const glm::vec3& center = glm::vec3(0.0f));
-// A blade's volume on the obstacle layer; its cut trigger joins it with the blades.
-GameObject* BladeVolume(Transform* parent, std::string_view name, const glm::vec3& size,
-                        const glm::vec3& center = glm::vec3(0.0f));
+// A blade's volume: a trigger on the blade layer with its CutterTrigger.
+GameObject* BladeVolume(Transform* parent, std::string_view name, EObstacleCuttingType cutting,
+                        const glm::vec3& size, const glm::vec3& center = glm::vec3(0.0f));
 // The ground a runner stands on inside the obstacle.
 GameObject* Ground(Transform* parent, std::string_view name, const glm::vec3& size, const glm::vec3& center);
 

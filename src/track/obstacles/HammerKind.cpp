@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Shapes.h"
-#include "track/obstacles/AnimationListener.h"
 #include "track/obstacles/HummerScript.h"
+#include "track/obstacles/MotionHelpers.h"
 
 namespace holdrun {
 
@@ -34,7 +34,7 @@ void HammerKind::BuildKind(GameObject& obstacle, const HammerSettings& s) const 
         b->transform()->SetLocalPositionAndRotation({x, 0.0f, 0.0f}, Euler(0.0f, 0.0f, 90.0f));
     }
     AddTriggerBox(*head, {2.0f * kHeadHalfLength, 2.0f * kAxleHeight, 2.0f * kAxleHeight}, glm::vec3(0.0f),
-                  Layers::kObstacles, "Revive Block");
+                  Layers::kBlade, "Revive Block");
     head->AddComponent<HummerScript>();
 
     obstacle.AddComponent<AnimationListener>();

@@ -49,7 +49,7 @@ void RakeKind::BuildKind(GameObject& obstacle, const RakeSettings& s) const {
             ->SetLocalPositionAndRotation({x, 0.5f * kBarHeight, 0.1f}, Euler(-12.0f, 0.0f, 0.0f));
     }
     AddTriggerBox(*Empty("Rake Volume", lift->transform()), {2.0f * kRoadHalfWidth, kBarHeight + 0.3f, 0.6f},
-                  {0.0f, 0.5f * (kBarHeight + 0.3f), 0.0f}, Layers::kObstacles, "Revive Block");
+                  {0.0f, 0.5f * (kBarHeight + 0.3f), 0.0f}, Layers::kBlade, "Revive Block");
 
     auto* raker = obstacle.AddComponent<RakerScript>();
     raker->splinePositioner = positioner;

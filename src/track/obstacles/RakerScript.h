@@ -4,13 +4,14 @@
 // is, which is where raked runners are carried to (`forwardOffset` + `thisDistance` on their path).
 #include "platform/core/Component.h"
 #include "platform/data/Math.h"
+#include "track/ObstacleScript.h"
 
 namespace holdrun {
 
 class BoxCollider;
 class SplinePositioner;
 
-class RakerScript final : public ComponentOf<RakerScript> {
+class RakerScript final : public ComponentOf<RakerScript>, public IRakeDriver {
   public:
     // Settings.
     Handle<SplinePositioner> splinePositioner;  // the rake's head on its own path
@@ -29,8 +30,8 @@ class RakerScript final : public ComponentOf<RakerScript> {
     void LateUpdate() override;
     void DescribeFields(FieldVisitor& v) override;
 
-    void StartWorking();
-    void EndWorking();
+    void StartWorking() override;
+    void EndWorking() override;
 
   private:
     // The path is read again only when the rake has been moved, as the track places it.

@@ -7,7 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Shapes.h"
-#include "track/obstacles/AnimationListener.h"
+#include "track/obstacles/MotionHelpers.h"
 #include "track/obstacles/Smasher.h"
 #include "track/obstacles/SpringScript.h"
 
@@ -64,7 +64,7 @@ void SmasherKind::BuildKind(GameObject& obstacle, const SmasherSettings& s) cons
     capsule->height = 2.0f * kRoadHalfWidth + 0.4f;
     capsule->direction = 0;
     capsule->center = {0.0f, kRollerRadius, 0.0f};
-    head->SetLayer(Layers::kObstacles);
+    head->SetLayer(Layers::kBlade);
     head->SetTag("Revive Block");
     head->AddComponent<Smasher>();
 

@@ -4,7 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/scene/Shapes.h"
-#include "track/obstacles/RotateLoop.h"
+#include "track/obstacles/MotionHelpers.h"
 
 namespace holdrun {
 
@@ -47,7 +47,7 @@ void SpinnerGrinderKind::BuildKind(GameObject& obstacle, const SpinnerGrinderSet
     GameObject* cutters = Empty("Grinder Cutters", root);
     for (int lane = 0; lane < 3; ++lane) {
         GameObject* c = BladeVolume(cutters->transform(), "Grinder Cutter " + std::to_string(lane),
-                                    {1.2f, 2.2f, 0.8f}, {0.0f, 1.1f, 0.0f});
+                                    EObstacleCuttingType::Undefined, {1.2f, 2.2f, 0.8f}, {0.0f, 1.1f, 0.0f});
         c->transform()->SetLocalPosition({kLaneX[lane], 0.0f, 0.67f});
         c->SetActive(false);
     }

@@ -39,7 +39,8 @@ void TarnGrinderKind::BuildKind(GameObject& obstacle, const TarnGrinderSettings&
     for (int lane = 0; lane < 3; ++lane) {
         GameObject* pivot =
             Empty("Tarn Pivot " + std::to_string(lane), pivots->transform(), {kLaneX[lane], 0.9f, 0.0f});
-        BladeVolume(pivot->transform(), "Tarn Cutter " + std::to_string(lane), {0.6f, 2.2f, 0.6f})
+        BladeVolume(pivot->transform(), "Tarn Cutter " + std::to_string(lane),
+                    EObstacleCuttingType::Undefined, {0.6f, 2.2f, 0.6f})
             ->SetActive(false);
     }
     Empty("Grinder Target", root, {0.0f, 0.05f, 0.0f});

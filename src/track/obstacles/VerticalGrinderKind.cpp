@@ -3,8 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/scene/Shapes.h"
 #include "track/ObstacleScript.h"
-#include "track/obstacles/AnimationListener.h"
-#include "track/obstacles/RotateLoop.h"
+#include "track/obstacles/MotionHelpers.h"
 
 namespace holdrun {
 
@@ -26,7 +25,7 @@ void VerticalGrinderKind::BuildKind(GameObject& obstacle, const VerticalGrinderS
     Shapes::MeshObject("Hub", blade->transform(), Shapes::Cylinder("Grinder Hub", 0.5f, 0.3f),
                        palette.accent);
     // The cut follows the blade down the body, so the volume rides with the carriage.
-    BladeVolume(carriage->transform(), "Grinder Blade Volume",
+    BladeVolume(carriage->transform(), "Grinder Blade Volume", EObstacleCuttingType::Vertical,
                 {2.0f * s.bladeRadius, 0.3f, 2.0f * s.bladeRadius});
     ReviveBlock(carriage->transform(), "Grinder Volume", {2.0f * s.bladeRadius, 0.8f, 2.0f * s.bladeRadius},
                 {0.0f, -0.4f, 0.0f});
