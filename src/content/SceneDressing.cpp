@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/FollowCamera.h"
+#include "camera/CameraScript.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
 #include "content/ProceduralTextures.h"
@@ -251,12 +251,12 @@ void SceneDressing::DressFinish(GameObject& finishTemplate) {
 }
 
 void SceneDressing::DressCamera(GameObject& rig) {
-    rig.SetTag("MainCamera");
-    auto* cam = rig.AddComponent<Camera>();
-    cam->fieldOfView = 60.0f;
-    cam->farClipPlane = 400.0f;
-    cam->backgroundColor = kHorizon;
-    rig.AddComponent<FollowCamera>();
+    std::vector<Camera*> cameras;
+    rig.GetComponentsInChildren(cameras, true);
+    for (Camera* cam : cameras) cam->backgroundColor = kHorizon;
+    // The end moves sweep the sun around the finish.
+    if (auto* director = rig.GetComponent<CameraScript>())
+        if (GameObject* sun = Engine::Get().Find("Directional Light")) director->directionalLightTr = sun->transform();
 }
 
 void SceneDressing::BuildGameScreens(GameManager& gm) {

@@ -3,6 +3,7 @@
 #include "camera/CameraSetter.h"
 #include "platform/core/Engine.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/scene/Camera.h"
 #include "track/ObstacleStateHandler.h"
 #include "track/TrackParentScript.h"
 
@@ -26,9 +27,19 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
     setter->endDistanceOffset = m.endDistanceOffset;
     if (m.camera) {
         setter->timeToChange = m.camera->timeToChange;
+        setter->transitCameraWithDistance = m.camera->transitWithDistance;
+        setter->lockPersRotation = m.camera->lockPersRotation;
+        setter->lockPersPos = m.camera->lockPersPos;
+        setter->cameraRotatorEuler = m.camera->rotatorEuler;
         GameObject* target = e.CreateGameObject("TargetCameraTr", go->transform());
         target->transform()->SetLocalPositionAndRotation(
             m.camera->position, Euler(m.camera->euler.x, m.camera->euler.y, m.camera->euler.z));
+        // Holds the placement's field of view; never drawn.
+        auto* fov = target->AddComponent<Camera>();
+        fov->fieldOfView = m.camera->fieldOfView;
+        fov->SetEnabled(false);
+    } else {
+        setter->SetEnabled(false);  // no camera placement: only its action and obstacles count
     }
     if (m.obstacle) {
         GameObject* obstacle =
@@ -47,6 +58,7 @@ GameObject* TrackBuilder::BuildFinish(Transform* parent) {
     auto* positioner = finish->AddComponent<SplinePositioner>();
     auto* setter = finish->AddComponent<CameraSetter>();
     setter->splinePositioner = positioner;
+    setter->SetEnabled(false);  // the end moves frame the finish, not a placement
     GameObject* stairs = e.CreateGameObject("Stairs", finish->transform());
     stairs->SetActive(false);
     GameObject* plate = e.CreateGameObject("Finish Plate", finish->transform());

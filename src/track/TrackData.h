@@ -18,11 +18,16 @@ struct ObstacleData : ObstacleSettings {
     nlohmann::json settings;  // the kind's own settings, read by the obstacle kind
 };
 
+// The camera's pose under the rig's rotator while the placement is current.
 struct CameraPlacementData {
-    glm::vec3 position{0.0f, 4.5f, -7.0f};  // relative to the marker
-    glm::vec3 euler{18.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f;
+    glm::vec3 position{0.0f, 5.2f, -10.5f};
+    glm::vec3 euler{17.0f, 0.0f, 0.0f};
+    float fieldOfView = 40.0f;
     float timeToChange = 0.0f;
+    bool transitWithDistance = false;
+    bool lockPersRotation = false;
+    glm::vec3 lockPersPos{0.0f};
+    glm::vec3 rotatorEuler{0.0f};
 };
 
 struct TrackMarkerData {
