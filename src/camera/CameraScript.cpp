@@ -139,8 +139,9 @@ void CameraScript::Update() {
     Camera* c = camera.Get();
     if (fovTimer < fovTime) {
         onStartFov = true;
-        if (c) c->fieldOfView = newScaledFOV + Clamp01(fovTimer / fovTime) * (normalFOV - newScaledFOV);
+        // Counted before it is applied, so the last frame of the pulse lands on the normal view.
         fovTimer += Time::unscaledDeltaTime();
+        if (c) c->fieldOfView = newScaledFOV + Clamp01(fovTimer / fovTime) * (normalFOV - newScaledFOV);
     } else {
         onStartFov = false;
     }
@@ -158,29 +159,34 @@ void CameraScript::LateUpdate() {
 void CameraScript::IntroTick() {
     startTimer += Time::deltaTime();
     const float ratio = Clamp01(startTimer / startTime);
-    const float b = startCurve.Evaluate(ratio);
+    float b = startCurve.Evaluate(ratio);
+    if (ratio >= 1.0f && b < 1.0f) {
+        // The validator refuses such a curve; a race that could never start is worse, so the
+        // move is finished at its end time.
+        if (!introUnfinishedLoggedB)
+            Log::Error("Camera", "startCurve ends at " + std::to_string(b) +
+                                     ", below 1: the intro is finished at its end time");
+        introUnfinishedLoggedB = true;
+        b = 1.0f;
+    }
+    PoseIntro(b);
+    if (b >= 1.0f) EndIntro();
+}
+
+void CameraScript::PoseIntro(float b) {
     const float c = Clamp01(b);
     Transform* cam = cameraTr.Get();
     if (cam && startTr && startTargetTr)
         cam->SetLocalPositionAndRotation(Lerp(startTr->localPosition(), startTargetTr->localPosition(), c),
                                          Slerp(startTr->localRotation(), startTargetTr->localRotation(), c));
     if (Camera* cameraComponent = camera.Get())
-        cameraComponent->fieldOfView = Lerp(FovOf(startCamera, normalFOV), FovOf(startTargetCamera, normalFOV), c);
+        cameraComponent->fieldOfView =
+            Lerp(FovOf(startCamera, normalFOV), FovOf(startTargetCamera, normalFOV), c);
     if (podiumStartTr && podiumTargetTr) {
         const glm::vec3 p = Lerp(podiumStartTr->position(), podiumTargetTr->position(), c);
         const glm::quat r = Slerp(podiumStartTr->rotation(), podiumTargetTr->rotation(), c);
         if (Transform* podium = podiumTr.Get()) podium->SetPositionAndRotation(p, r);
         if (Transform* roster = playersParentTr.Get()) roster->SetPositionAndRotation(p, r);
-    }
-    if (b >= 1.0f) {
-        EndIntro();
-    } else if (ratio >= 1.0f) {
-        // The curve was refused by the validator; a race that could never start is worse.
-        if (!introUnfinishedLoggedB)
-            Log::Error("Camera", "startCurve ends at " + std::to_string(b) +
-                                     ", below 1: the intro is finished at its end time");
-        introUnfinishedLoggedB = true;
-        EndIntro();
     }
 }
 
@@ -300,16 +306,21 @@ Routine CameraScript::SuperFinal() {
 }
 
 Routine CameraScript::SwitchOffBotsMiniCameraDelay(bool showTextAnimation) {
+    // The caller owns this routine and may outlive the director: only the handle is read after
+    // the wait.
+    const Handle<CameraScript> self(this);
     SetGameTimeScale(1.0f);
     ClipPlayer* banner = superFinalGO ? superFinalGO->GetComponent<ClipPlayer>() : nullptr;
     if (showTextAnimation && banner) banner->Play("SuperFinalEnd");
     co_await WaitForSeconds(showTextAnimation ? 1.5f : 0.5f);
+    CameraScript* d = self.Get();
+    if (!d) co_return;
     const PersScript* player = PersScript::playerPersScript.Get();
     if (player && player->mayStopStairRun)
-        StartEndStairsCameraMove();
+        d->StartEndStairsCameraMove();
     else
-        StartTrophyCameraMove();
-    if (MiniCameraScript* m = playerMiniCameraScript.Get())
+        d->StartTrophyCameraMove();
+    if (MiniCameraScript* m = d->playerMiniCameraScript.Get())
         if (auto* clips = m->gameObject()->GetComponent<ClipPlayer>()) clips->Play("Player Camera_MiniToNorm");
 }
 

@@ -121,6 +121,7 @@ class CameraScript final : public ComponentOf<CameraScript> {
     bool introWaitsForTrackB = false;
 
     void IntroTick();
+    void PoseIntro(float b);
     void EndIntro();
     void TransitionTick();
     void BeginTransition(Transform* target, Camera* targetCamera, float moveTime);
