@@ -21,7 +21,8 @@ struct CameraMoveData {
 struct CameraRigData {
     float startTime = 2.0f;
     AnimationCurve startCurve = AnimationCurve::EaseInOut();
-    CameraPoseData start{{6.0f, 2.6f, 6.0f}, {12.0f, -135.0f, 0.0f}, 44.0f};
+    // Both intro poses look at the runners, so the glide between them keeps the three in the frame.
+    CameraPoseData start{{-5.0f, 4.0f, -9.0f}, {17.0f, 29.0f, 0.0f}, 44.0f};
     // Far enough back that the three lanes fit the narrow width of a portrait screen.
     CameraPoseData startTarget{{0.0f, 5.2f, -10.5f}, {17.0f, 0.0f, 0.0f}, 40.0f};
     glm::vec3 podiumStartPosition{0.0f};

@@ -272,7 +272,8 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
             Pill(counter->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
     if (GameObject* hint = Reparent(gm.holdTutorialGO.Get(), canvas)) {
         GameObject* pill = Ui("Hint", hint->transform());
-        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 420.0f}, {640.0f, 130.0f});
+        // Low on the screen: the runners stand above it in the camera's race pose.
+        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 200.0f}, {640.0f, 130.0f});
         Panel(pill, kPanel, true);
         Label(pill->transform(), "Text", Localization::Get("Game.HoldToRun"), 70.0f);
     }

@@ -29,7 +29,7 @@ struct PlacementSpec {
 };
 
 class CameraFixture : public RaceFixture {
-  protected:
+  public:
     static CameraScript& Director() { return *CameraScript::cameraScript.Get(); }
     static CameraSetterManager& Placements() { return *CameraSetterManager::cameraSetterManager.Get(); }
     static PersScript& Player() { return *PersScript::playerPersScript.Get(); }
@@ -88,19 +88,23 @@ class CameraFixture : public RaceFixture {
         return s.transform()->Find("TargetCameraTr")->localPosition();
     }
 
-    // The screen rectangle, in pixels from the bottom left, that a runner's drawn pose covers.
+    // The screen rectangle, in pixels from the bottom left, that a runner's drawn pose covers
+    // (body, legs, hands and all).
     static ScreenRect OnScreen(PersScript& runner, const Camera& cam, float w, float h) {
-        auto* skin = runner.gameObject()->GetComponentInChildren<SkinnedMeshRenderer>();
+        std::vector<SkinnedMeshRenderer*> skins;
+        runner.gameObject()->GetComponentsInChildren(skins);
         glm::vec2 lo(1e9f), hi(-1e9f);
-        if (!skin) return {};
-        const Bounds b = skin->CurrentPose().bounds;
-        for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
-                                 (corner & 4) ? 1.0f : -1.0f);
-            const glm::vec3 world = glm::vec3(skin->bakeToWorld() * glm::vec4(b.center + sign * b.extents, 1.0f));
-            const glm::vec3 p = cam.WorldToScreenPoint(world, w, h);
-            lo = glm::min(lo, glm::vec2(p));
-            hi = glm::max(hi, glm::vec2(p));
+        for (SkinnedMeshRenderer* skin : skins) {
+            const Bounds b = skin->CurrentPose().bounds;
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                     (corner & 4) ? 1.0f : -1.0f);
+                const glm::vec3 world =
+                    glm::vec3(skin->bakeToWorld() * glm::vec4(b.center + sign * b.extents, 1.0f));
+                const glm::vec3 p = cam.WorldToScreenPoint(world, w, h);
+                lo = glm::min(lo, glm::vec2(p));
+                hi = glm::max(hi, glm::vec2(p));
+            }
         }
         return {lo, hi - lo};
     }
