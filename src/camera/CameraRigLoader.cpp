@@ -70,10 +70,27 @@ CameraRigData Read(const DataReader& reader, bool parsed, std::vector<std::strin
         errors.insert(errors.end(), reader.Errors().begin(), reader.Errors().end());
         return d;
     }
-    r.RejectUnknownFields({"startTime", "startCurve", "start", "startTarget", "podiumStart", "lerpY", "yLerp",
-                           "rotateCamera", "rotLerp", "timeCurve", "defaultTimeToChange",
-                           "transitionYEulerCurve", "targetTransitionYEuler", "finish", "stairs", "endStairs",
-                           "trophy", "fovTime", "defaultScaledFOV", "nearClipPlane", "farClipPlane"});
+    r.RejectUnknownFields({"startTime",
+                           "startCurve",
+                           "start",
+                           "startTarget",
+                           "podiumStart",
+                           "lerpY",
+                           "yLerp",
+                           "rotateCamera",
+                           "rotLerp",
+                           "timeCurve",
+                           "defaultTimeToChange",
+                           "transitionYEulerCurve",
+                           "targetTransitionYEuler",
+                           "finish",
+                           "stairs",
+                           "endStairs",
+                           "trophy",
+                           "fovTime",
+                           "defaultScaledFOV",
+                           "nearClipPlane",
+                           "farClipPlane"});
     const CameraRigData defaults;
     d.startTime = r.OptionalFloat("startTime", defaults.startTime, 0.01f, kMaxTime);
     d.startCurve = ReadRigCurve(r, "startCurve", defaults.startCurve);
@@ -91,7 +108,8 @@ CameraRigData Read(const DataReader& reader, bool parsed, std::vector<std::strin
     d.rotateCamera = r.OptionalBool("rotateCamera", defaults.rotateCamera);
     d.rotLerp = r.OptionalFloat("rotLerp", defaults.rotLerp, 0.0f, 100.0f);
     d.timeCurve = ReadRigCurve(r, "timeCurve", defaults.timeCurve);
-    d.defaultTimeToChange = r.OptionalFloat("defaultTimeToChange", defaults.defaultTimeToChange, 0.01f, kMaxTime);
+    d.defaultTimeToChange =
+        r.OptionalFloat("defaultTimeToChange", defaults.defaultTimeToChange, 0.01f, kMaxTime);
     d.transitionYEulerCurve = ReadRigCurve(r, "transitionYEulerCurve", defaults.transitionYEulerCurve);
     d.targetTransitionYEuler =
         r.OptionalFloat("targetTransitionYEuler", defaults.targetTransitionYEuler, -360.0f, 360.0f);

@@ -218,7 +218,8 @@ void CameraScript::TransitionTick() {
     const float s = startTransitionYEuler;
     const float t = targetTransitionYEuler;
     if (Transform* rotator = cameraRotator.Get())
-        rotator->SetLocalRotation(Euler(0.0f, s + (t - s) * Clamp01(transitionYEulerCurve.Evaluate(cameraRatio)), 0.0f));
+        rotator->SetLocalRotation(
+            Euler(0.0f, s + (t - s) * Clamp01(transitionYEulerCurve.Evaluate(cameraRatio)), 0.0f));
     if (finishCameraMove) {
         transform()->SetRotation(Slerp(startFinishCameraRot, endFinishCameraRot, cameraRatio));
         if (cameraRatio > 0.4f) SetLightYaw(targetDirLightYEuler);
@@ -321,7 +322,8 @@ Routine CameraScript::SwitchOffBotsMiniCameraDelay(bool showTextAnimation) {
     else
         d->StartTrophyCameraMove();
     if (MiniCameraScript* m = d->playerMiniCameraScript.Get())
-        if (auto* clips = m->gameObject()->GetComponent<ClipPlayer>()) clips->Play("Player Camera_MiniToNorm");
+        if (auto* clips = m->gameObject()->GetComponent<ClipPlayer>())
+            clips->Play("Player Camera_MiniToNorm");
 }
 
 void CameraScript::StartFOVAnimation(float newFOV) {

@@ -80,8 +80,9 @@ void CameraSetterManager::SetObstacles() {
         if (!child->gameObject()->activeSelf()) continue;
         if (auto* s = child->gameObject()->GetComponent<CameraSetter>()) markers.push_back(s);
     }
-    std::stable_sort(markers.begin(), markers.end(),
-                     [](const CameraSetter* a, const CameraSetter* b) { return a->newDistance < b->newDistance; });
+    std::stable_sort(markers.begin(), markers.end(), [](const CameraSetter* a, const CameraSetter* b) {
+        return a->newDistance < b->newDistance;
+    });
     // Registered as the track does, so the late tick finds every list it reads filled in.
     for (CameraSetter* s : markers) AddObstacle(*s);
 }
@@ -194,7 +195,8 @@ void CameraSetterManager::EaseCamera(const PersScript& runner) {
     if (transitCameraWithDistance && nextExists) {
         const size_t next = static_cast<size_t>(thisDistanceIndex);
         const float span = distances[next] - distOnTransitStart;
-        distanceCameraRatio = span != 0.0f ? Clamp01((runner.overallDistance - distOnTransitStart) / span) : 0.0f;
+        distanceCameraRatio =
+            span != 0.0f ? Clamp01((runner.overallDistance - distOnTransitStart) / span) : 0.0f;
         const float b = timeCurve.Evaluate(distanceCameraRatio);
         if (const Transform* target = cameraTargetTrs[next].Get()) pose(*target, b);
         currentCameraFOV = startCameraFOV + Clamp01(b) * (targetCameraFOVs[next] - startCameraFOV);

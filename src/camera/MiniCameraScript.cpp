@@ -33,7 +33,8 @@ void MiniCameraScript::LateUpdate() {
         const float w = static_cast<float>(Input::screenWidth());
         const float h = static_cast<float>(Input::screenHeight());
         const float b = static_cast<float>(backWidth);
-        back->SetSizeDelta({b + (1.0f - std::fabs(cam->rect.x)) * w, (1.0f - std::fabs(cam->rect.y)) * h + b});
+        back->SetSizeDelta(
+            {b + (1.0f - std::fabs(cam->rect.x)) * w, (1.0f - std::fabs(cam->rect.y)) * h + b});
     }
     if (animationRatio >= 1.0f) transitionB = false;
 }

@@ -13,7 +13,8 @@ namespace {
 // A pose marker: its local pose, and a camera that is never drawn, for the field of view.
 Camera* PoseMarker(const char* name, Transform* parent, const CameraPoseData& pose) {
     GameObject* go = Engine::Get().CreateGameObject(name, parent);
-    go->transform()->SetLocalPositionAndRotation(pose.position, Euler(pose.euler.x, pose.euler.y, pose.euler.z));
+    go->transform()->SetLocalPositionAndRotation(pose.position,
+                                                 Euler(pose.euler.x, pose.euler.y, pose.euler.z));
     auto* cam = go->AddComponent<Camera>();
     cam->fieldOfView = pose.fieldOfView;
     cam->SetEnabled(false);
@@ -37,7 +38,8 @@ CameraScript& CameraRigBuilder::Build(const CameraRigData& data, CameraSetterMan
     GameObject* camObject = e.CreateGameObject("Main Camera", rotator->transform());
     camObject->SetTag("MainCamera");
     camObject->transform()->SetLocalPositionAndRotation(
-        data.startTarget.position, Euler(data.startTarget.euler.x, data.startTarget.euler.y, data.startTarget.euler.z));
+        data.startTarget.position,
+        Euler(data.startTarget.euler.x, data.startTarget.euler.y, data.startTarget.euler.z));
     auto* cam = camObject->AddComponent<Camera>();
     cam->fieldOfView = data.startTarget.fieldOfView;
     cam->nearClipPlane = data.nearClipPlane;
@@ -82,7 +84,8 @@ CameraScript& CameraRigBuilder::Build(const CameraRigData& data, CameraSetterMan
     GameObject* podiumTarget = e.CreateGameObject("Podium Target");
     GameObject* podiumStart = e.CreateGameObject("Podium Start");
     podiumStart->transform()->SetPositionAndRotation(
-        data.podiumStartPosition, Euler(data.podiumStartEuler.x, data.podiumStartEuler.y, data.podiumStartEuler.z));
+        data.podiumStartPosition,
+        Euler(data.podiumStartEuler.x, data.podiumStartEuler.y, data.podiumStartEuler.z));
     d->podiumTr = podium->transform();
     d->podiumStartTr = podiumStart->transform();
     d->podiumTargetTr = podiumTarget->transform();

@@ -256,7 +256,8 @@ void SceneDressing::DressCamera(GameObject& rig) {
     for (Camera* cam : cameras) cam->backgroundColor = kHorizon;
     // The end moves sweep the sun around the finish.
     if (auto* director = rig.GetComponent<CameraScript>())
-        if (GameObject* sun = Engine::Get().Find("Directional Light")) director->directionalLightTr = sun->transform();
+        if (GameObject* sun = Engine::Get().Find("Directional Light"))
+            director->directionalLightTr = sun->transform();
 }
 
 void SceneDressing::BuildGameScreens(GameManager& gm) {

@@ -1,8 +1,8 @@
 #include "content/TrackBuilder.h"
 
 #include "camera/CameraSetter.h"
-#include "platform/core/Engine.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/Camera.h"
 #include "track/ObstacleStateHandler.h"
 #include "track/TrackParentScript.h"

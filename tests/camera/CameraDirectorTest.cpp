@@ -55,7 +55,8 @@ TEST_F(CameraDirectorTest, TheIntroGlidesCameraAndPodiumToTheRacePoseAndLetsTheR
         EXPECT_FALSE(d.lateTickOn());
         EXPECT_TRUE(gm.gameWantsToBeStarted) << "the race waits for the touch";
         {  // a curve that stops short is finished, not left half way
-            EXPECT_NEAR(glm::distance(CameraTr().localPosition(), d.startTargetTr->localPosition()), 0.0f, 1e-4f);
+            EXPECT_NEAR(glm::distance(CameraTr().localPosition(), d.startTargetTr->localPosition()), 0.0f,
+                        1e-4f);
             EXPECT_FLOAT_EQ(d.camera->fieldOfView, d.startTargetCamera->fieldOfView);
             EXPECT_NEAR(gm.playersParentTr->position().y, 0.0f, 1e-5f);
         }
@@ -99,14 +100,14 @@ TEST_F(CameraDirectorTest, TheEndMovesRunInOrderToTheirTargets) {
         bool finish, stairs, endStairs, trophy;
     };
     const Move moves[] = {
-        {"final", &CameraScript::StartFinalCameraMove, d.finishTargetTr, d.finishTargetCamera, d.finishTime, true,
-         false, false, false},
-        {"stairs", &CameraScript::StartStairsCameraMove, d.stairTargetTr, d.stairTargetCamera, d.stairTime, true,
-         true, false, false},
+        {"final", &CameraScript::StartFinalCameraMove, d.finishTargetTr, d.finishTargetCamera, d.finishTime,
+         true, false, false, false},
+        {"stairs", &CameraScript::StartStairsCameraMove, d.stairTargetTr, d.stairTargetCamera, d.stairTime,
+         true, true, false, false},
         {"end of stairs", &CameraScript::StartEndStairsCameraMove, d.endStairTargetTr, d.endStairTargetCamera,
          d.endStairTime, true, false, true, false},
-        {"trophy", &CameraScript::StartTrophyCameraMove, d.trophyTargetTr, d.trophyTargetCamera, d.trophyTime, true,
-         false, true, true},
+        {"trophy", &CameraScript::StartTrophyCameraMove, d.trophyTargetTr, d.trophyTargetCamera, d.trophyTime,
+         true, false, true, true},
     };
     const Transform* light = d.directionalLightTr.Get();
     for (const Move& m : moves) {

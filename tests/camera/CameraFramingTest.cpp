@@ -20,7 +20,8 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 std::string Describe(const ScreenRect& r) {
     char text[96];
     std::snprintf(text, sizeof text, "(%.0f, %.0f)-(%.0f, %.0f)", static_cast<double>(r.min.x),
-                  static_cast<double>(r.min.y), static_cast<double>(r.max().x), static_cast<double>(r.max().y));
+                  static_cast<double>(r.min.y), static_cast<double>(r.max().x),
+                  static_cast<double>(r.max().y));
     return text;
 }
 
@@ -35,7 +36,8 @@ void ExpectFramed(GameManager& gm, bool all) {
         const bool hintShown = tutorial && tutorial->activeInHierarchy();
         if (hintShown) {
             tutorial->GetComponentInParent<Canvas>()->Layout(s.w, s.h);
-            hint = tutorial->transform()->Find("Hint")->gameObject()->GetComponent<RectTransform>()->screenRect;
+            hint =
+                tutorial->transform()->Find("Hint")->gameObject()->GetComponent<RectTransform>()->screenRect;
         }
         for (auto& r : gm.persScripts) {
             PersScript* runner = r.Get();
@@ -108,7 +110,8 @@ std::vector<std::pair<glm::vec3, glm::vec3>> GateBoxes() {
         const Bounds b = f->sharedMesh->bounds;
         glm::vec3 lo(1e9f), hi(-1e9f);
         for (int corner = 0; corner < 8; ++corner) {
-            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                 (corner & 4) ? 1.0f : -1.0f);
             const glm::vec3 p = f->transform()->TransformPoint(b.center + sign * b.extents);
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
@@ -125,7 +128,8 @@ TEST_F(CameraFramingTest, TheCameraNeverPassesThroughTheFinishGate) {
     };
     // Close behind: the final move at the line; far behind: the run on to the stairs; ahead: the
     // player stops where it is when a bot wins.
-    for (const Case c : {Case{"bots close behind", 0.93f}, Case{"bots far behind", 0.5f}, Case{"bots ahead", 1.3f}}) {
+    for (const Case c :
+         {Case{"bots close behind", 0.93f}, Case{"bots far behind", 0.5f}, Case{"bots ahead", 1.3f}}) {
         SCOPED_TRACE(c.name);
         Preferences::SetInt(keys::QuickStart, 1);
         Start(SimPolicy::Hold);

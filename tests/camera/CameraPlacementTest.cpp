@@ -72,7 +72,8 @@ TEST_F(CameraPlacementTest, EasingByTimeTakesTheMarkersTimeOrTheDefault) {
         Idle(half - 1);  // the frame that passed it eased one step already
         const float ratio = m.timerToChange / c.expectedTime;
         EXPECT_NEAR(ratio, 0.5f, 0.01f);
-        EXPECT_NEAR(glm::distance(CameraTr().localPosition(), Lerp(from, TargetPosition(s), ratio)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(CameraTr().localPosition(), Lerp(from, TargetPosition(s), ratio)), 0.0f,
+                    1e-3f);
         EXPECT_NEAR(Director().camera->fieldOfView, 40.0f + ratio * 20.0f, 1e-3f);
         Idle(half + 2);
         EXPECT_NEAR(glm::distance(CameraTr().localPosition(), TargetPosition(s)), 0.0f, 1e-4f);
@@ -87,7 +88,8 @@ TEST_F(CameraPlacementTest, APlacementReachedByDistanceIsApproachedFromTheOneBef
     ClearPlacements(m);
     m.timeCurve = AnimationCurve::Linear();
     AddPlacement({.distance = 10.0f, .position = {0, 4, -8}, .timeToChange = 0.2f});
-    CameraSetter& next = AddPlacement({.distance = 30.0f, .position = {4, 9, -6}, .fieldOfView = 70, .byDistance = true});
+    CameraSetter& next =
+        AddPlacement({.distance = 30.0f, .position = {4, 9, -6}, .fieldOfView = 70, .byDistance = true});
     Player().SetNewOverallDistanceImmediately(10.5f);
     Idle();
     ASSERT_EQ(m.thisDistanceIndex, 1);

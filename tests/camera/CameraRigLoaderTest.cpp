@@ -16,7 +16,8 @@ bool Mentions(const std::vector<std::string>& errors, std::string_view text) {
 
 TEST(CameraRigLoaderTest, TheGamesRigReadsCleanly) {
     std::vector<std::string> errors;
-    const CameraRigData d = CameraRigLoader::LoadFile(ContentLibrary::DefaultDir() / "camera" / "rig.json", errors);
+    const CameraRigData d =
+        CameraRigLoader::LoadFile(ContentLibrary::DefaultDir() / "camera" / "rig.json", errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_TRUE(CameraRigLoader::ReachesOne(d.startCurve));
     EXPECT_FLOAT_EQ(d.startTarget.fieldOfView, 40.0f) << "the race's field of view until the first placement";

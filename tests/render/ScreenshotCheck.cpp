@@ -142,7 +142,8 @@ void CheckFramed(const char* file) {
         const char* name;
         float hueLo, hueHi;
     };
-    for (const Runner r : {Runner{"orange", 22.0f, 48.0f}, Runner{"green", 80.0f, 150.0f}, Runner{"purple", 250.0f, 300.0f}}) {
+    for (const Runner r :
+         {Runner{"orange", 22.0f, 48.0f}, Runner{"green", 80.0f, 150.0f}, Runner{"purple", 250.0f, 300.0f}}) {
         const Box b = FindHue(s, r.hueLo, r.hueHi, kDisplay);
         // A tenth of a percent of the screen is a runner; less is a stray pixel of a gem or an edge.
         const bool found = b.pixels > s.w * s.h / 1000;
@@ -150,8 +151,9 @@ void CheckFramed(const char* file) {
         const bool inside = found && b.x0 > margin && b.x1 < s.w - 1 - margin && b.y1 < s.h - 1 - margin &&
                             b.y0 > static_cast<int>(s.h * kDisplay) + margin;
         char buf[200];
-        std::snprintf(buf, sizeof buf, "%s: the %s runner whole in the %dx%d frame: %d px in (%d, %d)-(%d, %d)", file,
-                      r.name, s.w, s.h, b.pixels, b.x0, b.y0, b.x1, b.y1);
+        std::snprintf(buf, sizeof buf,
+                      "%s: the %s runner whole in the %dx%d frame: %d px in (%d, %d)-(%d, %d)", file, r.name,
+                      s.w, s.h, b.pixels, b.x0, b.y0, b.x1, b.y1);
         Expect(inside, buf);
     }
 }
@@ -162,7 +164,8 @@ int main(int argc, char** argv) {
         return failures == 0 && argc > 2 ? 0 : 1;
     }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: screenshot_check FIRST.png LATER.png [PANEL.png] | --framed SHOT.png...\n");
+        std::fprintf(stderr,
+                     "usage: screenshot_check FIRST.png LATER.png [PANEL.png] | --framed SHOT.png...\n");
         return 2;
     }
     const Shot first(argv[1]), later(argv[2]);

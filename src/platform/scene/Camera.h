@@ -2,8 +2,8 @@
 // A perspective view: vertical field of view in degrees, near and far planes, and what fills the
 // screen before drawing. The view looks along its object's +Z with +Y up (left-handed).
 #include "platform/core/Component.h"
-#include "platform/data/Math.h"
 #include "platform/core/Registry.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
