@@ -8,7 +8,7 @@
 #include "platform/scene/MeshRenderer.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 
 namespace holdrun {
 namespace {
@@ -89,14 +89,14 @@ void CameraSetterManager::SetObstacles() {
 
 void CameraSetterManager::StopObstacles() {
     for (auto& o : obstaclesScripts)
-        if (ObstacleStateHandler* h = o.Get()) h->StopObstacle();
-    std::vector<ObstacleStateHandler*> found;
+        if (ObstacleScript* h = o.Get()) h->StopAnimation();
+    std::vector<ObstacleScript*> found;
     for (auto& s : cameraSetters)
         if (CameraSetter* setter = s.Get()) setter->gameObject()->GetComponentsInChildren(found, true);
     std::vector<GameObject*> roots;
     Engine::Get().GetRootObjects(roots);
     for (GameObject* root : roots) root->GetComponentsInChildren(found, true);
-    for (ObstacleStateHandler* h : found) h->StopObstacle();
+    for (ObstacleScript* h : found) h->StopAnimation();
 }
 
 // ---------------------------------------------------------------- ticks
@@ -134,13 +134,13 @@ void CameraSetterManager::RegisterPlacement(CameraSetter& setter) {
 }
 
 void CameraSetterManager::RegisterObstacles(CameraSetter& setter) {
-    std::vector<ObstacleStateHandler*> obstacles;
+    std::vector<ObstacleScript*> obstacles;
     setter.gameObject()->GetComponentsInChildren(obstacles, true);
     if (!obstacles.empty()) {
         obstaclesScripts.emplace_back(obstacles.front());
         obstaclesDistances.push_back(setter.trueDistance);
     }
-    for (ObstacleStateHandler* o : obstacles) o->overallObstacleDistance = setter.trueDistance;
+    for (ObstacleScript* o : obstacles) o->overallObstacleDistance = setter.trueDistance;
     if (setter.gameObject()->CompareTag("Finish")) {
         hasFinish = true;
         finishDistance = setter.trueDistance;

@@ -14,7 +14,7 @@ namespace holdrun {
 class Camera;
 class CameraScript;
 class CameraSetter;
-class ObstacleStateHandler;
+class ObstacleScript;
 
 class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
   public:
@@ -43,7 +43,7 @@ class CameraSetterManager final : public ComponentOf<CameraSetterManager> {
     std::vector<Handle<GameObject>> objectsToHide;
     // Every registered marker, and the first obstacle under each marker that has one.
     std::vector<Handle<CameraSetter>> cameraSetters;
-    std::vector<Handle<ObstacleStateHandler>> obstaclesScripts;
+    std::vector<Handle<ObstacleScript>> obstaclesScripts;
     std::vector<float> obstaclesDistances;
     // Track distance of the placement tagged "Finish"; the level controller reads it at the start.
     bool hasFinish = false;

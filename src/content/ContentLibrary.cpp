@@ -44,6 +44,9 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     tracks = TrackLoader::LoadList(contentDir / "tracks", errors);
     cameraRig = CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", errors);
     for (const std::string& e : errors) Log::Error("Content", e);
+    for (const auto& t : tracks)
+        if (t)
+            for (const std::string& w : t->warnings) Log::Warning("Content", w);
     loaded = true;
 }
 
@@ -54,6 +57,8 @@ bool ContentLibrary::HasTrack() {
 std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& contentDir) {
     std::vector<std::string> problems;
     const auto list = TrackLoader::LoadList(contentDir / "tracks", problems);
+    for (const auto& t : list)
+        if (t) problems.insert(problems.end(), t->warnings.begin(), t->warnings.end());
     if (std::none_of(list.begin(), list.end(), [](const auto& t) { return t.has_value(); }))
         problems.push_back((contentDir / "tracks").string() + ": no valid track");
     if (list.size() < 2)

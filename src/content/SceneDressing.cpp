@@ -1,14 +1,18 @@
 #include "content/SceneDressing.h"
 
+#include "platform/scene/Shapes.h"
+
 #include <memory>
 
 #include "camera/CameraScript.h"
+#include "camera/CameraSetterManager.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
 #include "platform/scene/Camera.h"
@@ -54,41 +58,14 @@ std::shared_ptr<Material> Lit(const char* name, const glm::vec4& color,
     return m;
 }
 
-// A box mesh of half size `h` centred on `c`, one sub-mesh.
 std::shared_ptr<Mesh> BoxMesh(const char* name, const glm::vec3& h, const glm::vec3& c = glm::vec3(0.0f),
                               const glm::vec2& uvScale = glm::vec2(1.0f)) {
-    auto m = std::make_shared<Mesh>();
-    m->name = name;
-    auto& idx = m->EditIndices(0);
-    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const glm::vec3& n : normals) {
-        const glm::vec3 u = std::fabs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        const glm::vec3 v = glm::cross(n, u);
-        const uint32_t b = static_cast<uint32_t>(m->vertices.size());
-        const glm::vec3 corners[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
-        const glm::vec2 uvs[4] = {{0, 0}, {uvScale.x, 0}, {uvScale.x, uvScale.y}, {0, uvScale.y}};
-        for (int k = 0; k < 4; ++k) {
-            m->vertices.push_back(c + corners[k] * h);
-            m->normals.push_back(n);
-            m->uv.push_back(uvs[k]);
-        }
-        const glm::vec3 f =
-            glm::cross(m->vertices[b + 1] - m->vertices[b], m->vertices[b + 2] - m->vertices[b]);
-        if (glm::dot(f, n) >= 0.0f)
-            idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-        else
-            idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
-    }
-    m->RecalculateBounds();
-    return m;
+    return Shapes::Box(name, h, c, uvScale);
 }
 
 GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<Mesh> mesh,
                        std::shared_ptr<Material> mat) {
-    GameObject* go = Engine::Get().CreateGameObject(name, parent);
-    go->AddComponent<MeshFilter>()->sharedMesh = std::move(mesh);
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
-    return go;
+    return Shapes::MeshObject(name, parent, std::move(mesh), std::move(mat));
 }
 
 // ---- interface pieces ----
@@ -172,7 +149,7 @@ Text* Pill(Transform* parent, const char* name, const glm::vec2& anchor, const g
 
 }  // namespace
 
-void SceneDressing::DressEnvironment() {
+void SceneDressing::DressEnvironment(Transform* water) {
     Engine& e = Engine::Get();
     RenderSettings::fog = true;
     RenderSettings::fogColor = kHorizon;
@@ -192,12 +169,14 @@ void SceneDressing::DressEnvironment() {
     light->intensity = 0.85f;
     sun->transform()->SetRotation(Euler(52.0f, 28.0f, 0.0f));
 
-    auto water = Lit("Water", kWater, ProceduralTextures::Water());
-    water->SetColor("_MainTex_ST", glm::vec4(60.0f, 60.0f, 0.0f, 0.0f));
-    water->SetColor("_SpecColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    water->SetFloat("_Shininess", 80.0f);
-    GameObject* sea = MeshObject("Water Plane", nullptr, BoxMesh("Water", {900.0f, 0.05f, 900.0f}), water);
-    sea->transform()->SetPosition({0.0f, kWaterLevel, 150.0f});
+    auto waterLook = Lit("Water", kWater, ProceduralTextures::Water());
+    waterLook->SetColor("_MainTex_ST", glm::vec4(60.0f, 60.0f, 0.0f, 0.0f));
+    waterLook->SetColor("_SpecColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    waterLook->SetFloat("_Shininess", 80.0f);
+    // Under the level's water object, whose height the track sets.
+    GameObject* sea = MeshObject("Water Plane", water, BoxMesh("Water", {900.0f, 0.05f, 900.0f}), waterLook);
+    sea->transform()->SetLocalPosition({0.0f, 0.0f, 150.0f});
+    if (water) water->SetPosition({0.0f, kWaterLevel, 0.0f});
 }
 
 void SceneDressing::DressRoster(GameObject& rosterTemplate) {
@@ -226,12 +205,31 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
     }
 }
 
-void SceneDressing::DressTrack(GameObject& trackTemplate) {
-    auto* mesh = trackTemplate.AddComponent<TrackMesh>();
-    mesh->floorMaterial = Lit("Track Floor", kFloor, ProceduralTextures::TrackFloor());
-    mesh->floorMaterial->SetColor("_SpecColor", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
-    mesh->sideMaterial = Lit("Track Sides", kSides);
-    mesh->startMaterial = Lit("Start Platform", kStart, ProceduralTextures::TrackFloor());
+void SceneDressing::DressTrack(GameObject& track) {
+    auto floor = Lit("Track Floor", kFloor, ProceduralTextures::TrackFloor());
+    floor->SetColor("_SpecColor", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
+    auto sides = Lit("Track Sides", kSides);
+    const TrackMesh::Shape shape;
+    auto dressPart = [&](GameObject& part) {
+        SplineMesh* mesh = part.GetComponent<SplineMesh>();
+        if (!mesh) return;
+        TrackMesh::Apply(*mesh, shape);
+        part.AddComponent<MeshRenderer>()->sharedMaterials = {floor, sides};
+    };
+    for (Transform* part : track.transform()->GetChildren()) dressPart(*part->gameObject());
+    // The parts the track adds in front of its final part look like its own.
+    if (auto* assembly = track.GetComponent<TrackParentScript>()) {
+        for (const auto& set : assembly->sets)
+            if (GameObject* part = set.Get()) dressPart(*part);
+    }
+    // On the first part, which keeps its place: every child of the track is a part.
+    if (auto* assembly = track.GetComponent<TrackParentScript>();
+        assembly && track.transform()->childCount() > 0) {
+        GameObject* start =
+            MeshObject("Start Platform", track.transform()->GetChild(0), TrackMesh::StartPlatform(shape),
+                       Lit("Start Platform", kStart, ProceduralTextures::TrackFloor()));
+        start->transform()->SetPositionAndRotation(assembly->lastPartPos, assembly->lastPartRot);
+    }
 }
 
 void SceneDressing::DressFinish(GameObject& finishTemplate) {
@@ -359,11 +357,10 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
 }
 
 void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {
-    DressEnvironment();
+    const CameraSetterManager* placements = gm.cameraSetterManager.Get();
+    DressEnvironment(placements ? placements->waterTr.Get() : nullptr);
     DressCamera(cameraRig);
     if (GameObject* roster = gm.playersParentTemplate.Get()) DressRoster(*roster);
-    for (const auto& track : gm.trackParents)
-        if (GameObject* t = track.Get()) DressTrack(*t);
     if (finishTemplate) DressFinish(*finishTemplate);
     BuildGameScreens(gm);
 }

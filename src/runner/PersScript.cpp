@@ -14,8 +14,9 @@
 #include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 
@@ -243,7 +244,10 @@ void PersScript::Start() {
     GameManager* gm = gameManager.Get();
     stairsFinish = !(gm && gm->bossLevel);
     accelerationSpeed = TuningOrDefault(keys::Acceleration, 50, 10.0f);
-    AttachToTrack(thisTrackIndex);
+    if (isPlayer && !isClone && LevelOverride::startDistance > 0.0f)
+        SetTrackDistance(LevelOverride::startDistance);
+    else
+        AttachToTrack(thisTrackIndex);
     if (isPlayer && isLeadingCamera) playerPersScript = this;
 }
 
@@ -283,6 +287,20 @@ void PersScript::AttachToTrack(int index) {
     f->offset = followerOffset;
     trackLength = path->CalculateLength();
     PlaceCarrierNow();
+}
+
+void PersScript::SetTrackDistance(float distance) {
+    const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+    if (!track) return;
+    int index = 0;
+    float before = 0.0f;
+    while (index + 1 < static_cast<int>(track->lengths.size()) &&
+           distance >= before + track->lengths[static_cast<size_t>(index)])
+        before += track->lengths[static_cast<size_t>(index++)];
+    thisTrackIndex = index;
+    overallDistance = distance;
+    thisDistance = distance - before;
+    AttachToTrack(index);
 }
 
 void PersScript::PlaceCarrierNow() {
@@ -583,7 +601,7 @@ void PersScript::GetNextObstacle() {
     thisObstacleScript = m->obstaclesScripts[i];
     const float d = m->obstaclesDistances[i];
     trueObstacleDistance = d;
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     endObstacleDistance = d + o->endOffset;
     if (o->changeBendSettings && !jumpGameplay) bendChangerDistance = d;
@@ -606,14 +624,14 @@ void PersScript::RecalculateNextObstacle() {
 }
 
 void PersScript::GetNextDistanceObstacle() {
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     startScreamObstacleDistance = trueObstacleDistance - o->screamStartOffset;
     endScreamObstacleDistance = trueObstacleDistance + o->screamEndOffset;
 }
 
 void PersScript::GetCutDistances() {
-    ObstacleStateHandler* o = thisObstacleScript.Get();
+    ObstacleScript* o = thisObstacleScript.Get();
     if (!o) return;
     const float d = trueObstacleDistance;
     if (o->cutDistance != 0.0f && o->nonCutDistance != 0.0f) {

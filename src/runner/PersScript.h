@@ -15,7 +15,7 @@ class GameManager;
 class PlayersParentScript;
 class CameraScript;
 class CameraSetterManager;
-class ObstacleStateHandler;
+class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
 
@@ -76,7 +76,7 @@ class PersScript final : public ComponentOf<PersScript> {
 
     // ---- next obstacle ----
     int thisObstacleIndex = 0;
-    Handle<ObstacleStateHandler> thisObstacleScript;
+    Handle<ObstacleScript> thisObstacleScript;
     float trueObstacleDistance = 0.0f;
     float endObstacleDistance = 0.0f;
     float closeObstacleDistance = 0.0f;
@@ -191,6 +191,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void CheckFinishLine();
     void NextTrack();
     void AttachToTrack(int index);
+    void SetTrackDistance(float distance);  // on the part that holds this track distance
     void PlaceCarrierNow();
     void RandomIdle();
     void SuperIdleTick(float deltaTime);

@@ -1,5 +1,5 @@
 #include "camera/CameraFixture.h"
-#include "track/ObstacleStateHandler.h"
+#include "track/ObstacleScript.h"
 
 namespace holdrun::testing {
 namespace {
@@ -126,8 +126,8 @@ TEST_F(CameraPlacementTest, ADisabledMarkerIsNoPlacementButRegistersItsObstacles
     setter->SetEnabled(false);
     GameObject* a = Engine::Get().CreateGameObject("Blade", marker->transform());
     GameObject* b = Engine::Get().CreateGameObject("Blade Arm", a->transform());
-    auto* first = a->AddComponent<ObstacleStateHandler>();
-    auto* second = b->AddComponent<ObstacleStateHandler>();
+    auto* first = a->AddComponent<ObstacleScript>();
+    auto* second = b->AddComponent<ObstacleScript>();
     setter->CalculateTrueDistance(140.0f);
     m.AddObstacle(*setter);
 

@@ -23,12 +23,42 @@ namespace {
 PhysicsWorld* g_active = nullptr;
 std::atomic<long long> g_nativeAllocations{0};
 
+// Bullet frees and allocates small blocks as bodies move between its broadphase trees (a body
+// falling asleep, debris settling): freed small blocks are kept by size and handed out again, so a
+// running level reaches the heap only while it grows. Bullet runs on the main thread only.
+constexpr size_t kBlockHeader = 16;  // keeps Bullet's own alignment padding aligned
+constexpr size_t kBlockStep = 16;
+constexpr size_t kRecycledClasses = 32;  // blocks up to 512 bytes are kept
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks[kRecycledClasses] = {};
+
 void* CountedAlloc(size_t size) {
+    const size_t cls = (size + kBlockStep - 1) / kBlockStep;  // 1-based class; 0 never occurs
+    if (cls > 0 && cls <= kRecycledClasses && g_freeBlocks[cls - 1]) {
+        FreeBlock* b = g_freeBlocks[cls - 1];
+        g_freeBlocks[cls - 1] = b->next;
+        return b;
+    }
     g_nativeAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    const size_t bytes = cls <= kRecycledClasses ? cls * kBlockStep : size;
+    auto* raw = static_cast<unsigned char*>(std::malloc(bytes + kBlockHeader));
+    if (!raw) return nullptr;
+    *reinterpret_cast<size_t*>(raw) = cls;
+    return raw + kBlockHeader;
 }
 void CountedFree(void* p) {
-    std::free(p);
+    if (!p) return;
+    unsigned char* raw = static_cast<unsigned char*>(p) - kBlockHeader;
+    const size_t cls = *reinterpret_cast<size_t*>(raw);
+    if (cls > 0 && cls <= kRecycledClasses) {
+        auto* b = static_cast<FreeBlock*>(p);
+        b->next = g_freeBlocks[cls - 1];
+        g_freeBlocks[cls - 1] = b;
+        return;
+    }
+    std::free(raw);
 }
 
 constexpr float kContactOffset = 0.01f;    // shapes this close still touch, so resting bodies stay in contact

@@ -1,0 +1,7 @@
+#include "track/obstacles/ObstacleKind.h"
+
+namespace holdrun {
+
+void AddCrusherKinds(std::vector<const ObstacleKind*>& /*kinds*/) {}
+
+}  // namespace holdrun
