@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/UpgradeSettings.h"
 #include "platform/core/Object.h"
 #include "track/TrackData.h"
 
@@ -20,6 +21,8 @@ class ContentLibrary {
     static const std::filesystem::path& Dir() { return dir; }
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
     static const std::vector<std::string>& Errors() { return errors; }
+    // The upgrade tables' settings; the defaults where the file has a problem.
+    static const UpgradeSettings& Upgrades() { return upgrades; }
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
@@ -37,6 +40,7 @@ class ContentLibrary {
     static inline std::filesystem::path dir;
     static inline std::vector<std::optional<TrackData>> tracks;
     static inline std::vector<std::string> errors;
+    static inline UpgradeSettings upgrades;
 };
 
 // The three scenes by build index: 0 loading, 1 game, 2 shop.

@@ -9,6 +9,8 @@ namespace holdrun {
 class GameManager;
 class GameObject;
 class InitialSceneScript;
+class Transform;
+class UpgradeManager;
 
 class SceneDressing {
   public:
@@ -23,6 +25,8 @@ class SceneDressing {
     static void DressFinish(GameObject& finishTemplate);
     static void DressCamera(GameObject& cameraRig);
     static void BuildGameScreens(GameManager& gm);
+    // The start screen's upgrade buttons and first-upgrade hint, handed to the upgrade manager.
+    static void BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas);
 };
 
 }  // namespace holdrun

@@ -157,6 +157,7 @@ void Scenes::BuildGameScene() {
 
     GameObject* upgrades = e.CreateGameObject("Upgrade Manager");
     auto* upgradeManager = upgrades->AddComponent<UpgradeManager>();
+    upgradeManager->settings = ContentLibrary::Upgrades();
 
     GameObject* rig = e.CreateGameObject("Camera Rig");
     rig->AddComponent<CameraScript>();
