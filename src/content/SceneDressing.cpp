@@ -11,10 +11,14 @@
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
+#include "economy/GemRainGenerator.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
@@ -458,6 +462,29 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
     upgrades.reviveAdsParent = revive.adsFace;
     upgrades.reviveMaxedParent = revive.maxedFace;
     panel->SetActive(false);  // shown by the upgrade manager at level start
+}
+
+GameObject* SceneDressing::BuildGemRain(Transform& podium, float height, float radius) {
+    Engine& e = Engine::Get();
+    GameObject* go = e.CreateGameObject("GemRainGenerator", &podium);
+    go->transform()->SetLocalPosition({0.0f, height, 0.0f});
+    auto* rain = go->AddComponent<GemRainGenerator>();
+    GameObject* edge = e.CreateGameObject("Max Deviation", go->transform());
+    edge->transform()->SetLocalPosition({radius, 0.0f, 0.0f});
+    rain->maxDeviationTr = edge->transform();
+
+    // Copies are made from an active gem under an inactive holder.
+    GameObject* holder = e.CreateGameObject("Gem Template Holder", go->transform());
+    holder->SetActive(false);
+    static const std::shared_ptr<Mesh> mesh = Shapes::Sphere("Rain Gem", 0.5f, 3, 6);
+    GameObject* gem = MeshObject("Rain Gem", holder->transform(), mesh, Lit("Rain Gem", glm::vec4(0.35f, 0.9f, 1.0f, 1.0f)));
+    gem->SetLayer(Layers::kDebris);
+    gem->AddComponent<Rigidbody>()->mass = 0.05f;
+    gem->AddComponent<SphereCollider>()->radius = 0.5f;
+    rain->gemTemplate = gem;
+
+    go->SetActive(false);  // the podium's arrival switches it on
+    return go;
 }
 
 void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {
