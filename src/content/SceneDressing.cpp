@@ -155,7 +155,8 @@ Text* Pill(Transform* parent, const char* name, const glm::vec2& anchor, const g
 std::shared_ptr<const AnimationClip> PulseClip() {
     static const std::shared_ptr<const AnimationClip> clip = [] {
         auto c = std::make_shared<AnimationClip>("Pulse");
-        const AnimationCurve curve({{0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 1.08f, 0.0f, 0.0f}, {0.8f, 1.0f, 0.0f, 0.0f}});
+        const AnimationCurve curve(
+            {{0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 1.08f, 0.0f, 0.0f}, {0.8f, 1.0f, 0.0f, 0.0f}});
         c->SetCurve("", "localScale.x", curve);
         c->SetCurve("", "localScale.y", curve);
         c->SetLooping(true);
@@ -196,7 +197,8 @@ UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float 
     p.pulse->playAutomatically = false;
     p.pulse->AddClip(PulseClip());
     PlacedLabel(go->transform(), "Title", {0.5f, 1.0f}, {0.0f, -45.0f}, {360.0f, 70.0f}, title, 54.0f);
-    p.valueText = PlacedLabel(go->transform(), "Value", {0.5f, 0.5f}, {0.0f, 10.0f}, {360.0f, 100.0f}, "", 84.0f);
+    p.valueText =
+        PlacedLabel(go->transform(), "Value", {0.5f, 0.5f}, {0.0f, 10.0f}, {360.0f, 100.0f}, "", 84.0f);
 
     auto face = [&](const char* faceName) {
         GameObject* f = Ui(faceName, go->transform());
@@ -208,8 +210,8 @@ UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float 
     GameObject* icon = Ui("Gem Icon", p.gemsFace->transform());
     Rect(icon)->Place({0.0f, 0.5f}, {14.0f, 0.0f}, {60.0f, 60.0f});
     icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
-    p.costText = PlacedLabel(p.gemsFace->transform(), "Cost", {0.5f, 0.5f}, {30.0f, 0.0f}, {250.0f, 80.0f}, "",
-                             54.0f);
+    p.costText =
+        PlacedLabel(p.gemsFace->transform(), "Cost", {0.5f, 0.5f}, {30.0f, 0.0f}, {250.0f, 80.0f}, "", 54.0f);
     p.adsFace = face("Ads Face");
     PlacedLabel(p.adsFace->transform(), "Offer", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 80.0f},
                 std::string("\u25B6 ") + std::string(Localization::Get("Game.Free")), 54.0f, kGold);
@@ -436,8 +438,8 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
     back->SetActive(false);
 
     Handle<UpgradeManager> u(&upgrades);
-    const UpgradeButtonParts speed = BuildUpgradeButton(panel->transform(), "Speed Upgrade Button", -200.0f, kBlue,
-                                                        Localization::Get("Game.Speed"));
+    const UpgradeButtonParts speed = BuildUpgradeButton(panel->transform(), "Speed Upgrade Button", -200.0f,
+                                                        kBlue, Localization::Get("Game.Speed"));
     speed.button->AddListener([u] {
         if (u) u->OnSpeedUpgradeButtonClicked();
     });
@@ -449,8 +451,8 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
     upgrades.speedAdsParent = speed.adsFace;
     upgrades.speedMaxedParent = speed.maxedFace;
 
-    const UpgradeButtonParts revive = BuildUpgradeButton(panel->transform(), "Revive Time Upgrade Button", 200.0f,
-                                                         kGreen, Localization::Get("Game.Revive"));
+    const UpgradeButtonParts revive = BuildUpgradeButton(panel->transform(), "Revive Time Upgrade Button",
+                                                         200.0f, kGreen, Localization::Get("Game.Revive"));
     revive.button->AddListener([u] {
         if (u) u->OnReviveTimeUpgradeButtonClicked();
     });
@@ -467,6 +469,7 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
 GameObject* SceneDressing::BuildGemRain(Transform& podium, float height, float radius) {
     Engine& e = Engine::Get();
     GameObject* go = e.CreateGameObject("GemRainGenerator", &podium);
+    go->SetActive(false);  // the podium's arrival switches it on; it wakes then
     go->transform()->SetLocalPosition({0.0f, height, 0.0f});
     auto* rain = go->AddComponent<GemRainGenerator>();
     GameObject* edge = e.CreateGameObject("Max Deviation", go->transform());
@@ -477,13 +480,12 @@ GameObject* SceneDressing::BuildGemRain(Transform& podium, float height, float r
     GameObject* holder = e.CreateGameObject("Gem Template Holder", go->transform());
     holder->SetActive(false);
     static const std::shared_ptr<Mesh> mesh = Shapes::Sphere("Rain Gem", 0.5f, 3, 6);
-    GameObject* gem = MeshObject("Rain Gem", holder->transform(), mesh, Lit("Rain Gem", glm::vec4(0.35f, 0.9f, 1.0f, 1.0f)));
+    GameObject* gem = MeshObject("Rain Gem", holder->transform(), mesh,
+                                 Lit("Rain Gem", glm::vec4(0.35f, 0.9f, 1.0f, 1.0f)));
     gem->SetLayer(Layers::kDebris);
     gem->AddComponent<Rigidbody>()->mass = 0.05f;
     gem->AddComponent<SphereCollider>()->radius = 0.5f;
     rain->gemTemplate = gem;
-
-    go->SetActive(false);  // the podium's arrival switches it on
     return go;
 }
 

@@ -226,7 +226,8 @@ SimLevelResult SimRunner::PlayLevel() {
     }
 
     r.gemsEarned = std::max(gm->earnedGemCount, gm->multGemCount);
-    if (const UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get()) r.gemsSpent = upgrades->gemsSpent;
+    if (const UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get())
+        r.gemsSpent = upgrades->gemsSpent;
     Press(false);
     if (gm->win)
         gm->LoadNextScene();

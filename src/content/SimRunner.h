@@ -31,8 +31,8 @@ struct SimLevelResult {
     std::vector<std::string> finishOrder;
     float raceSeconds = 0.0f;
     int64_t frames = 0;
-    int gemsEarned = 0;  // what the level paid, multiplier included
-    int gemsSpent = 0;   // on upgrades before the race
+    int gemsEarned = 0;                                     // what the level paid, multiplier included
+    int gemsSpent = 0;                                      // on upgrades before the race
     std::vector<std::pair<std::string, std::string>> keys;  // saved keys after the level, as JSON values
     bool stuck = false;
 

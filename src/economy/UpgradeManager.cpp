@@ -128,10 +128,11 @@ std::vector<int> UpgradeManager::Prices(int count, int minPrice, int maxPrice) {
 
 float UpgradeManager::WorldSpeedAt(int thisLevel, int maxSpeedLevel, float maxSpeedValue) {
     // A top level of 1 (or less) is reached at once.
-    const float t = maxSpeedLevel <= 1 ? 1.0f
-                                       : std::clamp(static_cast<float>(thisLevel - 1) /
-                                                        static_cast<float>(maxSpeedLevel - 1),
-                                                    0.0f, 1.0f);
+    const float t =
+        maxSpeedLevel <= 1
+            ? 1.0f
+            : std::clamp(static_cast<float>(thisLevel - 1) / static_cast<float>(maxSpeedLevel - 1), 0.0f,
+                         1.0f);
     return 1.0f + (maxSpeedValue - 1.0f) * t;
 }
 
@@ -256,7 +257,8 @@ void UpgradeManager::Refresh(EUpgrade kind, PersScript* runner) {
     if (s.level != stored)
         Log::Once(ELogLevel::Warning, std::string(s.levelPref) + " outside the table", "Economy",
                   "stored \"" + std::string(s.levelPref) + "\" " + std::to_string(stored) +
-                      " is outside the table 0.." + std::to_string(top) + "; using " + std::to_string(s.level));
+                      " is outside the table 0.." + std::to_string(top) + "; using " +
+                      std::to_string(s.level));
     if (!s.values.empty()) {
         const size_t l = static_cast<size_t>(s.level);
         SetText(s.valueText, OneDecimal(s.shownValues[l]));
@@ -364,8 +366,8 @@ void UpgradeManager::Purchase(EUpgrade kind) {
         gemsSpent = SavedCount::Add(gemsSpent, s.price);
         Preferences::SetInt(keys::GemsCount, gemCount);
         ShowGemCount();
-        Sdk::Get().SendEvent(s.analyticsEvent,
-                             {{"level_number", std::to_string(level)}, {"game_count", Sdk::Get().GameCount()}});
+        Sdk::Get().SendEvent(s.analyticsEvent, {{"level_number", std::to_string(level)},
+                                                {"game_count", Sdk::Get().GameCount()}});
         Upgrade(kind);
         return;
     }

@@ -12,7 +12,8 @@ constexpr int kMaxPrice = SavedCount::kMax;
 // A field present and in range is taken; anything else is recorded and the default kept.
 void ReadInt(const DataNode& root, const char* key, int min, int max, int& out) {
     if (!root.Has(key)) {
-        root.Error(key, "missing, expected an integer in " + std::to_string(min) + ".." + std::to_string(max));
+        root.Error(key,
+                   "missing, expected an integer in " + std::to_string(min) + ".." + std::to_string(max));
         return;
     }
     out = root.OptionalInt(key, out, min, max);
@@ -38,10 +39,10 @@ UpgradeSettings UpgradeSettings::Read(const DataNode& root) {
         root.Error("expected an object of upgrade settings");
         return s;
     }
-    root.RejectUnknownFields({"speedUpgradesCount", "minSpeedValue", "minSpeedHumanScale", "maxSpeedHumanScale",
-                              "minSpeedPrice", "maxSpeedPrice", "reviveUpgradesCount", "minReviveTimeValue",
-                              "maxReviveTimeValue", "minReviveTimePrice", "maxReviveTimePrice",
-                              "maxSpeedLevel"});
+    root.RejectUnknownFields({"speedUpgradesCount", "minSpeedValue", "minSpeedHumanScale",
+                              "maxSpeedHumanScale", "minSpeedPrice", "maxSpeedPrice", "reviveUpgradesCount",
+                              "minReviveTimeValue", "maxReviveTimeValue", "minReviveTimePrice",
+                              "maxReviveTimePrice", "maxSpeedLevel"});
     ReadInt(root, "speedUpgradesCount", 0, kMaxCount, s.speedUpgradesCount);
     ReadFloat(root, "minSpeedValue", 0.1f, 1.25f, s.minSpeedValue);
     ReadFloat(root, "minSpeedHumanScale", 0.0f, 1000.0f, s.minSpeedHumanScale);

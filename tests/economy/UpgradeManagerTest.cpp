@@ -96,7 +96,8 @@ class UpgradeTest : public RaceFixture {
 TEST(UpgradeTablesTest, GeneratedFromMinimumMaximumAndCount) {
     EXPECT_EQ(UpgradeManager::RisingValues(5, 1.0f, 1.25f),
               (std::vector<float>{1.0f, 1.05f, 1.1f, 1.15f, 1.2f, 1.25f}));
-    EXPECT_EQ(UpgradeManager::FallingValues(4, 1.0f, 3.0f), (std::vector<float>{3.0f, 2.5f, 2.0f, 1.5f, 1.0f}));
+    EXPECT_EQ(UpgradeManager::FallingValues(4, 1.0f, 3.0f),
+              (std::vector<float>{3.0f, 2.5f, 2.0f, 1.5f, 1.0f}));
     EXPECT_EQ(UpgradeManager::Prices(5, 100, 500), (std::vector<int>{100, 200, 300, 400, 500}));
     EXPECT_EQ(UpgradeManager::Prices(4, 10, 20), (std::vector<int>{10, 13, 16, 20}));  // floored
 }
@@ -126,8 +127,8 @@ TEST(UpgradeTablesTest, WorldSpeedGrowsToItsTopAtTheMaximumLevel) {
     struct Case {
         int level, maxSpeedLevel;
         float speed;
-    } cases[] = {{1, 11, 1.0f},  {6, 11, 1.125f}, {11, 11, 1.25f}, {40, 11, 1.25f}, {0, 11, 1.0f},
-                 {1, 1, 1.25f},  {5, 1, 1.25f},   {1, 0, 1.25f},   {1, 2, 1.0f},    {2, 2, 1.25f}};
+    } cases[] = {{1, 11, 1.0f}, {6, 11, 1.125f}, {11, 11, 1.25f}, {40, 11, 1.25f}, {0, 11, 1.0f},
+                 {1, 1, 1.25f}, {5, 1, 1.25f},   {1, 0, 1.25f},   {1, 2, 1.0f},    {2, 2, 1.25f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " of " + std::to_string(c.maxSpeedLevel));
         EXPECT_FLOAT_EQ(UpgradeManager::WorldSpeedAt(c.level, c.maxSpeedLevel, 1.25f), c.speed);
@@ -306,7 +307,8 @@ TEST_F(UpgradeTest, BotsSlowOnARetryAfterASpeedPurchaseUntilTheLevelIsWon) {
             }
         }
     };
-    UpgradeManager& u = Enter(1000, 1, [] { Preferences::SetInt("Level", 4); }, SimPolicy::Hold);
+    UpgradeManager& u = Enter(
+        1000, 1, [] { Preferences::SetInt("Level", 4); }, SimPolicy::Hold);
     u.speedUpgradeButton->Click();
     EXPECT_EQ(Preferences::GetInt("LastSlowLevel"), 4);
     expectSlowed(true);
@@ -401,10 +403,9 @@ TEST_F(UpgradeTest, TheValidatorNamesTheUpgradeFileAndField) {
     for (const char* field : {"minSpeedPrice: -4 is out of range", "reviveUpgradesCount: expected",
                               "maxSpeedLevel: missing", "speedUpgradeCount"}) {
         SCOPED_TRACE(field);
-        EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
-                                [&](const std::string& p) {
-                                    return p.find(name + ": " + field) != std::string::npos;
-                                }),
+        EXPECT_EQ(std::count_if(
+                      problems.begin(), problems.end(),
+                      [&](const std::string& p) { return p.find(name + ": " + field) != std::string::npos; }),
                   1);
     }
 
