@@ -190,7 +190,7 @@ UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float 
                                       std::string_view title) {
     UpgradeButtonParts p{};
     GameObject* go = Ui(name, panel);
-    Rect(go)->Place({0.5f, 1.0f}, {x, -380.0f}, {380.0f, 300.0f});
+    Rect(go)->Place({0.5f, 1.0f}, {x, -390.0f}, {380.0f, 330.0f});
     Panel(go, color, true);
     p.button = go->AddComponent<Button>();
     p.pulse = go->AddComponent<ClipPlayer>();
