@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "camera/CameraSetterManager.h"
 #include "content/FollowCamera.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
@@ -14,6 +15,7 @@
 #include "economy/GemRainGenerator.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
 #include "platform/physics/Collider.h"
@@ -198,7 +200,7 @@ UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float 
     p.pulse->AddClip(PulseClip());
     PlacedLabel(go->transform(), "Title", {0.5f, 1.0f}, {0.0f, -45.0f}, {360.0f, 70.0f}, title, 54.0f);
     p.valueText =
-        PlacedLabel(go->transform(), "Value", {0.5f, 0.5f}, {0.0f, 10.0f}, {360.0f, 100.0f}, "", 84.0f);
+        PlacedLabel(go->transform(), "Value", {0.5f, 0.5f}, {0.0f, 22.0f}, {360.0f, 100.0f}, "", 84.0f);
 
     auto face = [&](const char* faceName) {
         GameObject* f = Ui(faceName, go->transform());
@@ -233,7 +235,7 @@ GameObject* HintHand(Transform* parent, const char* name, float x) {
 
 }  // namespace
 
-void SceneDressing::DressEnvironment() {
+void SceneDressing::DressEnvironment(Transform* water) {
     Engine& e = Engine::Get();
     RenderSettings::fog = true;
     RenderSettings::fogColor = kHorizon;
@@ -253,12 +255,14 @@ void SceneDressing::DressEnvironment() {
     light->intensity = 0.85f;
     sun->transform()->SetRotation(Euler(52.0f, 28.0f, 0.0f));
 
-    auto water = Lit("Water", kWater, ProceduralTextures::Water());
-    water->SetColor("_MainTex_ST", glm::vec4(60.0f, 60.0f, 0.0f, 0.0f));
-    water->SetColor("_SpecColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    water->SetFloat("_Shininess", 80.0f);
-    GameObject* sea = MeshObject("Water Plane", nullptr, BoxMesh("Water", {900.0f, 0.05f, 900.0f}), water);
-    sea->transform()->SetPosition({0.0f, kWaterLevel, 150.0f});
+    auto waterLook = Lit("Water", kWater, ProceduralTextures::Water());
+    waterLook->SetColor("_MainTex_ST", glm::vec4(60.0f, 60.0f, 0.0f, 0.0f));
+    waterLook->SetColor("_SpecColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    waterLook->SetFloat("_Shininess", 80.0f);
+    // Under the level's water object, whose height the track sets.
+    GameObject* sea = MeshObject("Water Plane", water, BoxMesh("Water", {900.0f, 0.05f, 900.0f}), waterLook);
+    sea->transform()->SetLocalPosition({0.0f, 0.0f, 150.0f});
+    if (water) water->SetPosition({0.0f, kWaterLevel, 0.0f});
 }
 
 void SceneDressing::DressRoster(GameObject& rosterTemplate) {
@@ -287,12 +291,31 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
     }
 }
 
-void SceneDressing::DressTrack(GameObject& trackTemplate) {
-    auto* mesh = trackTemplate.AddComponent<TrackMesh>();
-    mesh->floorMaterial = Lit("Track Floor", kFloor, ProceduralTextures::TrackFloor());
-    mesh->floorMaterial->SetColor("_SpecColor", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
-    mesh->sideMaterial = Lit("Track Sides", kSides);
-    mesh->startMaterial = Lit("Start Platform", kStart, ProceduralTextures::TrackFloor());
+void SceneDressing::DressTrack(GameObject& track) {
+    auto floor = Lit("Track Floor", kFloor, ProceduralTextures::TrackFloor());
+    floor->SetColor("_SpecColor", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
+    auto sides = Lit("Track Sides", kSides);
+    const TrackMesh::Shape shape;
+    auto dressPart = [&](GameObject& part) {
+        SplineMesh* mesh = part.GetComponent<SplineMesh>();
+        if (!mesh) return;
+        TrackMesh::Apply(*mesh, shape);
+        part.AddComponent<MeshRenderer>()->sharedMaterials = {floor, sides};
+    };
+    for (Transform* part : track.transform()->GetChildren()) dressPart(*part->gameObject());
+    // The parts the track adds in front of its final part look like its own.
+    if (auto* assembly = track.GetComponent<TrackParentScript>()) {
+        for (const auto& set : assembly->sets)
+            if (GameObject* part = set.Get()) dressPart(*part);
+    }
+    // On the first part, which keeps its place: every child of the track is a part.
+    if (auto* assembly = track.GetComponent<TrackParentScript>();
+        assembly && track.transform()->childCount() > 0) {
+        GameObject* start =
+            MeshObject("Start Platform", track.transform()->GetChild(0), TrackMesh::StartPlatform(shape),
+                       Lit("Start Platform", kStart, ProceduralTextures::TrackFloor()));
+        start->transform()->SetPositionAndRotation(assembly->lastPartPos, assembly->lastPartRot);
+    }
 }
 
 void SceneDressing::DressFinish(GameObject& finishTemplate) {
@@ -490,11 +513,10 @@ GameObject* SceneDressing::BuildGemRain(Transform& podium, float height, float r
 }
 
 void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {
-    DressEnvironment();
+    const CameraSetterManager* placements = gm.cameraSetterManager.Get();
+    DressEnvironment(placements ? placements->waterTr.Get() : nullptr);
     DressCamera(cameraRig);
     if (GameObject* roster = gm.playersParentTemplate.Get()) DressRoster(*roster);
-    for (const auto& track : gm.trackParents)
-        if (GameObject* t = track.Get()) DressTrack(*t);
     if (finishTemplate) DressFinish(*finishTemplate);
     BuildGameScreens(gm);
 }

@@ -6,6 +6,7 @@
 #include "content/SceneDressing.h"
 #include "content/SoundSynth.h"
 #include "content/TrackBuilder.h"
+#include "content/TrackTemplate.h"
 #include "economy/DailyBonusManager.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
@@ -135,9 +136,19 @@ void Scenes::BuildGameScene() {
     templates->SetActive(false);
     GameObject* roster = BuildRosterTemplate(templates->transform());
     GameObject* finish = TrackBuilder::BuildFinish(templates->transform());
+    // A track template holds its data; the level controller has the one it chooses built.
     std::vector<Handle<GameObject>> tracks;
-    for (const auto& data : ContentLibrary::Tracks())
-        tracks.emplace_back(data ? TrackBuilder::BuildTrack(*data, templates->transform(), finish) : nullptr);
+    for (const auto& data : ContentLibrary::Tracks()) {
+        if (!data) {
+            tracks.emplace_back();
+            continue;
+        }
+        GameObject* tpl = e.CreateGameObject(data->name, templates->transform());
+        auto* source = tpl->AddComponent<TrackTemplate>();
+        source->data = std::make_shared<const TrackData>(*data);
+        source->finishGO = finish;
+        tracks.emplace_back(tpl);
+    }
 
     Persistent("Boss Levels Helper", BossLevelsHelper::bossLevelsHelper);
     Persistent("Skin Manager", SkinManager::skinManager);

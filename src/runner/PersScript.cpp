@@ -14,6 +14,7 @@
 #include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "track/ObstacleScript.h"
 #include "track/PlayersParentScript.h"
@@ -242,7 +243,10 @@ void PersScript::Start() {
     GameManager* gm = gameManager.Get();
     stairsFinish = !(gm && gm->bossLevel);
     accelerationSpeed = TuningOrDefault(keys::Acceleration, 50, 10.0f);
-    AttachToTrack(thisTrackIndex);
+    if (isPlayer && !isClone && LevelOverride::startDistance > 0.0f)
+        SetTrackDistance(LevelOverride::startDistance);
+    else
+        AttachToTrack(thisTrackIndex);
     if (isPlayer && isLeadingCamera) playerPersScript = this;
 }
 
@@ -282,6 +286,20 @@ void PersScript::AttachToTrack(int index) {
     f->offset = followerOffset;
     trackLength = path->CalculateLength();
     PlaceCarrierNow();
+}
+
+void PersScript::SetTrackDistance(float distance) {
+    const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+    if (!track) return;
+    int index = 0;
+    float before = 0.0f;
+    while (index + 1 < static_cast<int>(track->lengths.size()) &&
+           distance >= before + track->lengths[static_cast<size_t>(index)])
+        before += track->lengths[static_cast<size_t>(index++)];
+    thisTrackIndex = index;
+    overallDistance = distance;
+    thisDistance = distance - before;
+    AttachToTrack(index);
 }
 
 void PersScript::PlaceCarrierNow() {

@@ -190,6 +190,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void CheckFinishLine();
     void NextTrack();
     void AttachToTrack(int index);
+    void SetTrackDistance(float distance);  // on the part that holds this track distance
     void PlaceCarrierNow();
     void RandomIdle();
     void SuperIdleTick(float deltaTime);
