@@ -216,7 +216,7 @@ UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float 
         PlacedLabel(p.gemsFace->transform(), "Cost", {0.5f, 0.5f}, {30.0f, 0.0f}, {250.0f, 80.0f}, "", 54.0f);
     p.adsFace = face("Ads Face");
     PlacedLabel(p.adsFace->transform(), "Offer", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 80.0f},
-                std::string("\u25B6 ") + std::string(Localization::Get("Game.Free")), 54.0f, kGold);
+                Localization::Get("Game.Free"), 54.0f, kGold);
     p.maxedFace = face("Maxed Face");
     PlacedLabel(p.maxedFace->transform(), "Max", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 80.0f},
                 Localization::Get("Game.Max"), 54.0f, kGold);
@@ -225,11 +225,12 @@ UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float 
     return p;
 }
 
-// A pointer under a button of the first-upgrade hint.
+// A gold badge under a button of the first-upgrade hint, drawn from panels so no glyph can go missing.
 GameObject* HintHand(Transform* parent, const char* name, float x) {
     GameObject* hand = Ui(name, parent);
-    Rect(hand)->Place({0.5f, 1.0f}, {x, -600.0f}, {140.0f, 140.0f});
-    Label(hand->transform(), "Text", "\u25B2", 120.0f, kGold, 0.0f);
+    Rect(hand)->Place({0.5f, 1.0f}, {x, -745.0f}, {90.0f, 90.0f});
+    Panel(hand, kGold, true);
+    Label(hand->transform(), "Text", "!", 72.0f, glm::vec4(0.1f, 0.1f, 0.15f, 1.0f), 0.0f);
     return hand;
 }
 
