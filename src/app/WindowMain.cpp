@@ -1,5 +1,6 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
-// stop. Esc or closing the window quits the way the game expects (its quit hooks save).
+// stop. Esc in a race pauses it; Esc elsewhere or closing the window quits the way the game
+// expects (its quit hooks save).
 //
 //   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE] [--content DIR]
 //       the window; with --hold the game plays itself as below (a demo, and a way to time races);
@@ -41,6 +42,7 @@
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
@@ -49,6 +51,7 @@
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
 #include "track/TrackParentScript.h"
+#include "ui/PauseScreen.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -220,10 +223,10 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& 
                 EKey key;
                 if (!MapKey(ev.key.keysym.sym, key)) break;
                 const bool down = ev.type == SDL_KEYDOWN;
-                // Escape under an ad closes the ad; the next one quits.
+                // Escape under an ad closes the ad; in a race it pauses; elsewhere it quits.
                 if (AdOverlay::FilterKey(key, down)) break;
                 Input::QueueKey(key, down);
-                if (down && key == EKey::Escape) engine.RequestQuit();
+                if (down && key == EKey::Escape && !PauseScreen::WantsEscape()) engine.RequestQuit();
                 if (down && key == EKey::F3) renderer.showOverlay = !renderer.showOverlay;
                 break;
             }
@@ -303,10 +306,9 @@ class HoldPolicy {
                 pressed = false;
                 return;
             }
-            const GameObject* button = gm->win ? gm->winNextButton.Get() : gm->loseRestartButton.Get();
-            const auto* rect =
-                button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
-            if (!gm->buttonsShown || !rect || ++wait < kReadFrames) return;  // counted while it shows
+            const Button* button = gm->EndScreenMainButton();
+            const auto* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+            if (!rect || ++wait < kReadFrames) return;  // counted while it shows
             tapping = !tapping;
             Input::QueuePointer(tapping, rect->screenRect.center());
             return;

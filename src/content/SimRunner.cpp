@@ -9,6 +9,8 @@
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/device/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "runner/PersScript.h"
@@ -165,6 +167,21 @@ void SimRunner::Frame() {
     ++levelFrames;
 }
 
+bool SimRunner::TapEndScreenButton(const Handle<GameManager>& gm) {
+    const Button* button = gm ? gm->EndScreenMainButton() : nullptr;
+    const RectTransform* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    const glm::vec2 at = rect->screenRect.center();
+    Input::QueuePointer(true, at);
+    engineInstance->Tick(kFrameStep);
+    Input::QueuePointer(false, at);
+    engineInstance->Tick(kFrameStep);
+    levelFrames += 2;
+    // A button that leaves the level asks for a scene at once, or (the shop) a moment later.
+    for (int i = 0; i < 120 && gm && !gm->leavingB; ++i) Frame();
+    return !gm || gm->leavingB;
+}
+
 SimLevelResult SimRunner::PlayLevel() {
     SimLevelResult r;
     levelFrames = 0;
@@ -206,11 +223,14 @@ SimLevelResult SimRunner::PlayLevel() {
         return r;
     }
 
+    // The end screen's main button, tapped as a player taps it.
     Press(false);
-    if (gm->win)
-        gm->LoadNextScene();
-    else
-        gm->RestartScene();
+    Frame();
+    if (!TapEndScreenButton(gm)) {
+        r.stuck = true;
+        r.frames = levelFrames;
+        return r;
+    }
     r.keys = ReadProgressKeys();
     r.frames = levelFrames;
     return r;

@@ -56,6 +56,7 @@ class SimRunner {
   private:
     void ApplyPolicy(GameManager* gm);
     void Press(bool down);
+    bool TapEndScreenButton(const Handle<GameManager>& gm);
 
     std::unique_ptr<Engine> engineInstance;
     Handle<GameManager> lastGameManager;
