@@ -38,7 +38,7 @@ T* UIManager::Find(const Handle<T>& slot, std::string_view slotName) {
     if (T* screen = slot.Get()) return screen;
     std::string key = "UI Screen missing ";
     key += slotName;
-    Log::Once(ELogLevel::Warning, key, "UI Screen",
+    Log::Once(ELogLevel::Error, key, "UI Screen",
               std::string("no ") + std::string(slotName) + " screen in this scene; the call is skipped");
     return nullptr;
 }

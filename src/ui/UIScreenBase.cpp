@@ -15,6 +15,7 @@ void UIScreenBase::DescribeFields(FieldVisitor& v) {
     v.State("_isScreenEnabled", _isScreenEnabled);
     v.State("firstEnableDone", firstEnableDone);
     v.Reference("sequenceRunner", sequenceRunner);
+    v.State("wiredWidgets", wiredWidgets);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -28,7 +29,7 @@ void UIScreenBase::OnEnable() {
     firstEnableDone = true;
     // The first-enable step decides which widgets the screen uses, so it comes before any wiring.
     OnFirstEnable();
-    if (InitOnStart) OnInitializeScreen();
+    if (InitOnStart) Wire();
 }
 
 // ---------------------------------------------------------------- showing and hiding
@@ -38,7 +39,7 @@ void UIScreenBase::EnableScreen() {
     Behaviour& host = SequenceHost();
     host.StopAllRoutines();
     LogScreen("Enable ");
-    OnInitializeScreen();
+    Wire();
     host.StartRoutine(ShowSequence(Handle<UIScreenBase>(this), OnEnableScreen()));
 }
 
@@ -74,8 +75,9 @@ Behaviour& UIScreenBase::SequenceHost() {
 // ---------------------------------------------------------------- wiring
 
 void UIScreenBase::SetClickAction(Button* button, std::function<void()> action) {
+    ++wiredWidgets;
     if (!button) {
-        Log::Error("UI Screen", "Button is null on screen: " + std::string(TypeName()));
+        ReportMissing("Button is null on screen: ");
         return;
     }
     button->RemoveAllListeners();
@@ -83,8 +85,9 @@ void UIScreenBase::SetClickAction(Button* button, std::function<void()> action) 
 }
 
 void UIScreenBase::SetClickAction(EventTrigger* trigger, std::function<void()> action) {
+    ++wiredWidgets;
     if (!trigger) {
-        Log::Error("UI Screen", "Trigger is null on screen: " + std::string(TypeName()));
+        ReportMissing("Trigger is null on screen: ");
         return;
     }
     trigger->onPointerEnter = nullptr;
@@ -95,6 +98,18 @@ void UIScreenBase::SetClickAction(EventTrigger* trigger, std::function<void()> a
 }
 
 // ---------------------------------------------------------------- helpers
+
+void UIScreenBase::Wire() {
+    wiredWidgets = 0;
+    OnInitializeScreen();
+}
+
+void UIScreenBase::ReportMissing(std::string_view message) const {
+    // Every show wires again; the same missing widget is reported once, not on every show.
+    const std::string type(TypeName());
+    Log::Once(ELogLevel::Error, "UI Screen missing " + type + " " + std::to_string(wiredWidgets), "UI Screen",
+              std::string(message) + type);
+}
 
 void UIScreenBase::Show(GameObject* object, bool visible) {
     if (object) object->SetActive(visible);

@@ -29,7 +29,7 @@ class UIScreenBase : public ComponentKind<UIScreenBase, Behaviour> {
     bool IsScreenEnabled() const { return _isScreenEnabled; }
     void EnableScreen();
     void DisableScreen();
-    // A missing button or trigger is logged and skipped.
+    // A missing button or trigger is logged (once per widget) and skipped.
     void SetClickAction(Button* button, std::function<void()> action);
     void SetClickAction(EventTrigger* trigger, std::function<void()> action);
 
@@ -59,10 +59,13 @@ class UIScreenBase : public ComponentKind<UIScreenBase, Behaviour> {
     static Routine ShowSequence(Handle<UIScreenBase> screen, float seconds);
     static Routine HideSequence(Handle<UIScreenBase> screen, float seconds);
     Behaviour& SequenceHost();
+    void Wire();
+    void ReportMissing(std::string_view message) const;
 
     Handle<UISequenceRunner> sequenceRunner;
     bool _isScreenEnabled = false;
     bool firstEnableDone = false;
+    int wiredWidgets = 0;  // in the wiring pass under way: which widget a missing one is
 };
 
 }  // namespace holdrun
