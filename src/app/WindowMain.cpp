@@ -52,6 +52,8 @@
 #include "services/LanguageSelector.h"
 #include "track/TrackParentScript.h"
 #include "ui/PauseScreen.h"
+#include "ui/SettingsScreen.h"
+#include "ui/UIManager.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -84,6 +86,7 @@ struct Options {
     std::string contentDir;
     int width = 540;  // portrait 9:16
     int height = 960;
+    std::string show;  // a screen to bring up for a screenshot
 };
 
 // A run longer than a day of frames is a typo.
@@ -287,6 +290,7 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& 
 // restart after a loss) goes on to the next race.
 class HoldPolicy {
   public:
+    bool tapsEndScreen = true;
     void Apply(const Window& w) {
         GameManager* gm = GameManager::gameManager.Get();
         if (gm != level.Get()) {
@@ -306,6 +310,7 @@ class HoldPolicy {
                 pressed = false;
                 return;
             }
+            if (!tapsEndScreen) return;
             const Button* button = gm->EndScreenMainButton();
             const auto* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
             if (!rect || ++wait < kReadFrames) return;  // counted while it shows
@@ -327,6 +332,37 @@ class HoldPolicy {
     bool pressed = false;
     bool tapping = false;
     int wait = 0;
+};
+
+// Brings up one screen for a screenshot of it: the win and loss screens as a race ends, the pause
+// panel in a race, the settings over the waiting level; "start" and "game" need nothing.
+class ShowScreenHook {
+  public:
+    explicit ShowScreenHook(std::string screen) : screen(std::move(screen)) {}
+    void Apply() {
+        GameManager* gm = GameManager::gameManager.Get();
+        if (done || !gm || gm->leavingB) return;
+        if (screen == "settings") {
+            if (SettingsScreen* s = UIManager::Settings.Get()) s->EnableScreen();
+            done = true;
+            return;
+        }
+        if (!gm->gameStarted) return;
+        done = true;
+        if (screen == "win") {
+            gm->SaveGems(10);
+            gm->Win(0);
+        } else if (screen == "lose") {
+            gm->Lose();
+            gm->ShowPlace(1);
+        } else if (screen == "pause") {
+            if (PauseScreen* p = PauseScreen::Instance.Get()) p->Pause();
+        }
+    }
+
+  private:
+    std::string screen;
+    bool done = false;
 };
 
 // What a screenshot run measured over the frames it counted.
@@ -423,6 +459,8 @@ int Run(const Options& o) {
         long totalFrames = 0;
         double totalWorkMs = 0.0;
         HoldPolicy hold;
+        ShowScreenHook showScreen(o.show);
+        hold.tapsEndScreen = o.show.empty();  // a shot of an end screen stays on it
         int gameFrames = 0;
         ShotStats shot;
         while (!engine.quitRequested()) {
@@ -432,6 +470,7 @@ int Run(const Options& o) {
             last = start;
             if (!o.screenshot.empty()) dt = kFixedStep;
             if (o.hold) hold.Apply(w);
+            if (!o.show.empty()) showScreen.Apply();
             engine.Tick(dt);
             const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
             panel.Draw(engine, workMs);
@@ -526,6 +565,8 @@ int main(int argc, char** argv) {
     CLI::Option* frames =
         app.add_option("--frames", o.frames, "frames of the level on screen before the shot")
             ->transform(cli::DecimalIn(1, kMaxFrames));
+    app.add_option("--show", o.show, "bring up a screen for the shot (with --hold for those of a race)")
+        ->check(CLI::IsMember({"start", "game", "win", "lose", "settings", "pause"}));
     shot->needs(frames);
     frames->needs(shot);
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;

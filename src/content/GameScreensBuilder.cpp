@@ -87,7 +87,8 @@ void BuildStartScreen(GameScreensView& view, Transform* canvas) {
 
     auto* main = root->AddComponent<MainSceneScreen>();
     GameObject* settings = Ui("Settings Button", panel->transform());
-    main->SettingsButton = MakeButton(settings, kTopLeft, {30.0f, -40.0f}, {120.0f, 110.0f}, kPanel, "", 10.0f);
+    main->SettingsButton =
+        MakeButton(settings, kTopLeft, {30.0f, -40.0f}, {120.0f, 110.0f}, kPanel, "", 10.0f);
     // Three bars: the menu sign, which needs no glyph of any font.
     for (int i = 0; i < 3; ++i) {
         GameObject* bar = Ui("Bar", settings->transform());
@@ -116,7 +117,8 @@ void BuildInGameScreen(GameScreensView& view, Transform* canvas) {
     screen->RestartButton = MakeButton(Ui("Restart Button", hud->transform()), kTopLeft, {30.0f, -40.0f},
                                        {240.0f, 96.0f}, kBlue, T("Game.Restart"), 44.0f);
     GameObject* home = Ui("Home Button", hud->transform());
-    screen->HomeButton = MakeButton(home, kTopLeft, {30.0f, -150.0f}, {240.0f, 96.0f}, kGrey, T("Game.Home"), 44.0f);
+    screen->HomeButton =
+        MakeButton(home, kTopLeft, {30.0f, -150.0f}, {240.0f, 96.0f}, kGrey, T("Game.Home"), 44.0f);
     GameObject* trigger = Stretched("Start Game Trigger", root->transform());
     screen->startGameTrigger = trigger;
     GameObject* camera = Ui("Canvas Camera", root->transform());
@@ -149,7 +151,8 @@ Text* BuildWinLayout(LevelPassedScreen::Widgets& w, Transform* root, const char*
     Rect(banner)->Place(kCenter, {0.0f, 480.0f}, {900.0f, 170.0f});
     Label(banner->transform(), "Text", T("Game.Win"), 140.0f, kGold);
     for (int i = 0; i < 3; ++i)
-        StarImage(panel->transform(), "Star Slot", kStarPos[i], kStarSize[i], glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
+        StarImage(panel->transform(), "Star Slot", kStarPos[i], kStarSize[i],
+                  glm::vec4(0.0f, 0.0f, 0.0f, 0.35f));
 
     GameObject* earnings = Ui("Earnings", panel->transform());
     Rect(earnings)->Place(kCenter, {0.0f, second ? 60.0f : 70.0f}, {420.0f, 130.0f});
@@ -180,14 +183,18 @@ Text* BuildWinLayout(LevelPassedScreen::Widgets& w, Transform* root, const char*
     GameObject* mult = Ui("Double Earnings Button", buttons);
     w.DoubleEarningsButton = PulsingButton(mult, multPos, multSize, kOrange, "", 10.0f);
     w.DoubleEarningsText = Label(mult->transform(), "Multiplier", "X2", 84.0f);
-    w.NextButton = PulsingButton(Ui("Next Button", buttons), nextPos, nextSize, kGreen, T("Game.Next"), 90.0f);
-    w.ShopButton = PulsingButton(Ui("Shop Button", buttons), nextPos, nextSize, kOrange, T("Game.Shop"), 90.0f);
-    w.RestartButton =
-        MakeButton(Ui("Restart Button", buttons), kCenter, restartPos, {420.0f, 120.0f}, kBlue, T("Game.Restart"), 60.0f);
-    w.HomeButton_Left = MakeButton(Ui("Home Button Left", buttons), kCenter, restartPos + glm::vec2(-370.0f, 0.0f),
-                                   {220.0f, 120.0f}, kGrey, T("Game.Home"), 50.0f);
-    w.HomeButton_Right = MakeButton(Ui("Home Button Right", buttons), kCenter, restartPos + glm::vec2(370.0f, 0.0f),
-                                    {220.0f, 120.0f}, kGrey, T("Game.Home"), 50.0f);
+    w.NextButton =
+        PulsingButton(Ui("Next Button", buttons), nextPos, nextSize, kGreen, T("Game.Next"), 90.0f);
+    w.ShopButton =
+        PulsingButton(Ui("Shop Button", buttons), nextPos, nextSize, kOrange, T("Game.Shop"), 90.0f);
+    w.RestartButton = MakeButton(Ui("Restart Button", buttons), kCenter, restartPos, {420.0f, 120.0f}, kBlue,
+                                 T("Game.Restart"), 60.0f);
+    w.HomeButton_Left =
+        MakeButton(Ui("Home Button Left", buttons), kCenter, restartPos + glm::vec2(-370.0f, 0.0f),
+                   {220.0f, 120.0f}, kGrey, T("Game.Home"), 50.0f);
+    w.HomeButton_Right =
+        MakeButton(Ui("Home Button Right", buttons), kCenter, restartPos + glm::vec2(370.0f, 0.0f),
+                   {220.0f, 120.0f}, kGrey, T("Game.Home"), 50.0f);
     return level;
 }
 
@@ -196,7 +203,8 @@ void BuildWinScreen(GameManager& gm, GameScreensView& view, Transform* canvas) {
     auto* screen = root->AddComponent<LevelPassedScreen>();
     view.winLevelTexts[0] =
         BuildWinLayout(screen->widgets, root->transform(), "Camera Panel", false, &screen->background);
-    view.winLevelTexts[1] = BuildWinLayout(screen->AB_widgets, root->transform(), "AB_Camera Panel", true, nullptr);
+    view.winLevelTexts[1] =
+        BuildWinLayout(screen->AB_widgets, root->transform(), "AB_Camera Panel", true, nullptr);
 
     // The lit stars belong to both layouts; each shows only once it is earned.
     GameObject* lit = Stretched("Stars", root->transform());
@@ -249,9 +257,8 @@ void BuildLoseScreen(GameScreensView& view, Transform* canvas) {
 
     GameObject* buttons = Stretched("Button Panel", content->transform());
     screen->ButtonPanel = buttons;
-    screen->RestartButton =
-        PulsingButton(Ui("Restart Button", buttons->transform()), {0.0f, -320.0f}, {600.0f, 180.0f}, kOrange,
-                      T("Game.Restart"), 90.0f);
+    screen->RestartButton = PulsingButton(Ui("Restart Button", buttons->transform()), {0.0f, -320.0f},
+                                          {600.0f, 180.0f}, kOrange, T("Game.Restart"), 90.0f);
     screen->HomeButton = MakeButton(Ui("Home Button", buttons->transform()), kCenter, {0.0f, -540.0f},
                                     {300.0f, 120.0f}, kGrey, T("Game.Home"), 56.0f);
 }
@@ -260,8 +267,8 @@ void BuildLoseScreen(GameScreensView& view, Transform* canvas) {
 
 // A row of the settings card: its name on the left and a switch on the right, whose "on" face
 // is the icon the screen shows and hides.
-GameObject* SwitchRow(Transform* card, const char* name, std::string_view label, float y, Handle<Button>& button,
-                      Handle<GameObject>& icon) {
+GameObject* SwitchRow(Transform* card, const char* name, std::string_view label, float y,
+                      Handle<Button>& button, Handle<GameObject>& icon) {
     GameObject* row = Ui(name, card);
     Rect(row)->Place(kCenter, {0.0f, y}, {700.0f, 130.0f});
     Text* text = Label(row->transform(), "Name", label, 64.0f);
@@ -295,8 +302,8 @@ void BuildSettingsScreen(Transform* overlay) {
     GameObject* title = Ui("Title", card->transform());
     Rect(title)->Place(kTop, {0.0f, -100.0f}, {800.0f, 130.0f});
     Label(title->transform(), "Text", T("Game.Settings"), 90.0f);
-    screen->VibroRow = SwitchRow(card->transform(), "Vibration", T("Game.Vibration"), 170.0f, screen->VibroButton,
-                                 screen->VibroIcon);
+    screen->VibroRow = SwitchRow(card->transform(), "Vibration", T("Game.Vibration"), 170.0f,
+                                 screen->VibroButton, screen->VibroIcon);
     SwitchRow(card->transform(), "Sound", T("Game.Sound"), 20.0f, screen->SoundButton, screen->SoundIcon);
     screen->GDPRButton = MakeButton(Ui("Privacy Button", card->transform()), kCenter, {0.0f, -150.0f},
                                     {520.0f, 120.0f}, kBlue, T("Game.Privacy"), 56.0f);
@@ -317,17 +324,18 @@ void BuildPauseScreen(Transform* overlay) {
     GameObject* title = Ui("Title", card->transform());
     Rect(title)->Place(kTop, {0.0f, -110.0f}, {700.0f, 140.0f});
     Label(title->transform(), "Text", T("Game.Paused"), 100.0f);
-    screen->ResumeButton = MakeButton(Ui("Resume Button", card->transform()), kCenter, {0.0f, 90.0f},
+    screen->ResumeButton = MakeButton(Ui("Resume Button", card->transform()), kCenter, {0.0f, 40.0f},
                                       {560.0f, 160.0f}, kGreen, T("Game.Resume"), 80.0f);
-    screen->SettingsButton = MakeButton(Ui("Settings Button", card->transform()), kCenter, {0.0f, -110.0f},
+    screen->SettingsButton = MakeButton(Ui("Settings Button", card->transform()), kCenter, {0.0f, -150.0f},
                                         {560.0f, 130.0f}, kBlue, T("Game.Settings"), 64.0f);
-    screen->QuitButton = MakeButton(Ui("Quit Button", card->transform()), kCenter, {0.0f, -290.0f},
+    screen->QuitButton = MakeButton(Ui("Quit Button", card->transform()), kCenter, {0.0f, -310.0f},
                                     {560.0f, 130.0f}, kRed, T("Game.Quit"), 64.0f);
 }
 
 }  // namespace
 
-void GameScreensBuilder::Build(GameManager& gm, GameScreensView& view, Transform* canvas, Transform* overlay) {
+void GameScreensBuilder::Build(GameManager& gm, GameScreensView& view, Transform* canvas,
+                               Transform* overlay) {
     GameObject* registry = Engine::Get().CreateGameObject("UI Manager");
     registry->AddComponent<UIManager>();
     registry->AddComponent<UIEventHandler>();

@@ -119,7 +119,8 @@ const std::shared_ptr<Texture2D>& ProceduralTextures::Star() {
                 const float v = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
                 // The radius of the outline swings between the points and the notches five times a turn.
                 const float angle = std::atan2(u, v);
-                const float phase = std::fabs(std::fmod(angle * 5.0f / 6.2831853f + 10.0f, 1.0f) - 0.5f) * 2.0f;
+                const float phase =
+                    std::fabs(std::fmod(angle * 5.0f / 6.2831853f + 10.0f, 1.0f) - 0.5f) * 2.0f;
                 const float edge = 0.42f + 0.52f * phase * phase;
                 const float r = std::sqrt(u * u + v * v);
                 const float inside = 1.0f - Smooth(edge - 0.05f, edge, r);

@@ -124,7 +124,8 @@ std::shared_ptr<const AnimationClip> SlideInClip() {
 std::shared_ptr<const AnimationClip> PopClip() {
     static const std::shared_ptr<const AnimationClip> clip = [] {
         auto c = std::make_shared<AnimationClip>("Pop");
-        ScaleXY(*c, AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 1.25f, 0.0f, 0.0f}, {0.35f, 1.0f, 0.0f, 0.0f}}));
+        ScaleXY(*c, AnimationCurve(
+                        {{0.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 1.25f, 0.0f, 0.0f}, {0.35f, 1.0f, 0.0f, 0.0f}}));
         return c;
     }();
     return clip;

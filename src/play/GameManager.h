@@ -182,6 +182,8 @@ class GameManager final : public ComponentOf<GameManager> {
 
     // What a tap on the win or loss screen can do now (the sim and the demo press these).
     Button* EndScreenMainButton() const;
+    // The loss panel's place: index 1 is second, 2 third; other indexes leave it as it is.
+    void ShowPlace(int index);
 
   private:
     int ChooseTrackIndex();
@@ -191,7 +193,6 @@ class GameManager final : public ComponentOf<GameManager> {
     void ResetCamera();
     void SaveWinProgress();
     void ShowButtons(bool show);
-    void ShowPlace(int index);
     int PlaceOfEarlyLoss() const;
     static void Show(const Handle<GameObject>& object, bool visible);
 

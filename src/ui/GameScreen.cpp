@@ -39,7 +39,8 @@ void GameScreen::OnInitializeInUIManager() {
 void GameScreen::OnInitializeScreen() {
     SetClickAction(RestartButton.Get(), UIEventHandler::To(&UIEventHandler::OnInGameRestartClicked));
     SetClickAction(HomeButton.Get(), UIEventHandler::To(&UIEventHandler::OnHomeClicked));
-    SetClickAction(reviveTimeUpgradeButton.Get(), UIEventHandler::To(&UIEventHandler::OnReviveTimeUpgradeClicked));
+    SetClickAction(reviveTimeUpgradeButton.Get(),
+                   UIEventHandler::To(&UIEventHandler::OnReviveTimeUpgradeClicked));
     SetClickAction(speedUpgradeButton.Get(), UIEventHandler::To(&UIEventHandler::OnSpeedUpgradeClicked));
 }
 

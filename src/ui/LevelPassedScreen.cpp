@@ -96,8 +96,7 @@ void LevelPassedScreen::OnInitializeScreen() {
 // ---------------------------------------------------------------- showing
 
 float LevelPassedScreen::OnEnableScreen() {
-    if (RemoteConfigsLoader::Get<FSAtEndConfig>().IsEnabled)
-        Sdk::Get().ShowInterstitial("fs_level_win");
+    if (RemoteConfigsLoader::Get<FSAtEndConfig>().IsEnabled) Sdk::Get().ShowInterstitial("fs_level_win");
     Show(widgets.cameraPanel.Get(), true);
     Show(widgets.canvasCamera.Get(), true);
     if (GameObject* panel = widgets.cameraPanel.Get())

@@ -11,7 +11,8 @@ void MainSceneScreen::OnInitializeInUIManager() {
 
 void MainSceneScreen::OnInitializeScreen() {
     SetClickAction(SettingsButton.Get(), [] {
-        if (SettingsScreen* s = UIManager::Find(UIManager::Settings, "Settings")) s->OnSettingsButtonClicked();
+        if (SettingsScreen* s = UIManager::Find(UIManager::Settings, "Settings"))
+            s->OnSettingsButtonClicked();
     });
 }
 

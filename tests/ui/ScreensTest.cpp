@@ -53,7 +53,8 @@ class ScreensTest : public RaceFixture {
     // A tap on a button where it is drawn, as a finger makes it.
     void Tap(const Button* button) {
         ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(button->gameObject()->activeInHierarchy()) << button->gameObject()->GetName() << " is hidden";
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy())
+            << button->gameObject()->GetName() << " is hidden";
         const glm::vec2 at = button->gameObject()->GetComponent<RectTransform>()->screenRect.center();
         Input::QueuePointer(true, at);
         Tick();
@@ -94,7 +95,8 @@ class ScreensTest : public RaceFixture {
     template <class T>
     static std::vector<T*> OnCanvases() {
         std::vector<T*> out;
-        for (const GameObject* screen : {UIManager::LevelLost->gameObject(), PauseScreen::Instance->gameObject()})
+        for (const GameObject* screen :
+             {UIManager::LevelLost->gameObject(), PauseScreen::Instance->gameObject()})
             screen->transform()->parent()->gameObject()->GetComponentsInChildren<T>(out, true);
         return out;
     }
@@ -149,9 +151,11 @@ TEST_F(ScreensTest, AMissingWidgetIsReportedOnceAndTheLossRestartCountsOneLoss) 
         GameManager& gm = EnterGameScene();
         LevelLostScreen* lost = UIManager::LevelLost.Get();
         ASSERT_NE(lost, nullptr);
-        if (std::string(c.name) == "home button") sim->engine().DestroyImmediate(lost->HomeButton->gameObject());
+        if (std::string(c.name) == "home button")
+            sim->engine().DestroyImmediate(lost->HomeButton->gameObject());
         if (std::string(c.name) == "restart panel") sim->engine().Destroy(lost->RestartPanel.Get());
-        if (std::string(c.name) == "in-game screen") sim->engine().DestroyImmediate(UIManager::GameScreen->gameObject());
+        if (std::string(c.name) == "in-game screen")
+            sim->engine().DestroyImmediate(UIManager::GameScreen->gameObject());
         const int losses = Preferences::GetInt("LossCount", 0);
         Handle<GameManager> h(&gm);
         for (int i = 0; i < 60 * 150 && h && !h->lose; ++i) sim->Frame();
@@ -198,7 +202,8 @@ TEST_F(ScreensTest, MultiplierLabels) {
         const char* label;
     };
     const Case cases[] = {{0, "X2"}, {1, "X2"}, {2, "X2"}, {3, "X3"}, {5, "X5"}};
-    for (const Case& c : cases) EXPECT_EQ(LevelPassedScreen::MultiplierLabel(c.setting), c.label) << c.setting;
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelPassedScreen::MultiplierLabel(c.setting), c.label) << c.setting;
 
     InstallSdk({{"RVMultiplierConfig", {{"Multiplier", 7}}}});
     Start(SimPolicy::Hold);
@@ -273,7 +278,8 @@ TEST_F(ScreensTest, EndScreensAskForInterstitialsOnlyWhenTheRemoteSettingIsOn) {
         Start(SimPolicy::Release);
         GameManager& gm = PlayTo(false);
         Settle(gm, 30);
-        EXPECT_EQ(std::count(sdk.requests.begin(), sdk.requests.end(), "interstitial:fs_level_lost"), on ? 1 : 0);
+        EXPECT_EQ(std::count(sdk.requests.begin(), sdk.requests.end(), "interstitial:fs_level_lost"),
+                  on ? 1 : 0);
         sim.reset();
     }
 }

@@ -52,7 +52,8 @@ float DesktopSdk::PacingSeconds() {
     const auto field = item->find("InterstitialSeconds");
     if (item->is_object() && field != item->end() && field->is_number()) {
         const double seconds = field->get<double>();
-        if (std::isfinite(seconds) && seconds >= 0.0 && seconds <= 86400.0) return static_cast<float>(seconds);
+        if (std::isfinite(seconds) && seconds >= 0.0 && seconds <= 86400.0)
+            return static_cast<float>(seconds);
     }
     Log::Once(ELogLevel::Warning, "DesktopSdk pacing", "SDK",
               std::string(cRemoteSettingsFile) + ": " + cPacingItem +

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/sdk/AnalyticsLog.h"
 #include "platform/core/Object.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Sdk.h"
 
 namespace holdrun {
