@@ -54,10 +54,23 @@ if [ -n "$window" ]; then
     expect 0 "$window" --help
     grep -q -- "--screenshot" "$work/out" || fail "holdrun --help shows no --screenshot"
     for bad in "--frames 3" "--screenshot x.png" "--screenshot x.png --frames 0" \
-               "--screenshot x.png --frames 2x" "--size 10x10" "--size 540" "--size 540x960x2" "--bogus"; do
+               "--screenshot x.png --frames 2x" "--size 10x10" "--size 540" "--size 540x960x2" "--bogus" \
+               "--start-distance 5" "--track warmup --start-distance -1" "--track warmup --start-distance 1e2" \
+               "--track warmup --start-distance 5." "--track warmup --start-distance 0x10" \
+               "--track warmup --start-distance 6000"; do
         # shellcheck disable=SC2086
         expect 2 "$window" $bad
     done
+fi
+
+# A track the content does not hold, or a start past its finish: named, before any window opens.
+if [ -n "$window" ]; then
+    timeout 60 "$window" --track nowhere >/dev/null 2>"$work/err"
+    [ $? -eq 1 ] || fail "holdrun --track nowhere did not stop"
+    grep -q "no such track; the tracks are warmup" "$work/err" || { fail "--track nowhere names no tracks"; cat "$work/err"; }
+    timeout 60 "$window" --track warmup --start-distance 4999 >/dev/null 2>"$work/err"
+    [ $? -eq 1 ] || fail "holdrun --start-distance past the finish did not stop"
+    grep -q "past the finish of" "$work/err" || { fail "--start-distance past the finish gave no reason"; cat "$work/err"; }
 fi
 
 # Content without a loadable track: both programs say so and stop, before any window opens.

@@ -27,6 +27,31 @@ inline CLI::Validator DecimalIn(unsigned long long min, unsigned long long max) 
         range);
 }
 
+// A number of plain decimal digits with an optional fraction ("12", "12.5") within [min, max];
+// signs, exponents, hex, spaces and trailing text are refused.
+inline CLI::Validator DecimalNumberIn(double min, double max) {
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "[%g, %g]", min, max);
+    const std::string range = bounds;
+    return CLI::Validator(
+        [min, max, range](std::string& text) -> std::string {
+            const size_t dot = text.find('.');
+            const std::string whole = text.substr(0, dot);
+            const std::string fraction = dot == std::string::npos ? "0" : text.substr(dot + 1);
+            auto digits = [](const std::string& s) {
+                return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+            };
+            if (!digits(whole) || !digits(fraction))
+                return "'" + text + "' is not a decimal number in " + range;
+            double value = 0.0;
+            const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (read.ec != std::errc() || !(value >= min && value <= max))
+                return "'" + text + "' is outside " + range;
+            return {};
+        },
+        range);
+}
+
 // Parses; returns -1 to go on, or the exit status: 0 after --help, 2 after a mistake, which is
 // named on standard error with the usage line under it.
 inline int Parse(CLI::App& app, int argc, char** argv) {

@@ -9,6 +9,8 @@
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
 //       the first frame its track is assembled), writes the last frame and exits. With --hold it
 //       plays as a player who holds through every race and taps the end panel's main button.
+//   --track NAME [--start-distance D] plays the track NAME (its name or its file's name) with the
+//       player starting D metres along it, so any obstacle can be looked at without playing to it.
 //   --dev-panel opens the developer panel from the start (F1 or the backquote toggles it), and so
 //       shows it in a screenshot.
 #include <SDL2/SDL.h>
@@ -47,6 +49,7 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/LevelOverride.h"
 #include "render/FrameRenderer.h"
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
@@ -84,6 +87,8 @@ struct Options {
     std::string dataDir;
     std::string lang;  // overrides the system's locale
     std::string contentDir;
+    std::string track;  // a track's name or its file's name without ".json"
+    float startDistance = 0.0f;
     int width = 540;  // portrait 9:16
     int height = 960;
     std::string show;  // a screen to bring up for a screenshot
@@ -386,15 +391,47 @@ bool LevelOnScreen(const Engine& engine) {
     return engine.activeSceneIndex() == 1 && GameManager::gameManager && track && track->trackIsReady;
 }
 
-int Run(const Options& o) {
+// --track and --start-distance, checked against the loaded tracks; a mistake names what is known.
+bool ChooseTrack(const Options& o) {
+    const auto& tracks = ContentLibrary::Tracks();
+    std::string known;
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!tracks[i]) continue;
+        const TrackData& t = *tracks[i];
+        const std::string stem = fs::path(t.file).stem().string();
+        if (o.track == t.name || o.track == stem) {
+            const float finish = t.FinishTrackDistance();
+            if (o.startDistance >= finish) {
+                std::fprintf(
+                    stderr, "holdrun: --start-distance %g lies at or past the finish of %s, at %.2f m\n",
+                    static_cast<double>(o.startDistance), t.name.c_str(), static_cast<double>(finish));
+                return false;
+            }
+            LevelOverride::trackIndex = static_cast<int>(i);
+            LevelOverride::startDistance = o.startDistance;
+            return true;
+        }
+        known += (known.empty() ? "" : ", ") + stem + " (\"" + t.name + "\")";
+    }
+    std::fprintf(stderr, "holdrun: --track %s: no such track; the tracks are %s\n", o.track.c_str(),
+                 known.c_str());
+    return false;
+}
+
+// The content, and the track the command line asks for; false when there is nothing to play.
+bool LoadContent(const Options& o) {
     const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
     ContentLibrary::Load(content);
     if (!ContentLibrary::HasTrack()) {
         Log::Error("Window",
                    "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
-        return 1;
+        return false;
     }
+    return o.track.empty() || ChooseTrack(o);
+}
 
+int Run(const Options& o) {
+    const fs::path content = ContentLibrary::Dir();
     bool temporary = false;
     const fs::path dataDir = DataDir(o, temporary);
     std::error_code ec;
@@ -569,8 +606,13 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"start", "game", "win", "lose", "settings", "pause"}));
     shot->needs(frames);
     frames->needs(shot);
+    CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");
+    app.add_option("--start-distance", o.startDistance, "start the player this many metres along the track")
+        ->check(cli::DecimalNumberIn(0.0, 5000.0))
+        ->needs(track);
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
+    if (!LoadContent(o)) return 1;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

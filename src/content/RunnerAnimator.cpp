@@ -407,8 +407,9 @@ void RunnerAnimator::Evaluate(Animator& a, float dt) const {
     const int state = a.currentStateHash();
     if (state != rig->fromState) {
         rig->fromPose = rig->lastPose;
+        // A body's first state shows at once: there is no pose of its own to fade from.
+        rig->blend = rig->fromState == 0 ? 1.0f : 0.0f;
         rig->fromState = state;
-        rig->blend = 0.0f;
     }
     a.stateTime += dt;
     if (state == n.run) {

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "content/FollowCamera.h"
+#include "camera/CameraScript.h"
+#include "camera/CameraSetterManager.h"
 #include "content/GameScreensBuilder.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
@@ -13,6 +14,7 @@
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
 #include "content/UiPieces.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
 #include "platform/scene/Camera.h"
@@ -62,7 +64,7 @@ GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<Mesh
 
 }  // namespace
 
-void SceneDressing::DressEnvironment() {
+void SceneDressing::DressEnvironment(Transform* water) {
     Engine& e = Engine::Get();
     RenderSettings::fog = true;
     RenderSettings::fogColor = kHorizon;
@@ -82,12 +84,14 @@ void SceneDressing::DressEnvironment() {
     light->intensity = 0.85f;
     sun->transform()->SetRotation(Euler(52.0f, 28.0f, 0.0f));
 
-    auto water = Lit("Water", kWater, ProceduralTextures::Water());
-    water->SetColor("_MainTex_ST", glm::vec4(60.0f, 60.0f, 0.0f, 0.0f));
-    water->SetColor("_SpecColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
-    water->SetFloat("_Shininess", 80.0f);
-    GameObject* sea = MeshObject("Water Plane", nullptr, BoxMesh("Water", {900.0f, 0.05f, 900.0f}), water);
-    sea->transform()->SetPosition({0.0f, kWaterLevel, 150.0f});
+    auto waterLook = Lit("Water", kWater, ProceduralTextures::Water());
+    waterLook->SetColor("_MainTex_ST", glm::vec4(60.0f, 60.0f, 0.0f, 0.0f));
+    waterLook->SetColor("_SpecColor", glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    waterLook->SetFloat("_Shininess", 80.0f);
+    // Under the level's water object, whose height the track sets.
+    GameObject* sea = MeshObject("Water Plane", water, BoxMesh("Water", {900.0f, 0.05f, 900.0f}), waterLook);
+    sea->transform()->SetLocalPosition({0.0f, 0.0f, 150.0f});
+    if (water) water->SetPosition({0.0f, kWaterLevel, 0.0f});
 }
 
 void SceneDressing::DressRoster(GameObject& rosterTemplate) {
@@ -116,12 +120,31 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
     }
 }
 
-void SceneDressing::DressTrack(GameObject& trackTemplate) {
-    auto* mesh = trackTemplate.AddComponent<TrackMesh>();
-    mesh->floorMaterial = Lit("Track Floor", kFloor, ProceduralTextures::TrackFloor());
-    mesh->floorMaterial->SetColor("_SpecColor", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
-    mesh->sideMaterial = Lit("Track Sides", kSides);
-    mesh->startMaterial = Lit("Start Platform", kStart, ProceduralTextures::TrackFloor());
+void SceneDressing::DressTrack(GameObject& track) {
+    auto floor = Lit("Track Floor", kFloor, ProceduralTextures::TrackFloor());
+    floor->SetColor("_SpecColor", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
+    auto sides = Lit("Track Sides", kSides);
+    const TrackMesh::Shape shape;
+    auto dressPart = [&](GameObject& part) {
+        SplineMesh* mesh = part.GetComponent<SplineMesh>();
+        if (!mesh) return;
+        TrackMesh::Apply(*mesh, shape);
+        part.AddComponent<MeshRenderer>()->sharedMaterials = {floor, sides};
+    };
+    for (Transform* part : track.transform()->GetChildren()) dressPart(*part->gameObject());
+    // The parts the track adds in front of its final part look like its own.
+    if (auto* assembly = track.GetComponent<TrackParentScript>()) {
+        for (const auto& set : assembly->sets)
+            if (GameObject* part = set.Get()) dressPart(*part);
+    }
+    // On the first part, which keeps its place: every child of the track is a part.
+    if (auto* assembly = track.GetComponent<TrackParentScript>();
+        assembly && track.transform()->childCount() > 0) {
+        GameObject* start =
+            MeshObject("Start Platform", track.transform()->GetChild(0), TrackMesh::StartPlatform(shape),
+                       Lit("Start Platform", kStart, ProceduralTextures::TrackFloor()));
+        start->transform()->SetPositionAndRotation(assembly->lastPartPos, assembly->lastPartRot);
+    }
 }
 
 void SceneDressing::DressFinish(GameObject& finishTemplate) {
@@ -141,12 +164,13 @@ void SceneDressing::DressFinish(GameObject& finishTemplate) {
 }
 
 void SceneDressing::DressCamera(GameObject& rig) {
-    rig.SetTag("MainCamera");
-    auto* cam = rig.AddComponent<Camera>();
-    cam->fieldOfView = 60.0f;
-    cam->farClipPlane = 400.0f;
-    cam->backgroundColor = kHorizon;
-    rig.AddComponent<FollowCamera>();
+    std::vector<Camera*> cameras;
+    rig.GetComponentsInChildren(cameras, true);
+    for (Camera* cam : cameras) cam->backgroundColor = kHorizon;
+    // The end moves sweep the sun around the finish.
+    if (auto* director = rig.GetComponent<CameraScript>())
+        if (GameObject* sun = Engine::Get().Find("Directional Light"))
+            director->directionalLightTr = sun->transform();
 }
 
 void SceneDressing::BuildGameScreens(GameManager& gm) {
@@ -164,7 +188,8 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
             Pill(counter->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
     if (GameObject* hint = Reparent(gm.holdTutorialGO.Get(), canvas)) {
         GameObject* pill = Ui("Hint", hint->transform());
-        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 420.0f}, {640.0f, 130.0f});
+        // Low on the screen: the runners stand above it in the camera's race pose.
+        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 200.0f}, {640.0f, 130.0f});
         Panel(pill, kPanel, true);
         Label(pill->transform(), "Text", Localization::Get("Game.HoldToRun"), 70.0f);
         Animate(pill, PulseClip());
@@ -173,11 +198,10 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
 }
 
 void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {
-    DressEnvironment();
+    const CameraSetterManager* placements = gm.cameraSetterManager.Get();
+    DressEnvironment(placements ? placements->waterTr.Get() : nullptr);
     DressCamera(cameraRig);
     if (GameObject* roster = gm.playersParentTemplate.Get()) DressRoster(*roster);
-    for (const auto& track : gm.trackParents)
-        if (GameObject* t = track.Get()) DressTrack(*t);
     if (finishTemplate) DressFinish(*finishTemplate);
     BuildGameScreens(gm);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The look of the scenes, added to what the scene builders make: light, sky and fog, the runner
-// bodies on the roster template, the track meshes and the finish line on the track templates,
+// bodies on the roster template, the track's path meshes, the finish line on its template,
 // the camera, and the interface (the in-race display, the win and loss panels, the hold hint,
 // the loading bar). The game logic never depends on any of it: the simulator builds the same
 // scenes and draws nothing.
@@ -9,6 +9,7 @@ namespace holdrun {
 class GameManager;
 class GameObject;
 class InitialSceneScript;
+class Transform;
 
 class SceneDressing {
   public:
@@ -17,9 +18,10 @@ class SceneDressing {
     // director and the finish template the tracks copy.
     static void DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate);
 
-    static void DressEnvironment();
+    static void DressEnvironment(Transform* water);
     static void DressRoster(GameObject& rosterTemplate);
-    static void DressTrack(GameObject& trackTemplate);
+    // A built track: its parts' path meshes and the parts of its sets, and the start platform.
+    static void DressTrack(GameObject& track);
     static void DressFinish(GameObject& finishTemplate);
     static void DressCamera(GameObject& cameraRig);
     static void BuildGameScreens(GameManager& gm);

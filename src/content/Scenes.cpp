@@ -2,10 +2,12 @@
 #include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
+#include "content/CameraRigBuilder.h"
 #include "content/ContentLibrary.h"
 #include "content/SceneDressing.h"
 #include "content/SoundSynth.h"
 #include "content/TrackBuilder.h"
+#include "content/TrackTemplate.h"
 #include "economy/DailyBonusManager.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
@@ -135,9 +137,19 @@ void Scenes::BuildGameScene() {
     templates->SetActive(false);
     GameObject* roster = BuildRosterTemplate(templates->transform());
     GameObject* finish = TrackBuilder::BuildFinish(templates->transform());
+    // A track template holds its data; the level controller has the one it chooses built.
     std::vector<Handle<GameObject>> tracks;
-    for (const auto& data : ContentLibrary::Tracks())
-        tracks.emplace_back(data ? TrackBuilder::BuildTrack(*data, templates->transform(), finish) : nullptr);
+    for (const auto& data : ContentLibrary::Tracks()) {
+        if (!data) {
+            tracks.emplace_back();
+            continue;
+        }
+        GameObject* tpl = e.CreateGameObject(data->name, templates->transform());
+        auto* source = tpl->AddComponent<TrackTemplate>();
+        source->data = std::make_shared<const TrackData>(*data);
+        source->finishGO = finish;
+        tracks.emplace_back(tpl);
+    }
 
     Persistent("Boss Levels Helper", BossLevelsHelper::bossLevelsHelper);
     Persistent("Skin Manager", SkinManager::skinManager);
@@ -158,8 +170,7 @@ void Scenes::BuildGameScene() {
     GameObject* upgrades = e.CreateGameObject("Upgrade Manager");
     auto* upgradeManager = upgrades->AddComponent<UpgradeManager>();
 
-    GameObject* rig = e.CreateGameObject("Camera Rig");
-    rig->AddComponent<CameraScript>();
+    GameObject* rig = CameraRigBuilder::Build(ContentLibrary::CameraRig(), *manager).gameObject();
 
     gm->playersParentTemplate = roster;
     gm->trackParents = std::move(tracks);

@@ -2,12 +2,62 @@
 
 #include "camera/CameraSetter.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/Camera.h"
+#include "slicing/CutterTrigger.h"
 #include "track/ObstacleScript.h"
+#include "track/ObstacleStateHandler.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
 namespace {
+
+// The obstacle's timing model; the places it measures from become objects under the marker.
+void BuildHandler(const ObstacleHandlerData* data, GameObject& obstacle, CameraSetter& setter,
+                  SplineComputer* path) {
+    Engine& e = Engine::Get();
+    auto* h = obstacle.AddComponent<ObstacleStateHandler>();
+    h->Obstacle = obstacle.GetComponent<ObstacleScript>();
+    h->Setters = {&setter};
+    std::vector<CutterTrigger*> cutters;
+    obstacle.GetComponentsInChildren(cutters, true);
+    for (CutterTrigger* c : cutters) h->Cutters.emplace_back(c);
+    if (!data) return;
+    static_cast<ObstacleStateHandlerSettings&>(*h) = *data;
+    h->NotConfigured = false;
+    Transform* marker = setter.transform();
+    auto place = [&](const char* name, float depth) {
+        GameObject* go = e.CreateGameObject(name, marker);
+        go->transform()->SetLocalPosition({0.0f, 0.0f, depth});
+        return go->transform();
+    };
+    if (data->startOffsetZ && data->endOffsetZ) {
+        h->ObstacleStartOffsetZ = place("Obstacle Start", *data->startOffsetZ);
+        h->ObstacleEndOffsetZ = place("Obstacle End", *data->endOffsetZ);
+    }
+    for (size_t i = 0; i < h->Settings.size() && i < data->positions.size(); ++i) {
+        if (!data->positions[i]) continue;
+        const glm::vec3 d = *data->positions[i];
+        auto positioner = [&](const char* name, float distance) {
+            auto* p = e.CreateGameObject(std::to_string(i) + name, marker)->AddComponent<SplinePositioner>();
+            p->spline = path;
+            p->distance = distance;
+            return p;
+        };
+        ObstacleSettings& s = h->Settings[i];
+        s.SafeZoneStartPosition = positioner(" Safe Zone Start", d.x);
+        s.SafeZoneEndPosition = positioner(" Safe Zone End", d.y);
+        s.ObstacleEndPosition = positioner(" Obstacke End", d.z);
+        h->SafeZoneStartPositioners.push_back(s.SafeZoneStartPosition);
+        h->SafeZoneEndpositioners.push_back(s.SafeZoneEndPosition);
+        h->ObstacleEndPositioners.push_back(s.ObstacleEndPosition);
+    }
+    for (size_t k = 0; k < h->IntermediateAreas.size() && k < data->areaOffsets.size(); ++k) {
+        h->IntermediateAreas[k].AreaStartOffset = place("Area Start", data->areaOffsets[k].x);
+        h->IntermediateAreas[k].AreaEndOffset = place("Area End", data->areaOffsets[k].y);
+    }
+}
 
 void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineComputer* path, int index) {
     Engine& e = Engine::Get();
@@ -26,18 +76,29 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
     setter->endDistanceOffset = m.endDistanceOffset;
     if (m.camera) {
         setter->timeToChange = m.camera->timeToChange;
+        setter->transitCameraWithDistance = m.camera->transitWithDistance;
+        setter->lockPersRotation = m.camera->lockPersRotation;
+        setter->lockPersPos = m.camera->lockPersPos;
+        setter->cameraRotatorEuler = m.camera->rotatorEuler;
         GameObject* target = e.CreateGameObject("TargetCameraTr", go->transform());
         target->transform()->SetLocalPositionAndRotation(
             m.camera->position, Euler(m.camera->euler.x, m.camera->euler.y, m.camera->euler.z));
+        // Holds the placement's field of view; never drawn.
+        auto* fov = target->AddComponent<Camera>();
+        fov->fieldOfView = m.camera->fieldOfView;
+        fov->SetEnabled(false);
+    } else {
+        setter->SetEnabled(false);  // no camera placement: only its action and obstacles count
     }
     if (m.obstacle) {
         GameObject* obstacle =
             e.CreateGameObject(m.obstacle->kind.empty() ? "Obstacle" : m.obstacle->kind, go->transform());
         auto* o = obstacle->AddComponent<ObstacleScript>();
-        static_cast<ObstacleSettings&>(*o) = *m.obstacle;
+        static_cast<ObstacleScriptSettings&>(*o) = *m.obstacle;
         // An unknown kind was reported when the track loaded; its marker still places the camera.
         if (m.obstacle->kindType && m.obstacle->settings)
             m.obstacle->kindType->Build(*obstacle, *m.obstacle->settings);
+        BuildHandler(m.obstacle->handler ? &*m.obstacle->handler : nullptr, *obstacle, *setter, path);
     }
 }
 
@@ -50,6 +111,7 @@ GameObject* TrackBuilder::BuildFinish(Transform* parent) {
     auto* positioner = finish->AddComponent<SplinePositioner>();
     auto* setter = finish->AddComponent<CameraSetter>();
     setter->splinePositioner = positioner;
+    setter->SetEnabled(false);  // the end moves frame the finish, not a placement
     GameObject* stairs = e.CreateGameObject("Stairs", finish->transform());
     stairs->SetActive(false);
     GameObject* plate = e.CreateGameObject("Finish Plate", finish->transform());
@@ -58,44 +120,61 @@ GameObject* TrackBuilder::BuildFinish(Transform* parent) {
     return finish;
 }
 
-GameObject* TrackBuilder::BuildTrack(const TrackData& data, Transform* parent, GameObject* finishTemplate) {
+GameObject* TrackBuilder::BuildPart(const TrackPartData& part, Transform* parent,
+                                    const std::string& fallbackName) {
+    Engine& e = Engine::Get();
+    GameObject* partObject = e.CreateGameObject(part.name.empty() ? fallbackName : part.name, parent);
+    auto* path = partObject->AddComponent<SplineComputer>();
+    path->normalizeY = part.normalizeY;
+    GameObject* nodes = e.CreateGameObject("NodesParent", partObject->transform());
+    path->nodesParent = nodes->transform();
+    for (size_t i = 0; i < part.points.size(); ++i) {
+        GameObject* node = e.CreateGameObject("Node " + std::to_string(i), nodes->transform());
+        node->transform()->SetLocalPosition(part.points[i]);
+    }
+    if (nodes->transform()->childCount() > 0) {
+        // The last node's first child marks the exact end and the direction of the next part.
+        Transform* last = nodes->transform()->GetChild(nodes->transform()->childCount() - 1);
+        GameObject* end = e.CreateGameObject("End", nullptr);
+        end->transform()->SetParent(last, false);
+        end->transform()->SetPositionAndRotation(nodes->transform()->TransformPoint(part.endPosition),
+                                                 LookRotation(part.endForward));
+    }
+    partObject->AddComponent<SplineMesh>()->spline = path;
+    if (!part.offsets.empty()) partObject->AddComponent<TrackPartOffsetScript>()->offsetInfos = part.offsets;
+
+    GameObject* obstacles = e.CreateGameObject("ObstaclesParent", partObject->transform());
+    for (size_t m = 0; m < part.markers.size(); ++m)
+        BuildMarker(part.markers[m], obstacles->transform(), path, static_cast<int>(m));
+    // The markers stand where the part, as authored, puts them; the assembly reads their facing.
+    path->Rebuild();
+    for (Transform* marker : obstacles->transform()->GetChildren())
+        if (auto* positioner = marker->gameObject()->GetComponent<SplinePositioner>()) positioner->Rebuild();
+    return partObject;
+}
+
+GameObject* TrackBuilder::BuildTrack(const TrackData& data, Transform* parent, GameObject* finishTemplate,
+                                     std::vector<Handle<GameObject>> sets) {
     Engine& e = Engine::Get();
     GameObject* root = e.CreateGameObject(data.name.empty() ? "Track" : data.name, parent);
     auto* track = root->AddComponent<TrackParentScript>();
     track->trackName = data.name;
     track->finishGO = finishTemplate;
+    track->sets = std::move(sets);
+    track->randomChild = data.randomChild;
+    track->thisWaterLevelY = data.waterLevelY;
 
     for (size_t p = 0; p < data.parts.size(); ++p) {
-        const TrackPartData& part = data.parts[p];
-        GameObject* partObject = e.CreateGameObject(
-            part.name.empty() ? "Part " + std::to_string(p) : part.name, root->transform());
-        auto* path = partObject->AddComponent<SplineComputer>();
-        path->normalizeY = part.normalizeY;
-        GameObject* nodes = e.CreateGameObject("NodesParent", partObject->transform());
-        path->nodesParent = nodes->transform();
-        for (size_t i = 0; i < part.points.size(); ++i) {
-            GameObject* node = e.CreateGameObject("Node " + std::to_string(i), nodes->transform());
-            node->transform()->SetLocalPosition(part.points[i]);
-        }
-        if (nodes->transform()->childCount() > 0) {
-            // The last node's first child marks the exact end and the direction of the next part.
-            Transform* last = nodes->transform()->GetChild(nodes->transform()->childCount() - 1);
-            GameObject* end = e.CreateGameObject("End", nullptr);
-            end->transform()->SetParent(last, false);
-            end->transform()->SetPositionAndRotation(nodes->transform()->TransformPoint(part.endPosition),
-                                                     LookRotation(part.endForward));
-        }
-        if (!part.offsets.empty())
-            partObject->AddComponent<TrackPartOffsetScript>()->offsetInfos = part.offsets;
-
-        GameObject* obstacles = e.CreateGameObject("ObstaclesParent", partObject->transform());
-        if (p + 1 == data.parts.size()) {
-            GameObject* placeholder = e.CreateGameObject("Finish Placeholder", obstacles->transform());
-            placeholder->AddComponent<SplinePositioner>()->distance = data.finishDistance;
-            placeholder->GetComponent<SplinePositioner>()->spline = path;
-        }
-        for (size_t m = 0; m < part.markers.size(); ++m)
-            BuildMarker(part.markers[m], obstacles->transform(), path, static_cast<int>(m));
+        GameObject* part = BuildPart(data.parts[p], root->transform(), "Part " + std::to_string(p));
+        if (p + 1 < data.parts.size()) continue;
+        // The finish's placeholder is the final part's first obstacle.
+        Transform* obstacles = part->transform()->Find("ObstaclesParent");
+        GameObject* placeholder = e.CreateGameObject("Finish Placeholder", obstacles);
+        placeholder->transform()->SetSiblingIndex(0);
+        auto* positioner = placeholder->AddComponent<SplinePositioner>();
+        positioner->spline = part->GetComponent<SplineComputer>();
+        positioner->distance = data.finishDistance;
+        positioner->Rebuild();
     }
     return root;
 }

@@ -21,11 +21,13 @@
 #include "play/BossLevelsHelper.h"
 #include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
+#include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "runner/PersScript.h"
 #include "services/HapticManager.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
+#include "track/TrackSource.h"
 #include "ui/GameScreen.h"
 #include "ui/LevelLostScreen.h"
 #include "ui/LevelPassedScreen.h"
@@ -198,6 +200,8 @@ void GameManager::Start() {
     }
 
     trackIndex = ChooseTrackIndex();
+    if (LevelOverride::trackIndex >= 0 && LevelOverride::trackIndex < static_cast<int>(trackParents.size()))
+        trackIndex = LevelOverride::trackIndex;
     display.cycledLevelText = std::to_string(trackIndex);
     display.userLevelText = std::to_string(level);
 
@@ -332,7 +336,15 @@ void GameManager::CreateTrack(int index) {
         return;
     }
     trackIndex = index;
-    GameObject* track = Engine::Get().Instantiate(*tpl, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    // A template that builds its track on demand builds only this one; any other is copied.
+    TrackSource* source = tpl->GetComponent<TrackSource>();
+    GameObject* track = source ? source->CreateTrack()
+                               : Engine::Get().Instantiate(*tpl, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    if (!track) {
+        Log::Error("Level",
+                   "track template " + std::to_string(index) + " built nothing: the level has no track");
+        return;
+    }
     thisTrackParentScript = track->GetComponent<TrackParentScript>();
     if (TrackParentScript* t = thisTrackParentScript.Get()) {
         t->cameraSetterManager = cameraSetterManager;

@@ -14,6 +14,7 @@
 #include "platform/device/Input.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "track/ObstacleScript.h"
 #include "track/PlayersParentScript.h"
@@ -136,6 +137,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("awakeIsDone", awakeIsDone);
     v.State("firstUpdate", firstUpdate);
     v.State("lockPersRotation", lockPersRotation);
+    v.State("rakedB", rakedB);
     v.State("thisRegenerationTime", thisRegenerationTime);
     v.State("thisRegenerationTimer", thisRegenerationTimer);
     v.State("slicesCount", slicesCount);
@@ -242,7 +244,10 @@ void PersScript::Start() {
     GameManager* gm = gameManager.Get();
     stairsFinish = !(gm && gm->bossLevel);
     accelerationSpeed = TuningOrDefault(keys::Acceleration, 50, 10.0f);
-    AttachToTrack(thisTrackIndex);
+    if (isPlayer && !isClone && LevelOverride::startDistance > 0.0f)
+        SetTrackDistance(LevelOverride::startDistance);
+    else
+        AttachToTrack(thisTrackIndex);
     if (isPlayer && isLeadingCamera) playerPersScript = this;
 }
 
@@ -282,6 +287,20 @@ void PersScript::AttachToTrack(int index) {
     f->offset = followerOffset;
     trackLength = path->CalculateLength();
     PlaceCarrierNow();
+}
+
+void PersScript::SetTrackDistance(float distance) {
+    const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+    if (!track) return;
+    int index = 0;
+    float before = 0.0f;
+    while (index + 1 < static_cast<int>(track->lengths.size()) &&
+           distance >= before + track->lengths[static_cast<size_t>(index)])
+        before += track->lengths[static_cast<size_t>(index++)];
+    thisTrackIndex = index;
+    overallDistance = distance;
+    thisDistance = distance - before;
+    AttachToTrack(index);
 }
 
 void PersScript::PlaceCarrierNow() {
@@ -420,7 +439,7 @@ void PersScript::CheckFinishLine() {
                 transform()->Translate(glm::vec3(0.0f, 0.5f, 0.0f));
                 finishTargetPos = carrier()->position() + kStairsApproach * carrier()->forward();
             } else if (CameraScript* cam = cameraScript.Get()) {
-                cam->StartFinalMove();
+                cam->StartFinalCameraMove();
             }
         }
         SetRunnerBool(animator.Get(), "RunB", true);
@@ -497,12 +516,15 @@ void PersScript::LeadCamera() {
     thisCameraPosLerp = defaultCameraPosLerp;
     const float r = thisCameraPosLerp * targetSpeedMultiplier;
     if (!moveCamera) {
-        cam->MoveTo(lastPersPos, r);
+        cam->SetPosition(lastPersPos, r);
         return;
     }
     lastPersPos = transform()->position();
-    cam->MoveTo(lastPersPos, r);
-    if (!slideB && !swimB && !lockPersRotation) cam->LookTo(carrier()->forward());
+    cam->SetPosition(lastPersPos, r);
+    if (!slideB && !swimB && !lockPersRotation) {
+        const glm::vec3 f = carrier()->forward();
+        cam->SetForward(LookRotation(SafeNormalize(glm::vec3(f.x, 0.0f, f.z))));
+    }
 }
 
 // ---------------------------------------------------------------- operations
@@ -673,14 +695,14 @@ void PersScript::LoseInAdvance() {
     SetEnabled(false);
     thisRegenerationTimer = 100.0f;
     transform()->SetLocalPosition(glm::vec3(0.0f, 0.2f, 0.0f));
-    if (CameraSetterManager* m = cameraSetterManager.Get()) m->StopAllObstacles();
+    if (CameraSetterManager* m = cameraSetterManager.Get()) m->StopObstacles();
     faceIndex = 1;
     Log::Info("Runner", "Early Stop");
     Regenerate();
     losedInAdvance = true;
     if (CameraScript* cam = cameraScript.Get()) {
-        cam->StartFinalMove();
-        cam->nearClipPlane = 2.0f;
+        cam->StartFinalCameraMove();
+        cam->SetNearClipPlane(2.0f);
     }
     if (!injuredB) SetRunnerTrigger(animator.Get(), "Lose");
     mayShowHoldTutorial = false;

@@ -3,6 +3,7 @@
 #include "camera/CameraSetter.h"
 #include "camera/CameraSetterManager.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "play/GameSeeds.h"
 #include "track/PlayersParentScript.h"
@@ -26,12 +27,14 @@ void TrackParentScript::DescribeFields(FieldVisitor& v) {
     v.Setting("lastPartPos", lastPartPos);
     v.Setting("lastPartRot", lastPartRot);
     v.Reference("nodesParents", nodesParents);
+    v.Reference("splineMeshes", splineMeshes);
     v.Reference("splineComputers", splineComputers);
     v.Reference("actionsHolders", actionsHolders);
     v.State("overallTrackLength", overallTrackLength);
     v.Reference("cameraSetterManager", cameraSetterManager);
     v.State("bossLevel", bossLevel);
     v.Reference("playersParentScript", playersParentScript);
+    v.Reference("waterTr", waterTr);
     v.State("zeroUpdate", zeroUpdate);
     v.State("firstUpdate", firstUpdate);
     v.State("secondUpdate", secondUpdate);
@@ -46,7 +49,8 @@ void TrackParentScript::Awake() {
     if (t->childCount() == 0) return;
     Transform* finalPart = t->GetChild(t->childCount() - 1);
     for (auto& set : sets)
-        if (GameObject* tpl = set.Get()) Engine::Get().Instantiate(*tpl, t);
+        if (GameObject* tpl = set.Get())
+            Engine::Get().Instantiate(*tpl, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), t);
     finalPart->SetSiblingIndex(t->childCount() - 1);
 }
 
@@ -131,6 +135,7 @@ void TrackParentScript::FirstStep() {
         }
         auto* path = part->gameObject()->GetComponent<SplineComputer>();
         if (!path) continue;
+        splineMeshes.emplace_back(part->gameObject()->GetComponent<SplineMesh>());
         splineComputers.emplace_back(path);
         path->Rebuild();
         lengths.push_back(path->CalculateLength());
@@ -162,9 +167,22 @@ void TrackParentScript::SecondStep() {
 }
 
 void TrackParentScript::ThirdStep() {
-    // The paths follow their moved nodes; meshes along them are the renderer's.
+    // The paths follow their moved nodes before their meshes are swept along them. A path never
+    // carries a zero up: the path library gives such a point the world up when it is rebuilt.
     for (auto& h : splineComputers)
         if (SplineComputer* path = h.Get()) path->Rebuild();
+    // Each mesh meets its neighbours on a shared ring, and its texture runs on from theirs.
+    float along = 0.0f;
+    for (size_t i = 0; i < splineMeshes.size(); ++i) {
+        if (SplineMesh* mesh = splineMeshes[i].Get()) {
+            for (SplineMesh::Channel& channel : mesh->channels) channel.uvRotation = trackUVRotation;
+            mesh->previous = i > 0 ? splineComputers[i - 1] : Handle<SplineComputer>();
+            mesh->next = i + 1 < splineComputers.size() ? splineComputers[i + 1] : Handle<SplineComputer>();
+            mesh->uvOffset = along;
+            mesh->Rebuild();
+        }
+        if (i < lengths.size()) along += lengths[i];
+    }
 }
 
 void TrackParentScript::FourthStep() {
@@ -206,8 +224,8 @@ void TrackParentScript::FourthStep() {
             ++pathIndex;
         }
     }
-    if (manager && manager->waterTr) {
-        Transform* water = manager->waterTr.Get();
+    if (manager) waterTr = manager->waterTr;
+    if (Transform* water = waterTr.Get()) {
         glm::vec3 p = water->position();
         p.y = thisWaterLevelY;
         water->SetPosition(p);

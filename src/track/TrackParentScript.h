@@ -11,6 +11,7 @@
 namespace holdrun {
 
 class SplineComputer;
+class SplineMesh;
 class CameraSetter;
 class CameraSetterManager;
 class PlayersParentScript;
@@ -37,6 +38,7 @@ class TrackParentScript final : public ComponentOf<TrackParentScript> {
 
     // Assembly results.
     std::vector<Handle<Transform>> nodesParents;
+    std::vector<Handle<SplineMesh>> splineMeshes;
     std::vector<Handle<SplineComputer>> splineComputers;
     std::vector<float> lengths;
     std::vector<float> startOffsetDistances;
@@ -44,10 +46,12 @@ class TrackParentScript final : public ComponentOf<TrackParentScript> {
     std::vector<glm::vec3> endPosOffsets;
     std::vector<Handle<CameraSetter>> actionsHolders;
     std::vector<float> actionsDistances;
+    std::vector<float> checkPointsDistances;  // of the template; nothing in a race reads them
     float overallTrackLength = 0.0f;
     Handle<CameraSetterManager> cameraSetterManager;
     bool bossLevel = false;  // set by the level controller: a boss finish has no stairs
     Handle<PlayersParentScript> playersParentScript;
+    Handle<Transform> waterTr;
 
     bool zeroUpdate = true;
     bool firstUpdate = false;
@@ -64,6 +68,7 @@ class TrackParentScript final : public ComponentOf<TrackParentScript> {
     void SecondStep();
     void ThirdStep();
     void FourthStep();
+    void FifthStep() {}
     void DescribeFields(FieldVisitor& v) override;
 };
 

@@ -104,7 +104,17 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
          "t.json: parts[0].markers[0].distance: missing"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "markers": [{"distance": 30}]}],
              "finish": {"distance": 1}})",
-         "t.json: parts[0].markers[0].distance: 30 is out of range [0, 17]"},
+         "t.json: parts[0].markers[0].distance: 30 m lies past the end of its part, which is 10 m long"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "markers": [{"distance": 6}, {"distance": 2}]}],
+             "finish": {"distance": 1}})",
+         "t.json: parts[0].markers[1].distance: 2 m lies before the marker above it, at 6 m"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "sets": [{"points": [[0,0,0],[0,0,4]],
+             "markers": [{"distance": 4.5}]}], "finish": {"distance": 1}})",
+         "t.json: sets[0].markers[0].distance: 4.5 m lies past the end of its part, which is 4 m long"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]],
+             "offsets": [{"startDistance": 5, "endDistance": 12.25, "endPosOffset": [1,0,0]}]}], "finish": {"distance": 1}})",
+         "t.json: parts[0].offsets[0].endDistance: 12.25 m lies past the end of its part, which is 10 m "
+         "long"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]], "markers": [{"distnace": 3}]}],
              "finish": {"distance": 1}})",
          "t.json: parts[0].markers[0].distnace: unknown field"},
@@ -112,7 +122,10 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
              "offsets": [{"startDistance": 5, "endDistance": 2, "endPosOffset": [1,0,0]}]}], "finish": {"distance": 1}})",
          "t.json: parts[0].offsets[0].endDistance: lies before startDistance"},
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}], "finish": {"distance": 500}})",
-         "t.json: finish.distance: 500 is out of range [0, 17]"},
+         "t.json: finish.distance: 500 m lies past the end of its part, which is 10 m long"},
+        {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]]}, {"points": [[0,0,0],[0,0,40]]}],
+             "finish": {"distance": 45}})",
+         "t.json: finish.distance: 45 m lies past the end of its part, which is 40 m long"},
         // Far points would cost a level minutes and gigabytes, and past 1e38 make its length infinite.
         {R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,1e7]]}], "finish": {"distance": 1}})",
          "t.json: parts[0].points[1][2]: 10000000 is out of range [-10000, 10000]"},
@@ -132,10 +145,11 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
         EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
     }
     std::vector<std::string> errors;
-    // An obstacle kind's settings are its own, and a far-flung direction still normalises.
+    // An unknown kind's settings are left unread (the kind is skipped), and a far-flung direction
+    // still normalises.
     const auto good = TrackLoader::Parse("t.json", R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]],
         "end": {"position": [0,0,10], "forward": [3e38, 0, 0]},
-        "markers": [{"distance": 4, "obstacle": {"kind": "blade", "settings": {"anyName": 1}}}]}],
+        "markers": [{"distance": 4, "obstacle": {"kind": "future kind", "settings": {"anyName": 1}}}]}],
         "finish": {"distance": 5}})",
                                          errors);
     ASSERT_TRUE(good.has_value()) << (errors.empty() ? "" : errors.front());

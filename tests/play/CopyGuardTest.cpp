@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "RaceFixture.h"
+#include "content/TrackBuilder.h"
 #include "track/ObstacleScript.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
@@ -82,6 +83,18 @@ TEST_F(CopyGuardTest, NoCopyOfABuiltSceneReachesBackIntoItsOriginal) {
     EXPECT_EQ(CopyEveryRoot(), std::vector<std::string>{}) << "loading scene";
 
     GameManager& gm = EnterGameScene();
+    {
+        // A track with an obstacle, whatever the content's tracks hold; inactive, so the race's
+        // own track stays the level's.
+        GameObject* spare = sim->engine().CreateGameObject("Spare Track");
+        spare->SetActive(false);
+        TrackData data;
+        data.parts.resize(1);
+        data.parts[0].points = {glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 20.0f)};
+        data.parts[0].markers.push_back({.distance = 10.0f, .obstacle = ObstacleData{}});
+        data.finishDistance = 15.0f;
+        TrackBuilder::BuildTrack(data, spare->transform(), nullptr);
+    }
     for (int i = 0; i < 240 && !gm.gameStarted; ++i) sim->Frame();
     for (int i = 0; i < 60; ++i) sim->Frame();  // the track is assembled and the runners are running
     EXPECT_TRUE(gm.gameStarted);

@@ -10,9 +10,9 @@
 #include "content/RunnerBody.h"
 #include "content/TrackMesh.h"
 #include "platform/anim/Animator.h"
-#include "platform/scene/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Log.h"
+#include "platform/scene/Camera.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/RenderSettings.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
@@ -196,16 +196,16 @@ TEST(RenderContent, TrackMeshFollowsThePathAndClosesItsEnds) {
     path.SetPoints({{{0, 0, 0}}, {{0, 0, 30}}, {{8, 2, 60}}});
     TrackMesh::Shape shape;
     Mesh m;
-    TrackMesh::AppendPart(path, shape, true, true, m);
-    TrackMesh::AppendStartPlatform(path, shape, m);
+    SplineMesh::Append(path, TrackMesh::Channels(shape), shape.step, TrackMesh::kSides, 0.0f, std::nullopt,
+                       std::nullopt, m);
     std::string why;
     ASSERT_TRUE(m.IsValid(&why)) << why;
-    ASSERT_EQ(m.subMeshCount(), 3);
-    EXPECT_GT(m.GetIndices(TrackMesh::kFloor).size(), 0u);
+    ASSERT_EQ(m.subMeshCount(), 2);
     EXPECT_GT(m.GetIndices(TrackMesh::kSides).size(), 0u);
-    EXPECT_EQ(m.GetIndices(TrackMesh::kStart).size(), 36u);
+    EXPECT_EQ(TrackMesh::StartPlatform(shape)->GetIndices(0).size(), 36u);
     // Every floor vertex lies on the path's cross-section, within half the width.
     const auto& floor = m.GetIndices(TrackMesh::kFloor);
+    ASSERT_GT(floor.size(), 0u);
     for (uint32_t i : floor) {
         const float d = path.Project(m.vertices[i]);
         const SplineSample s = path.EvaluateAtDistance(d);
@@ -218,11 +218,20 @@ TEST(RenderContent, TrackMeshFollowsThePathAndClosesItsEnds) {
                                        m.vertices[floor[i + 2]] - m.vertices[floor[i]]);
         EXPECT_GT(n.y, 0.0f);
     }
+    // Both open ends are capped: the cap faces look back at the start and ahead at the end.
+    int backCaps = 0, frontCaps = 0;
+    for (const glm::vec3& n : m.normals) {
+        backCaps += glm::dot(n, glm::vec3(0, 0, -1)) > 0.99f;
+        frontCaps += glm::dot(n, path.EvaluateAtDistance(path.GetLength()).forward) > 0.99f;
+    }
+    EXPECT_EQ(backCaps, 4);
+    EXPECT_GE(frontCaps, 4);
     // A path of length zero adds nothing rather than a degenerate strip.
     Spline point;
     point.SetPoints({{{1, 1, 1}}});
     Mesh none;
-    TrackMesh::AppendPart(point, shape, true, true, none);
+    SplineMesh::Append(point, TrackMesh::Channels(shape), shape.step, TrackMesh::kSides, 0.0f, std::nullopt,
+                       std::nullopt, none);
     EXPECT_TRUE(none.vertices.empty());
 }
 

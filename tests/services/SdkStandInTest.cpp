@@ -205,10 +205,12 @@ TEST_F(SdkStandInTest, InterstitialsKeepThePacingOfTheRemoteSettings) {
         nlohmann::json remote = nlohmann::json::object();
         if (c.item) remote["AdPacing"] = nlohmann::json::parse(c.item);
         sdk.SetRemoteSettings(remote);
+        sdk.IsInitialized();  // starts the pump that initialises it
         engine.Tick(kFrame);
+        ASSERT_TRUE(sdk.IsInitialized());
         Sdk::Get().ShowInterstitial("fs_level_win");
         ASSERT_EQ(AdOverlay::Shown(), &sdk.overlay()) << "the first one shows";
-        for (int i = 0; i < 8; ++i) engine.Tick(0.25f);  // watched to its end
+        for (int i = 0; i < 8 && AdOverlay::Shown(); ++i) engine.Tick(0.25f);  // watched to its end
         ASSERT_EQ(AdOverlay::Shown(), nullptr);
         const int before = static_cast<int>(c.pacing / 0.25f) - 2;
         for (int i = 0; i < before; ++i) engine.Tick(0.25f);

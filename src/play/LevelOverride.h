@@ -1,0 +1,11 @@
+#pragma once
+// A level opened from the command line rather than from the saved progress: a chosen track, and
+// a track distance the player starts at, so that any stretch of any track can be looked at.
+namespace holdrun {
+
+struct LevelOverride {
+    static inline int trackIndex = -1;  // into the level controller's track list; -1 plays the saved level
+    static inline float startDistance = 0.0f;  // metres along the whole track
+};
+
+}  // namespace holdrun
