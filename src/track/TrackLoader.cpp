@@ -5,6 +5,7 @@
 
 #include "platform/anim/Spline.h"
 #include "platform/data/DataReader.h"
+#include "track/TrackActions.h"
 
 namespace holdrun {
 namespace {
@@ -206,6 +207,12 @@ TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std:
     d.distance = DistanceOnPart(m, "distance", partLength);
     d.tag = m.OptionalString("tag", "");
     d.action = m.OptionalString("action", "");
+    if (!d.action.empty() && !TrackActions::IsKnown(d.action)) {
+        // Left out, so the marker still places its camera and obstacle but runners do nothing there.
+        warnings.push_back(m.Path() + ".action: unknown track action \"" + d.action +
+                           "\"; the action is left out");
+        d.action.clear();
+    }
     d.changeSetting = m.OptionalBool("changeSetting", false);
     d.distanceOffset = m.OptionalFloat("distanceOffset", 0.0f, -kFar, kFar);
     d.startDistanceOffset = m.OptionalFloat("startDistanceOffset", 0.0f, -kFar, kFar);
