@@ -18,7 +18,10 @@
 #include "track/obstacles/BumbleStickyCannon.h"
 #include "track/obstacles/BumbleStickyObject.h"
 #include "track/obstacles/ConveyorTrigger.h"
+#include "track/obstacles/FerrisWheelScript.h"
 #include "track/obstacles/GloveTrigger.h"
+#include "track/obstacles/GrabTrigger.h"
+#include "track/obstacles/ManagerSpicy.h"
 #include "track/obstacles/NeedleGunScript.h"
 #include "track/obstacles/PinTrigger.h"
 #include "track/obstacles/PinsController.h"
@@ -51,6 +54,7 @@ struct KindCase {
     std::vector<Volume> volumes;      // each present at least once
     const char* outOfRange;
     const char* badField;
+    bool alwaysClosed = false;  // without phases: dangerous all the time rather than always open
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) {
@@ -155,6 +159,43 @@ const std::vector<KindCase>& Cases() {
          {kReviveBlock, {"Untagged", Layers::kBlade, false}},
          R"({"delayReload": 0.1})",
          "delayReload"},
+        {"chilli_rain",
+         R"({"count": 6, "height": 8, "cycleSeconds": 3})",
+         [](GameObject& o) {
+             return In<ManagerSpicy>(o)->count == 6 && o.transform()->Find("Rain")->localPosition().y == 8.0f;
+         },
+         "Rain/Cloud",
+         {},
+         {kReviveBlock, {"Untagged", Layers::kGround, false}, {"Untagged", Layers::kBlade, false}},
+         R"({"height": 2})",
+         "height",
+         true},
+        {"grab_claw",
+         R"({"targetType": "Press", "offTime": 3, "backOut": false, "takeLenght": true, "rotate": true,
+                          "bugEnable": true, "cycleSeconds": 4})",
+         [](GameObject& o) {
+             auto* g = In<GrabTrigger>(o);
+             return g->targetType == EGrabTargetType::Press && g->offTime == 3.0f && !g->backOut &&
+                    g->takeLenght && g->rotate && g->bugEnable && g->supportGrable.size() == 3 && g->mainAnim &&
+                    g->pivotGrable && g->pivotRotate;
+         },
+         "Carriage",
+         {"isClosing", "closed", "isOpening", "opened"},
+         {kReviveBlock, {"Untagged", Layers::kBlade, true}},
+         R"({"targetType": "Hand"})",
+         "targetType"},
+        {"ferris_wheel",
+         R"({"platformCount": 3, "radius": 5, "turnSeconds": 6})",
+         [](GameObject& o) {
+             auto* w = In<FerrisWheelScript>(o);
+             return w->platforms.size() == 3 && w->axis_1.size() == 3 && w->axis_2.size() == 3 &&
+                    o.transform()->Find("Wheel")->localPosition().y > 5.0f;
+         },
+         "Platform 0",
+         {"closed", "opened"},
+         {{"Untagged", Layers::kPlatforms, false}},
+         R"({"platformCount": 1})",
+         "platformCount"},
     };
     return cases;
 }
@@ -270,7 +311,9 @@ TEST_P(KnockerKindsTest, AnimatesThroughItsPhasesAndMovesItsPart) {
         EXPECT_TRUE(rose.count(flag)) << flag << " never rose";
         EXPECT_TRUE(fell.count(flag)) << flag << " never fell";
     }
-    if (c.phases.empty()) {
+    if (c.phases.empty() && c.alwaysClosed) {
+        EXPECT_TRUE(script->closed && !script->opened) << "never safe, never marked so";
+    } else if (c.phases.empty()) {
         EXPECT_TRUE(script->opened) << "a pickup is always open";
     }
     EXPECT_TRUE(lines.empty()) << lines.front();
@@ -293,7 +336,8 @@ TEST_P(KnockerKindsTest, VolumesAreOnTheirLayersWithTheirTags) {
     }
     for (Collider* col : colliders)
         EXPECT_TRUE(col->gameObject()->layer() == Layers::kBlade ||
-                    col->gameObject()->layer() == Layers::kGround)
+                    col->gameObject()->layer() == Layers::kGround ||
+                    col->gameObject()->layer() == Layers::kPlatforms)
             << col->gameObject()->GetName() << " on layer " << col->gameObject()->layer();
 }
 
