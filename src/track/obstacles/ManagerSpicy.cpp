@@ -24,6 +24,7 @@ void Spicy::Drop(const glm::vec3& position, const glm::quat& rotation, const glm
     fallTime = 0.0f;
     shrink = 0.0f;
     fallingB = true;
+    landedB = false;
     transform()->SetPositionAndRotation(position, rotation);
     transform()->SetLocalScale(localScale);
     if (Rigidbody* b = body.Get()) b->isKinematic = false;
@@ -39,9 +40,24 @@ void Spicy::Hide() {
     gameObject()->SetActive(false);
 }
 
+void Spicy::FixedUpdate() {
+    Rigidbody* b = body.Get();
+    if (!fallingB || landedB || !b) return;
+    const auto* capsule = dynamic_cast<const CapsuleCollider*>(collider.Get());
+    const float clearance = (capsule ? capsule->radius : 0.0f) * transform()->lossyScale().y;
+    RaycastHit hit;
+    if (!Physics::Raycast(transform()->position(), {0.0f, -1.0f, 0.0f}, hit,
+                          kFallSpeed * Time::deltaTime() + clearance, kLandsOn,
+                          EQueryTriggerInteraction::Ignore))
+        return;
+    landedB = true;
+    b->isKinematic = true;
+    transform()->SetPosition(hit.point + glm::vec3(0.0f, clearance, 0.0f));
+}
+
 void Spicy::Update() {
     if (!fallingB) return;
-    if (Rigidbody* b = body.Get()) b->SetVelocity({0.0f, -kFallSpeed, 0.0f});
+    if (Rigidbody* b = body.Get(); b && !landedB) b->SetVelocity({0.0f, -kFallSpeed, 0.0f});
     fallTime += Time::deltaTime();
     if (fallTime < kLieSeconds) return;
     shrink = std::min(1.0f, shrink + Time::deltaTime() * kShrinkRate);
@@ -53,6 +69,7 @@ void Spicy::DescribeFields(FieldVisitor& v) {
     v.Reference("body", body);
     v.Reference("collider", collider);
     v.State("fallingB", fallingB);
+    v.State("landedB", landedB);
     v.State("fallTime", fallTime);
     v.State("shrink", shrink);
     v.State("fullScale", fullScale);
@@ -87,6 +104,7 @@ void ManagerSpicy::Start() {
     hiddenFor.assign(hanging.size(), 0.0f);
     prototype->SetActive(false);
     currentSpeedSpicy = zoneSpeed.y;
+    CheckGround();  // before the first drop, not a frame after it
     const int poolSize = PoolSizeFor(currentSpeedSpicy);
     for (int i = 0; i < poolSize; ++i) {
         GameObject* copy = e.Instantiate(*prototype, transform());
@@ -99,12 +117,7 @@ void ManagerSpicy::Start() {
 }
 
 void ManagerSpicy::Update() {
-    if (Transform* centre = list.Get()) {
-        RaycastHit hit;
-        enableFire = Physics::SphereCast(centre->position(), kGroundCastRadius, -transform()->up(), hit,
-                                         kGroundCastDistance, static_cast<uint32_t>(layers)) &&
-                     hit.collider && hit.collider->gameObject()->layer() == Layers::kGround;
-    }
+    CheckGround();
     const float dt = Time::deltaTime();
     for (size_t i = 0; i < hanging.size(); ++i) {
         if (hiddenFor[i] <= 0.0f) continue;
@@ -150,6 +163,15 @@ void ManagerSpicy::DropOne() {
         falling->Drop(t->position(), t->rotation(), 2.0f * t->lossyScale() / transform()->lossyScale());
         return;
     }
+}
+
+void ManagerSpicy::CheckGround() {
+    Transform* centre = list.Get();
+    if (!centre) return;
+    RaycastHit hit;
+    enableFire = Physics::SphereCast(centre->position(), kGroundCastRadius, -transform()->up(), hit,
+                                     kGroundCastDistance, static_cast<uint32_t>(layers)) &&
+                 hit.collider && hit.collider->gameObject()->layer() == Layers::kGround;
 }
 
 Spicy* ManagerSpicy::TakeFromPool() {

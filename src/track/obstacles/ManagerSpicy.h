@@ -44,6 +44,7 @@ class ManagerSpicy final : public ComponentOf<ManagerSpicy> {
   private:
     Routine Rain();
     void DropOne();
+    void CheckGround();
     Spicy* TakeFromPool();
 
     std::vector<Handle<Transform>> hanging;
