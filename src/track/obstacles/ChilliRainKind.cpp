@@ -44,8 +44,9 @@ GameObject* ChilliTemplate(Transform* parent) {
 void ChilliRainSettings::Read(const DataNode& n) {
     n.RejectUnknownFields({"count", "height", "cycleSeconds"});
     count = n.OptionalInt("count", count, 1, 40);
-    // The ground cast starts a sphere of 3.5 m at the centre: lower, it would start inside the road.
-    height = n.OptionalFloat("height", height, 4.0f, 15.0f);
+    // Lower, the follow camera would run through the cloud; higher, the ground cast could not
+    // reach the road.
+    height = n.OptionalFloat("height", height, 6.0f, 18.0f);
     cycleSeconds = n.OptionalFloat("cycleSeconds", cycleSeconds, 1.0f, 20.0f);
 }
 

@@ -17,7 +17,7 @@ using namespace KnockerModels;
 namespace {
 
 constexpr float kDefaultCycle = 3.0f;
-constexpr float kBeamHeight = 5.2f;
+constexpr float kBeamHeight = 6.6f;              // well over the follow camera
 constexpr float kUp = 4.3f;                      // the carriage waits above the runners' heads
 constexpr float kDown = 1.9f;                    // and drops until its fingers reach a runner's middle
 constexpr float kLift = 0.7f, kLongLift = 1.6f;  // how far the claw hauls up what it holds
