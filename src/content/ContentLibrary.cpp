@@ -4,12 +4,20 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "camera/CameraRigLoader.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "track/TrackLoader.h"
 
 namespace holdrun {
+namespace {
+
+std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
+    return contentDir / "economy" / "upgrades.json";
+}
+
+}  // namespace
 
 std::vector<std::filesystem::path> ContentLibrary::SearchDirs(const std::filesystem::path& programDir) {
     std::vector<std::filesystem::path> dirs;
@@ -41,7 +49,12 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     dir = contentDir;
     errors.clear();
     tracks = TrackLoader::LoadList(contentDir / "tracks", errors);
+    cameraRig = CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", errors);
     for (const std::string& e : errors) Log::Error("Content", e);
+    std::vector<std::string> upgradeProblems;
+    upgrades = UpgradeSettings::Load(UpgradesFile(contentDir), upgradeProblems);
+    for (const std::string& e : upgradeProblems) Log::Error("Content", e);
+    errors.insert(errors.end(), upgradeProblems.begin(), upgradeProblems.end());
     for (const auto& t : tracks)
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
@@ -64,6 +77,8 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     const std::vector<std::string> texts = Localization::Check(contentDir / "i18n");
     problems.insert(problems.end(), texts.begin(), texts.end());
     LoadClips(contentDir / "clips", problems);
+    CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
+    UpgradeSettings::Load(UpgradesFile(contentDir), problems);
     return problems;
 }
 
