@@ -178,7 +178,7 @@ const std::vector<KindCase>& Cases() {
          R"({"delayReload": 0.1})",
          "delayReload"},
         {"chilli_rain",
-         R"({"count": 6, "height": 8, "cycleSeconds": 3})",
+         R"({"count": 6, "height": 8, "cycleSeconds": 5})",
          [](GameObject& o) {
              return In<ManagerSpicy>(o)->count == 6 && o.transform()->Find("Rain")->localPosition().y == 8.0f;
          },

@@ -17,8 +17,6 @@ using namespace KnockerModels;
 
 namespace {
 
-constexpr float kSway = 0.6f;  // metres either side of the middle
-
 // The pool's template: a chilli hanging still, its collider off until it falls.
 GameObject* ChilliTemplate(Transform* parent) {
     GameObject* chilli = Part("Chilli", parent);
@@ -47,7 +45,7 @@ void ChilliRainSettings::Read(const DataNode& n) {
     // Lower, the follow camera would run through the cloud; higher, the ground cast could not
     // reach the road.
     height = n.OptionalFloat("height", height, 6.0f, 18.0f);
-    cycleSeconds = n.OptionalFloat("cycleSeconds", cycleSeconds, 1.0f, 20.0f);
+    cycleSeconds = n.OptionalFloat("cycleSeconds", cycleSeconds, 2.0f, 30.0f);
 }
 
 void ChilliRainKind::BuildKind(GameObject& obstacle, const ChilliRainSettings& s) const {
@@ -76,12 +74,12 @@ void ChilliRainKind::BuildKind(GameObject& obstacle, const ChilliRainSettings& s
     BoxVolumeChild("Revive Block", root, {2.0f * kRoadHalfWidth, 2.0f, 2.0f * ManagerSpicy::kDiscRadius},
                    {0.0f, 1.0f, 0.0f}, Layers::kBlade, "Revive Block", true);
 
-    // Chillies fall at any moment: there is no safe phase, only the cloud's sway.
+    // Chillies fall at any moment: there is no safe phase. The cloud turns on the spot, so the
+    // chillies under it stay over the road (their disc is as wide as the road).
     const float t = s.cycleSeconds;
-    auto clip = LoopingClip("ChilliCloudSway", t);
-    clip->SetCurve(
-        "Rain/Cloud", "localPosition.x",
-        Keys({{0.0f, 0.0f}, {0.25f, kSway}, {0.75f, -kSway}, {1.0f, 0.0f}}, t, ECurveTangents::Smooth));
+    auto clip = LoopingClip("ChilliCloudTurn", t);
+    clip->SetCurve("Rain/Cloud", "localEuler.y",
+                   Keys({{0.0f, 0.0f}, {t, 360.0f}}, 1.0f, ECurveTangents::Linear));
     clip->SetFieldCurve("", "ObstacleScript", "closed", Window(0.0f, t, t));
     obstacle.GetComponent<ObstacleScript>()->animation = Player(obstacle, clip);
 }

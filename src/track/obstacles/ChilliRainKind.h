@@ -7,8 +7,8 @@ namespace holdrun {
 
 struct ChilliRainSettings final : ObstacleKindSettings {
     int count = 12;
-    float height = 6.0f;        // of the cloud above the road
-    float cycleSeconds = 4.0f;  // one sway of the cloud
+    float height = 9.0f;        // of the cloud above the road, clear of the follow camera
+    float cycleSeconds = 8.0f;  // one turn of the cloud
     void Read(const DataNode& n);
     float CycleSeconds() const override { return cycleSeconds; }
 };
