@@ -70,10 +70,10 @@ void BuildLevel(Engine& engine) {
         obstacle->transform()->SetPosition({0, 1, 4.0f * static_cast<float>(i) + 3.0f});
         obstacle->AddComponent<Spinner>()->degreesPerStep = 2.0f + static_cast<float>(i % 5);
         GameObject* blade = engine.CreateGameObject("blade", obstacle->transform());
-        blade->SetLayer(Layers::kObstacles);
+        blade->SetLayer(Layers::kBlade);
         blade->AddComponent<BoxCollider>()->size = {5, 0.2f, 0.3f};
         GameObject* volume = engine.CreateGameObject("volume", obstacle->transform());
-        volume->SetLayer(Layers::kObstacles);
+        volume->SetLayer(Layers::kBlade);
         auto* trigger = volume->AddComponent<BoxCollider>();
         trigger->size = {5, 1, 0.6f};
         trigger->isTrigger = true;

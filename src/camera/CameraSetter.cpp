@@ -21,6 +21,7 @@ void CameraSetter::DescribeFields(FieldVisitor& v) {
     v.Setting("action", action);
     v.Setting("changeSetting", changeSetting);
     v.Setting("timeToChange", timeToChange);
+    v.Setting("setAnimationOffset", setAnimationOffset);
     v.Reference("splinePositioner", splinePositioner);
     v.State("trueDistance", trueDistance);
     v.State("newDistance", newDistance);

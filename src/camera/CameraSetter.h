@@ -18,6 +18,7 @@ class CameraSetter final : public ComponentOf<CameraSetter> {
     std::string action;  // the track action's kind; empty when the marker carries none
     bool changeSetting = false;
     float timeToChange = 0.0f;
+    float setAnimationOffset = 0.0f;  // added to the phase of the obstacles under it, seconds
 
     // Set-up.
     Handle<SplinePositioner> splinePositioner;

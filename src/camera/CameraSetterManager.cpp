@@ -36,7 +36,7 @@ void CameraSetterManager::AddObstacle(CameraSetter& setter) {
 
 void CameraSetterManager::StopAllObstacles() {
     for (auto& o : obstaclesScripts)
-        if (o) o->StopObstacle();
+        if (o) o->StopAnimation();
 }
 
 }  // namespace holdrun

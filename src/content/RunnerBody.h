@@ -23,7 +23,7 @@ class RunnerBody {
     static constexpr const char* kFaceName = "Face";
 
     // Builds the rig, the four skinned renderers and the runner state machine under `body`
-    // (which gets an Animator if it has none). Returns the rig.
+    // (which gets an Animator if it has none), and its obstacle detector. Returns the rig.
     static RunnerRig* Build(GameObject& body, const glm::vec4& bodyColor, const glm::vec4& cutColor);
     // Recolours a built body: the fill's "_Color", the cut's "_Color" and "_MidColor", and the
     // fill's "_CutColor".

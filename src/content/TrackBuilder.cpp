@@ -4,11 +4,59 @@
 #include "platform/anim/SplineComputer.h"
 #include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
+#include "slicing/CutterTrigger.h"
 #include "track/ObstacleScript.h"
+#include "track/ObstacleStateHandler.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
 namespace {
+
+// The obstacle's timing model; the places it measures from become objects under the marker.
+void BuildHandler(const ObstacleHandlerData* data, GameObject& obstacle, CameraSetter& setter,
+                  SplineComputer* path) {
+    Engine& e = Engine::Get();
+    auto* h = obstacle.AddComponent<ObstacleStateHandler>();
+    h->Obstacle = obstacle.GetComponent<ObstacleScript>();
+    h->Setters = {&setter};
+    std::vector<CutterTrigger*> cutters;
+    obstacle.GetComponentsInChildren(cutters, true);
+    for (CutterTrigger* c : cutters) h->Cutters.emplace_back(c);
+    if (!data) return;
+    static_cast<ObstacleStateHandlerSettings&>(*h) = *data;
+    h->NotConfigured = false;
+    Transform* marker = setter.transform();
+    auto place = [&](const char* name, float depth) {
+        GameObject* go = e.CreateGameObject(name, marker);
+        go->transform()->SetLocalPosition({0.0f, 0.0f, depth});
+        return go->transform();
+    };
+    if (data->startOffsetZ && data->endOffsetZ) {
+        h->ObstacleStartOffsetZ = place("Obstacle Start", *data->startOffsetZ);
+        h->ObstacleEndOffsetZ = place("Obstacle End", *data->endOffsetZ);
+    }
+    for (size_t i = 0; i < h->Settings.size() && i < data->positions.size(); ++i) {
+        if (!data->positions[i]) continue;
+        const glm::vec3 d = *data->positions[i];
+        auto positioner = [&](const char* name, float distance) {
+            auto* p = e.CreateGameObject(std::to_string(i) + name, marker)->AddComponent<SplinePositioner>();
+            p->spline = path;
+            p->distance = distance;
+            return p;
+        };
+        ObstacleSettings& s = h->Settings[i];
+        s.SafeZoneStartPosition = positioner(" Safe Zone Start", d.x);
+        s.SafeZoneEndPosition = positioner(" Safe Zone End", d.y);
+        s.ObstacleEndPosition = positioner(" Obstacke End", d.z);
+        h->SafeZoneStartPositioners.push_back(s.SafeZoneStartPosition);
+        h->SafeZoneEndpositioners.push_back(s.SafeZoneEndPosition);
+        h->ObstacleEndPositioners.push_back(s.ObstacleEndPosition);
+    }
+    for (size_t k = 0; k < h->IntermediateAreas.size() && k < data->areaOffsets.size(); ++k) {
+        h->IntermediateAreas[k].AreaStartOffset = place("Area Start", data->areaOffsets[k].x);
+        h->IntermediateAreas[k].AreaEndOffset = place("Area End", data->areaOffsets[k].y);
+    }
+}
 
 void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineComputer* path, int index) {
     Engine& e = Engine::Get();
@@ -35,10 +83,11 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
         GameObject* obstacle =
             e.CreateGameObject(m.obstacle->kind.empty() ? "Obstacle" : m.obstacle->kind, go->transform());
         auto* o = obstacle->AddComponent<ObstacleScript>();
-        static_cast<ObstacleSettings&>(*o) = *m.obstacle;
+        static_cast<ObstacleScriptSettings&>(*o) = *m.obstacle;
         // An unknown kind was reported when the track loaded; its marker still places the camera.
         if (m.obstacle->kindType && m.obstacle->settings)
             m.obstacle->kindType->Build(*obstacle, *m.obstacle->settings);
+        BuildHandler(m.obstacle->handler ? &*m.obstacle->handler : nullptr, *obstacle, *setter, path);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// An obstacle on the track: its settings, its phase flags (animated by its clips) and where it
-// lies. Its settings from the track file are the ObstacleSettings it derives from; the phase
-// logic that starts its clips comes with the obstacle model.
+// An obstacle on the track: it starts its looping clips in its phase and at the level's speed,
+// and carries the distances and phase flags that runners, blades and the camera read.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -9,78 +8,74 @@
 
 namespace holdrun {
 
+class AudioSource;
 class CameraSetter;
 class ClipPlayer;
-class AudioSource;
-class GameObject;
-class Transform;
 
-enum class EObstacleHitType { Undefined = 0, FromBehind = 1, Frontal = 2 };
-enum class EObstacleCuttingType { Undefined = 0, Horizontal = 1, HorizontalBendSafe = 2, Vertical = 3 };
-
-class ObstacleScript final : public ComponentOf<ObstacleScript>, public ObstacleSettings {
+// What a rake obstacle's driver offers its clip events; the rake kind implements it.
+class IRakeDriver {
   public:
-    // Settings.
-    EObstacleCuttingType CuttingType = EObstacleCuttingType::Undefined;
-    float checkerDeviation = 0.0f;
-    Handle<Transform> checkersParent;
-    Handle<ClipPlayer> animation;                // the main looping clip; its own player when not set
-    std::vector<Handle<ClipPlayer>> animations;  // further clips started with the same phase rules
-    float animationOffset = 0.0f;
-    float animationSpeed = 0.0f;  // 0 means 1
-    bool chainSaw = false;
-    Handle<Component> rakerScript;
+    virtual ~IRakeDriver() = default;
+    virtual void StartWorking() = 0;
+    virtual void EndWorking() = 0;
+};
+
+// The designer's values are the ObstacleScriptSettings it derives from.
+class ObstacleScript final : public ComponentOf<ObstacleScript>, public ObstacleScriptSettings {
+  public:
+    // Settings and references, in the order a designer reads them.
+    Handle<CameraSetter> cameraSetter;  // the marker above, found at enable
+    std::vector<bool> isNotSafeBools;
+    Handle<GameObject> objectToCheck;
+    Handle<Transform> checkersParent;            // its children are spread by checkerDeviation
+    Handle<ClipPlayer> animation;                // the main looping clip; its own when not set
+    std::vector<Handle<ClipPlayer>> animations;  // more clips started by the same phase rules
+    Handle<AudioSource> audioSource;
+    Handle<Component> rakerScript;  // a rake's driver (an IRakeDriver); its speed follows the player
 
     // State.
-    Handle<CameraSetter> cameraSetter;
-    Handle<AudioSource> audioSource;
     float thisAnimationOffset = 0.0f;
-    float overallObstacleDistance = 0.0f;
-    bool isClosing = false, closed = false, isOpening = false, opened = false, isCharging = false,
-         charged = false;
+    float overallObstacleDistance = 0.0f;  // written by the placement manager
+    // Phase flags, animated by the clips.
+    bool isClosing = false;
+    bool closed = false;
+    bool isOpening = false;
+    bool opened = false;
+    bool isCharging = false;
+    bool charged = false;
     float animationLength = 0.0f;
     float calculatedAnimationStartTime = 0.0f;
     float squeezeRatio = 0.0f;
     bool mayActivate = true;
-    bool stopped = false;
+    // The template's speed before the level's factor, taken at the first enable, so showing a
+    // hidden obstacle again does not speed it up once more.
+    float baseAnimationSpeed = 0.0f;
+    bool baseSpeedTakenB = false;
 
-    void DescribeFields(FieldVisitor& v) override {
-        v.Setting("kind", kind);
-        v.Setting("endOffset", endOffset);
-        v.Setting("closeDistance", closeDistance);
-        v.Setting("screamStartOffset", screamStartOffset);
-        v.Setting("screamEndOffset", screamEndOffset);
-        v.Setting("cutDistance", cutDistance);
-        v.Setting("nonCutDistance", nonCutDistance);
-        v.Setting("sideCutCorrector", sideCutCorrector);
-        v.Setting("changeBendSettings", changeBendSettings);
-        v.Setting("newBendMultiplier", newBendMultiplier);
-        v.Setting("checkerDeviation", checkerDeviation);
-        v.Reference("checkersParent", checkersParent);
-        v.Reference("animation", animation);
-        v.Reference("animations", animations);
-        v.Setting("animationOffset", animationOffset);
-        v.Setting("animationSpeed", animationSpeed);
-        v.Setting("chainSaw", chainSaw);
-        v.Reference("rakerScript", rakerScript);
-        v.Reference("cameraSetter", cameraSetter);
-        v.Reference("audioSource", audioSource);
-        v.State("thisAnimationOffset", thisAnimationOffset);
-        v.State("overallObstacleDistance", overallObstacleDistance);
-        v.State("isClosing", isClosing);
-        v.State("closed", closed);
-        v.State("isOpening", isOpening);
-        v.State("opened", opened);
-        v.State("isCharging", isCharging);
-        v.State("charged", charged);
-        v.State("animationLength", animationLength);
-        v.State("calculatedAnimationStartTime", calculatedAnimationStartTime);
-        v.State("squeezeRatio", squeezeRatio);
-        v.State("mayActivate", mayActivate);
-        v.State("stopped", stopped);
-    }
+    // Set-up.
+    void OnEnable() override { ForceOnEnable(); }
+    void ForceOnEnable();
+    void StartAnimation(ClipPlayer& player);
+    void StopAnimation();
+    // The main clip's unwrapped time, seconds (negative before its first pass).
+    float animationTime() const;
 
-    void StopObstacle() { stopped = true; }
+    // Clip events.
+    void ActivateAction();
+    void DeactivateAction();
+    void SwitchOnActivation() { mayActivate = true; }
+    void SwitchOffActivation();
+    void StartRake();
+    void EndRake();
+    void ObstacleWarningStart() {}
+    void ObstacleWarningStop() {}
+
+    void DescribeFields(FieldVisitor& v) override;
+    void DescribeMethods(MethodVisitor& m) override;
+
+  private:
+    float SpeedFactor() const;
+    void PlaceCheckers();
 };
 
 }  // namespace holdrun

@@ -16,9 +16,21 @@
 
 namespace holdrun {
 
-struct ObstacleData : ObstacleSettings {
+// The obstacle's timing model as a file gives it: the handler's settings, and the places its
+// components take as objects, given as depths along the marker (metres; + ahead).
+struct ObstacleHandlerData : ObstacleStateHandlerSettings {
+    std::optional<float> startOffsetZ;  // where the obstacle begins and ends; both or neither
+    std::optional<float> endOffsetZ;
+    // Per settings entry: the safe zone's start and end and the obstacle's end as distances
+    // along the marker's part, used instead of the offsets.
+    std::vector<std::optional<glm::vec3>> positions;
+    std::vector<glm::vec2> areaOffsets;  // per intermediate area: its start and end depth
+};
+
+struct ObstacleData : ObstacleScriptSettings {
     const ObstacleKind* kindType = nullptr;                // none when the kind is unknown
     std::shared_ptr<const ObstacleKindSettings> settings;  // the kind's own, read by the kind
+    std::optional<ObstacleHandlerData> handler;            // none: the bots ignore the obstacle
 };
 
 struct CameraPlacementData {

@@ -43,12 +43,108 @@ std::optional<glm::vec3> Direction(const glm::vec3& v) {
     return glm::normalize(v / largest);
 }
 
+// A window in seconds of the obstacle's cycle; `cycle` 0 when the kind has none to check against.
+ObstacleTiming ReadTiming(const DataNode& t, float cycle) {
+    t.RejectUnknownFields({"start", "end", "risky"});
+    ObstacleTiming w;
+    const float limit = cycle > 0.0f ? cycle : kFar;
+    w.SafeTimeStart = t.RequireFloat("start");
+    w.SafeTimeEnd = t.RequireFloat("end");
+    w.RiskyTiming = t.OptionalBool("risky", false);
+    const std::string cycleText = std::to_string(cycle);
+    for (const char* key : {"start", "end"}) {
+        const float v = key[0] == 's' ? w.SafeTimeStart : w.SafeTimeEnd;
+        if (t.Field(key).IsNumber() && (v < 0.0f || v > limit))
+            t.Error(key, cycle > 0.0f ? "lies outside the obstacle's cycle of " + cycleText + " s"
+                                      : "must not be negative");
+    }
+    if (t.Field("start").IsNumber() && t.Field("end").IsNumber() && w.SafeTimeEnd < w.SafeTimeStart)
+        t.Error("end", "lies before start");
+    return w;
+}
+
+std::vector<ObstacleTiming> ReadTimings(const DataNode& list, float cycle) {
+    std::vector<ObstacleTiming> out;
+    for (const DataNode t : list) out.push_back(ReadTiming(t, cycle));
+    return out;
+}
+
+ObstacleSettings ReadBotSettings(const DataNode& s, float cycle, std::optional<glm::vec3>& positions) {
+    s.RejectUnknownFields({"type", "useManualPositions", "safeZoneStartOffset", "safeZoneEndOffset",
+                           "obstacleEndOffset", "positions", "safeZoneStartDistance", "safeZoneEndDistance",
+                           "obstacleEndDistance", "immuneWithBend", "immuneBendValue", "safeTimings"});
+    ObstacleSettings d;
+    d.Type = static_cast<EBotType>(s.RequireChoice(
+        "type", {"Left", "Middle", "Right", "Universal", "LeftHard", "RightHard", "HardUniversal"}));
+    d.UseManualPositions = s.OptionalBool("useManualPositions", false);
+    d.SafeZoneStartOffset = s.OptionalFloat("safeZoneStartOffset", 0.0f, -kFar, kFar);
+    d.SafeZoneEndOffset = s.OptionalFloat("safeZoneEndOffset", 0.0f, -kFar, kFar);
+    d.ObstacleEndOffset = s.OptionalFloat("obstacleEndOffset", 0.0f, -kFar, kFar);
+    if (s.Has("positions")) positions = s.RequireVec3("positions", kMaxTrackLength);
+    d.SafeZoneStartDistance = s.OptionalFloat("safeZoneStartDistance", 0.0f, 0.0f, kMaxTrackLength);
+    d.SafeZoneEndDistance = s.OptionalFloat("safeZoneEndDistance", 0.0f, 0.0f, kMaxTrackLength);
+    d.ObstacleEndDistance = s.OptionalFloat("obstacleEndDistance", 0.0f, 0.0f, kMaxTrackLength);
+    d.ImmuneWithBend = s.OptionalBool("immuneWithBend", false);
+    d.ImmuneBendValue = s.OptionalFloat("immuneBendValue", 0.0f, -1.0f, 1.0f);
+    d.SafeTimings = ReadTimings(s.OptionalArray("safeTimings"), cycle);
+    return d;
+}
+
+ObstacleHandlerData ReadHandler(const DataNode& h, float cycle) {
+    h.RejectUnknownFields({"distanceStartOffset", "distanceEndOffset", "startOffsetZ", "endOffsetZ",
+                           "followTime", "finishObstacleIfInjured", "runIfInjured",
+                           "runIfNextObstacleIsOpened", "useSafeRegenTimers", "safeRegenTimeStart",
+                           "safeRegenTimeEnd", "runIfClosed", "runIfCantCut", "settings",
+                           "intermediateAreas"});
+    ObstacleHandlerData d;
+    d.DistanceStartOffset = h.OptionalFloat("distanceStartOffset", 0.0f, -kFar, kFar);
+    d.DistanceEndOffset = h.OptionalFloat("distanceEndOffset", 0.0f, -kFar, kFar);
+    if (h.Has("startOffsetZ") != h.Has("endOffsetZ"))
+        h.Error(h.Has("startOffsetZ") ? "endOffsetZ" : "startOffsetZ", "is needed with the other one");
+    if (h.Has("startOffsetZ"))
+        d.startOffsetZ = h.RequireFloat("startOffsetZ", -kMaxCoordinate, kMaxCoordinate);
+    if (h.Has("endOffsetZ")) d.endOffsetZ = h.RequireFloat("endOffsetZ", -kMaxCoordinate, kMaxCoordinate);
+    d.FollowTime = h.OptionalFloat("followTime", 0.0f, 0.0f, 60.0f);
+    d.FinishObstacleIfInjured = h.OptionalBool("finishObstacleIfInjured", false);
+    d.RunIfInjured = h.OptionalBool("runIfInjured", false);
+    d.RunIfNextObstacleIsOpened = h.OptionalBool("runIfNextObstacleIsOpened", false);
+    d.UseSafeRegenTimers = h.OptionalBool("useSafeRegenTimers", false);
+    const float limit = cycle > 0.0f ? cycle : kFar;
+    d.SafeRegenTimeStart = h.OptionalFloat("safeRegenTimeStart", 0.0f, 0.0f, limit);
+    d.SafeRegenTImeEnd = h.OptionalFloat("safeRegenTimeEnd", 0.0f, 0.0f, limit);
+    d.RunIfClosed = h.OptionalBool("runIfClosed", false);
+    d.RunIfCantCut = h.OptionalBool("runIfCantCut", false);
+    for (const DataNode s : h.OptionalArray("settings")) {
+        std::optional<glm::vec3> positions;
+        d.Settings.push_back(ReadBotSettings(s, cycle, positions));
+        d.positions.push_back(positions);
+    }
+    for (const DataNode a : h.OptionalArray("intermediateAreas")) {
+        a.RejectUnknownFields({"startOffset", "endOffset", "runTimings"});
+        OstacleIntermediateArea area;
+        const glm::vec2 depths{a.RequireFloat("startOffset", -kMaxCoordinate, kMaxCoordinate),
+                               a.RequireFloat("endOffset", -kMaxCoordinate, kMaxCoordinate)};
+        area.RunTimings = ReadTimings(a.OptionalArray("runTimings"), cycle);
+        d.IntermediateAreas.push_back(std::move(area));
+        d.areaOffsets.push_back(depths);
+    }
+    return d;
+}
+
 ObstacleData ReadObstacle(const DataNode& o, std::vector<std::string>& warnings) {
-    o.RejectUnknownFields({"kind", "endOffset", "closeDistance", "screamStartOffset", "screamEndOffset",
+    o.RejectUnknownFields({"kind", "cuttingType", "checkerDeviation", "animationOffset", "animationSpeed",
+                           "endOffset", "closeDistance", "screamStartOffset", "screamEndOffset",
                            "cutDistance", "nonCutDistance", "sideCutCorrector", "changeBendSettings",
-                           "newBendMultiplier", "settings"});
+                           "newBendMultiplier", "chainSaw", "settings", "handler"});
     ObstacleData d;
     d.kind = o.RequireString("kind");
+    if (o.Has("cuttingType"))
+        d.CuttingType = static_cast<EObstacleCuttingType>(
+            o.RequireChoice("cuttingType", {"Undefined", "Horizontal", "HorizontalBendSafe", "Vertical"}));
+    d.checkerDeviation = o.OptionalFloat("checkerDeviation", d.checkerDeviation, -100.0f, 100.0f);
+    d.animationOffset = o.OptionalFloat("animationOffset", d.animationOffset, -kFar, kFar);
+    d.animationSpeed = o.OptionalFloat("animationSpeed", d.animationSpeed, 0.0f, 100.0f);
+    d.chainSaw = o.OptionalBool("chainSaw", d.chainSaw);
     d.endOffset = o.OptionalFloat("endOffset", d.endOffset, 0.0f, 1000.0f);
     d.closeDistance = o.OptionalFloat("closeDistance", d.closeDistance, 0.0f, 1000.0f);
     d.screamStartOffset = o.OptionalFloat("screamStartOffset", d.screamStartOffset, 0.0f, 1000.0f);
@@ -66,6 +162,8 @@ ObstacleData ReadObstacle(const DataNode& o, std::vector<std::string>& warnings)
     else if (!d.kind.empty())
         warnings.push_back(o.Path() + ".kind: unknown obstacle kind \"" + d.kind +
                            "\"; the obstacle is left out");
+    if (const DataNode h = o.OptionalObject("handler"); h.Exists())
+        d.handler = ReadHandler(h, d.settings ? d.settings->CycleSeconds() : 0.0f);
     return d;
 }
 

@@ -345,7 +345,7 @@ const QueryCase kQueryCases[] = {
      true,
      {0, 10, 0},
      100,
-     Layers::Mask({Layers::kObstacles}),
+     Layers::Mask({Layers::kBlade}),
      EQueryTriggerInteraction::Ignore,
      nullptr,
      0},
@@ -356,7 +356,7 @@ class Queries : public PhysicsTest, public ::testing::WithParamInterface<QueryCa
 TEST_P(Queries, DownwardsAgainstMasksAndTriggers) {
     const QueryCase& c = GetParam();
     Box("ground", {0, -0.5f, 0}, {20, 1, 20}, Layers::kGround);
-    Box("volume", {0, 2, 0}, {2, 1, 2}, Layers::kObstacles, true);
+    Box("volume", {0, 2, 0}, {2, 1, 2}, Layers::kBlade, true);
     Box("hidden", {5, 0.5f, 0}, {1, 1, 1}, Layers::kIgnoreRaycast);
     RaycastHit hit;
     const glm::vec3 down(0, -1, 0);

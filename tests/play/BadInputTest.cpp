@@ -145,10 +145,11 @@ TEST(TrackLoaderTest, ProblemsNameTheFileAndTheField) {
         EXPECT_NE(errors.front().find(c.message), std::string::npos) << errors.front();
     }
     std::vector<std::string> errors;
-    // An obstacle kind's settings are its own, and a far-flung direction still normalises.
+    // An unknown kind's settings are left unread (the kind is skipped), and a far-flung direction
+    // still normalises.
     const auto good = TrackLoader::Parse("t.json", R"({"name": "x", "parts": [{"points": [[0,0,0],[0,0,10]],
         "end": {"position": [0,0,10], "forward": [3e38, 0, 0]},
-        "markers": [{"distance": 4, "obstacle": {"kind": "blade", "settings": {"anyName": 1}}}]}],
+        "markers": [{"distance": 4, "obstacle": {"kind": "future kind", "settings": {"anyName": 1}}}]}],
         "finish": {"distance": 5}})",
                                          errors);
     ASSERT_TRUE(good.has_value()) << (errors.empty() ? "" : errors.front());

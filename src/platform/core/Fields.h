@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -60,6 +61,17 @@ class FieldVisitor {
     template <class T>
     void State(std::string_view name, T& value) {
         Visit(name, EFieldRole::State, value);
+    }
+    // An enumeration is seen as its integer value, which is what content stores.
+    template <class T>
+    requires std::is_enum_v<T> && std::is_same_v < std::underlying_type_t<T>,
+    int > void Setting(std::string_view name, T& value) {
+        Visit(name, EFieldRole::Setting, reinterpret_cast<int&>(value));
+    }
+    template <class T>
+    requires std::is_enum_v<T> && std::is_same_v < std::underlying_type_t<T>,
+    int > void State(std::string_view name, T& value) {
+        Visit(name, EFieldRole::State, reinterpret_cast<int&>(value));
     }
     template <class T>
     void Reference(std::string_view name, Handle<T>& handle) {

@@ -12,7 +12,7 @@ constexpr std::string_view kNames[Layers::kCount] = {
     "",
     "",
     "",
-    "Obstacles",
+    "Blade",
     "Ground",
     "Debris",
     "",

@@ -12,7 +12,7 @@ struct Layers {
 
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;  // left out of the default query mask
-    static constexpr int kObstacles = 8;      // blades' volumes and jump triggers
+    static constexpr int kBlade = 8;          // blade volumes, revive blocks and jump triggers
     static constexpr int kGround = 9;         // water and ground surfaces
     static constexpr int kDebris = 10;        // flying pieces and effects
     static constexpr int kRunnerLeft = 12;    // a runner's body, by its lane slot 0, 1, 2

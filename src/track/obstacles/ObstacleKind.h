@@ -31,6 +31,9 @@ class GameObject;
 
 struct ObstacleKindSettings {
     virtual ~ObstacleKindSettings() = default;
+    // The length of the kind's main looping clip, seconds; the loader checks the obstacle's
+    // timing windows against it. 0 when the kind has no cycle.
+    virtual float CycleSeconds() const { return 0.0f; }
 };
 
 class ObstacleKind {
