@@ -20,6 +20,8 @@ class ContentLibrary {
     static const std::filesystem::path& Dir() { return dir; }
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
     static const std::vector<std::string>& Errors() { return errors; }
+    // Appends a track made in code (the gallery) after those of the folder; returns its index.
+    static int AddTrack(TrackData track);
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.

@@ -1,0 +1,45 @@
+// The gallery: a track of every obstacle kind, built from the table of kinds, raced to its finish.
+#include "RaceFixture.h"
+#include "camera/CameraSetterManager.h"
+#include "content/GalleryTrack.h"
+#include "play/LevelOverride.h"
+#include "track/ObstacleScript.h"
+#include "track/obstacles/ObstacleKind.h"
+
+namespace holdrun::testing {
+namespace {
+
+class GalleryTest : public RaceFixture {
+  protected:
+    void TearDown() override {
+        LevelOverride::trackIndex = -1;
+        RaceFixture::TearDown();
+    }
+};
+
+TEST_F(GalleryTest, EveryKindStandsAtItsPlaceAndTheRaceReachesTheFinish) {
+    LevelOverride::trackIndex = ContentLibrary::AddTrack(GalleryTrack::Build());
+    SimRunner& s = Start(SimPolicy::Hold);
+    bool checked = false;
+    s.onRaceStart = [&checked](GameManager&) {
+        const CameraSetterManager& m = *CameraSetterManager::cameraSetterManager;
+        const auto kinds = ObstacleKinds::All();
+        ASSERT_EQ(m.obstaclesScripts.size(), kinds.size());
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            SCOPED_TRACE(std::string(kinds[i]->Name()));
+            ASSERT_TRUE(m.obstaclesScripts[i]);
+            EXPECT_EQ(m.obstaclesScripts[i]->kind, kinds[i]->Name());
+            EXPECT_NEAR(m.obstaclesDistances[i], GalleryTrack::KindDistance(i), 0.01f);
+            // Each kind is built: its model stands under its obstacle.
+            EXPECT_GT(m.obstaclesScripts[i]->transform()->childCount(), 0);
+        }
+        checked = true;
+    };
+    const SimLevelResult r = s.PlayLevel();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(r.trackName, "Gallery");
+    EXPECT_FALSE(r.stuck);
+}
+
+}  // namespace
+}  // namespace holdrun::testing
