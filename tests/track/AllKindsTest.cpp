@@ -14,7 +14,7 @@ namespace {
 
 // Kinds whose models carry blade volumes (CutterTrigger or "Revive Block" on the blade layer):
 // a runner standing in them must be detected. Platforms, water and the like have none.
-const std::set<std::string> kDetectedKinds = {"blade", "chain saw", "guillotine", "saw", "saw row"};
+const std::set<std::string> kDetectedKinds = {"blade", "chain_saw", "guillotine", "saw", "saw_row"};
 
 struct Pose {
     std::vector<glm::vec3> positions;

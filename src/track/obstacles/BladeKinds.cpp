@@ -288,7 +288,7 @@ struct SawRowSettings final : ObstacleKindSettings {
 
 class SawRowKind final : public ObstacleKindOf<SawRowSettings> {
   public:
-    std::string_view Name() const override { return "saw row"; }
+    std::string_view Name() const override { return "saw_row"; }
 
   protected:
     void BuildKind(GameObject& obstacle, const SawRowSettings& s) const override {
@@ -341,7 +341,7 @@ struct ChainSawSettings final : ObstacleKindSettings {
 
 class ChainSawKind final : public ObstacleKindOf<ChainSawSettings> {
   public:
-    std::string_view Name() const override { return "chain saw"; }
+    std::string_view Name() const override { return "chain_saw"; }
 
   protected:
     void BuildKind(GameObject& obstacle, const ChainSawSettings& s) const override {
