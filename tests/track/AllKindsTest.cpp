@@ -14,7 +14,8 @@ namespace {
 
 // Kinds whose models carry blade volumes (CutterTrigger or "Revive Block" on the blade layer):
 // a runner standing in them must be detected. Platforms, water and the like have none.
-const std::set<std::string> kDetectedKinds = {"blade", "chain_saw", "guillotine", "saw", "saw_row"};
+const std::set<std::string> kDetectedKinds = {"blade", "chain_saw", "glove", "guillotine", "needle_gun",
+                                              "pin",   "pusher",    "saw",   "saw_row",    "sticky_cannon"};
 
 struct Pose {
     std::vector<glm::vec3> positions;
