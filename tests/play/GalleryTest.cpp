@@ -1,4 +1,4 @@
-// The gallery: a track of every obstacle kind, built from the table of kinds, raced to its finish.
+// Every track raced to its end: the content's own and the gallery of every obstacle kind.
 #include "RaceFixture.h"
 #include "camera/CameraSetterManager.h"
 #include "content/GalleryTrack.h"
@@ -17,7 +17,7 @@ class GalleryTest : public RaceFixture {
     }
 };
 
-TEST_F(GalleryTest, EveryKindStandsAtItsPlaceAndTheRaceReachesTheFinish) {
+TEST_F(GalleryTest, EveryKindStandsAtItsPlaceOnTheGalleryAndItsRaceEnds) {
     LevelOverride::trackIndex = ContentLibrary::AddTrack(GalleryTrack::Build());
     SimRunner& s = Start(SimPolicy::Hold);
     bool checked = false;
@@ -39,6 +39,26 @@ TEST_F(GalleryTest, EveryKindStandsAtItsPlaceAndTheRaceReachesTheFinish) {
     EXPECT_TRUE(checked);
     EXPECT_EQ(r.trackName, "Gallery");
     EXPECT_FALSE(r.stuck);
+}
+
+TEST_F(GalleryTest, EveryContentTrackIsRacedToAResult) {
+    const auto& tracks = ContentLibrary::Tracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        ASSERT_TRUE(tracks[i]) << "track " << i << " did not load";
+        SCOPED_TRACE(tracks[i]->name);
+        LevelOverride::trackIndex = static_cast<int>(i);
+        SimRunner& s = Start(SimPolicy::Hold);
+        size_t obstacles = 0;
+        s.onRaceStart = [&obstacles](GameManager&) {
+            obstacles = CameraSetterManager::cameraSetterManager->obstaclesScripts.size();
+        };
+        const SimLevelResult r = s.PlayLevel();
+        EXPECT_FALSE(r.stuck);
+        EXPECT_EQ(r.trackName, tracks[i]->name);
+        if (i > 0) {
+            EXPECT_GT(obstacles, 0u) << "a track of the cycle with nothing on it";
+        }
+    }
 }
 
 }  // namespace

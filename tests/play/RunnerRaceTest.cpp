@@ -1,6 +1,6 @@
 #include "RaceFixture.h"
-#include "platform/device/Input.h"
 #include "platform/core/Time.h"
+#include "platform/device/Input.h"
 
 namespace holdrun::testing {
 namespace {

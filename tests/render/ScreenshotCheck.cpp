@@ -4,6 +4,10 @@
 // falling behind the camera. A third screenshot of the first frame with the developer panel open
 // shows the panel over the top left and the same race beside and below it.
 //   screenshot_check FIRST.png LATER.png [PANEL.png]
+// With --obstacle, three shots of a level waiting to start in front of its first obstacle: the
+// obstacle is drawn ahead on the track (where a shot of the same track without it differs), and
+// its moving part moves there between two frames while the rest of the view ahead stands still.
+//   screenshot_check --obstacle WITH.png LATER.png WITHOUT.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -90,9 +94,57 @@ std::string Format(const char* label, const Rgb& c) {
     return buf;
 }
 
+// Where two shots differ above the runners: the box of differing pixels and their count.
+struct Difference {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+    bool Inside(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+Difference Compare(const Shot& a, const Shot& b, const Difference* box, bool outsideBox) {
+    Difference d;
+    for (int y = 0; y < static_cast<int>(a.h * 0.6f); ++y)  // the runners' idles stand below
+        for (int x = 0; x < a.w; ++x) {
+            if (box && box->Inside(x, y) == outsideBox) continue;
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.15f) continue;
+            ++d.count;
+            d.x0 = std::min(d.x0, x), d.y0 = std::min(d.y0, y);
+            d.x1 = std::max(d.x1, x), d.y1 = std::max(d.y1, y);
+        }
+    return d;
+}
+
+int CheckObstacle(const Shot& with, const Shot& later, const Shot& without) {
+    const Difference drawn = Compare(with, without, nullptr, false);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "the obstacle is drawn: %d pixels differ from the track without it",
+                  drawn.count);
+    Expect(drawn.count > 50, buf);
+    if (drawn.count == 0) return 1;
+    const float cx = 0.5f * static_cast<float>(drawn.x0 + drawn.x1) / static_cast<float>(with.w);
+    const float cy = 0.5f * static_cast<float>(drawn.y0 + drawn.y1) / static_cast<float>(with.h);
+    std::snprintf(buf, sizeof buf, "it stands on the track ahead: centre at (%.2f, %.2f) of the view",
+                  static_cast<double>(cx), static_cast<double>(cy));
+    Expect(cx > 0.3f && cx < 0.7f && cy > 0.2f && cy < 0.6f, buf);
+    const Difference moved = Compare(with, later, &drawn, false);
+    const Difference rest = Compare(with, later, &drawn, true);
+    std::snprintf(buf, sizeof buf, "its moving part moves: %d pixels change there, %d elsewhere ahead",
+                  moved.count, rest.count);
+    Expect(moved.count > 20 && rest.count < moved.count, buf);
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--obstacle") {
+        const Shot with(argv[2]), later(argv[3]), without(argv[4]);
+        if (!with.px || !later.px || !without.px || later.w != with.w || without.w != with.w ||
+            later.h != with.h || without.h != with.h) {
+            std::fprintf(stderr, "screenshot_check: cannot read three screenshots of one size\n");
+            return 2;
+        }
+        return CheckObstacle(with, later, without);
+    }
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: screenshot_check FIRST.png LATER.png [PANEL.png]\n");
         return 2;

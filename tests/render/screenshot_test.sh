@@ -20,3 +20,27 @@ shoot first.png 1
 shoot later.png 120
 shoot panel.png 1 --dev-panel
 "$check" "$out/first.png" "$out/later.png" "$out/panel.png"
+
+# The first track's opening blade, seen from the start while the level waits for the touch: drawn,
+# where the same track without it shows bare road, and turning between two frames.
+bare="$out/bare-content"
+rm -rf "$bare"
+cp -r "$(dirname "$0")/../../content" "$bare"
+python3 - "$bare/tracks/meadow_run.json" <<'EOF'
+import json, sys
+track = json.load(open(sys.argv[1]))
+for part in track["parts"]:
+    for marker in part["markers"]:
+        marker.pop("obstacle", None)
+json.dump(track, open(sys.argv[1], "w"))
+EOF
+still() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --track meadow_run "${@:3}"
+}
+still blade.png 30
+still blade-later.png 40
+still blade-bare.png 30 --content "$bare"
+"$check" --obstacle "$out/blade.png" "$out/blade-later.png" "$out/blade-bare.png"
+
+# The gallery opens with every kind built and shows the first of them.
+shoot gallery.png 60 --gallery --start-distance 10
