@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "camera/CameraRigLoader.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
@@ -41,6 +42,7 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     dir = contentDir;
     errors.clear();
     tracks = TrackLoader::LoadList(contentDir / "tracks", errors);
+    cameraRig = CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", errors);
     for (const std::string& e : errors) Log::Error("Content", e);
     for (const auto& t : tracks)
         if (t)
@@ -69,6 +71,7 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     const std::vector<std::string> texts = Localization::Check(contentDir / "i18n");
     problems.insert(problems.end(), texts.begin(), texts.end());
     LoadClips(contentDir / "clips", problems);
+    CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
     return problems;
 }
 

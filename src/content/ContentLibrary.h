@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraRigData.h"
 #include "platform/core/Object.h"
 #include "track/TrackData.h"
 
@@ -19,6 +20,7 @@ class ContentLibrary {
     static bool IsLoaded() { return loaded; }
     static const std::filesystem::path& Dir() { return dir; }
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
+    static const CameraRigData& CameraRig() { return cameraRig; }
     static const std::vector<std::string>& Errors() { return errors; }
     // Appends a track made in code (the gallery) after those of the folder; returns its index.
     static int AddTrack(TrackData track);
@@ -38,6 +40,7 @@ class ContentLibrary {
     static inline bool loaded = false;
     static inline std::filesystem::path dir;
     static inline std::vector<std::optional<TrackData>> tracks;
+    static inline CameraRigData cameraRig;
     static inline std::vector<std::string> errors;
 };
 

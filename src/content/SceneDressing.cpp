@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
-#include "content/FollowCamera.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
 #include "content/ProceduralTextures.h"
@@ -249,12 +249,13 @@ void SceneDressing::DressFinish(GameObject& finishTemplate) {
 }
 
 void SceneDressing::DressCamera(GameObject& rig) {
-    rig.SetTag("MainCamera");
-    auto* cam = rig.AddComponent<Camera>();
-    cam->fieldOfView = 60.0f;
-    cam->farClipPlane = 400.0f;
-    cam->backgroundColor = kHorizon;
-    rig.AddComponent<FollowCamera>();
+    std::vector<Camera*> cameras;
+    rig.GetComponentsInChildren(cameras, true);
+    for (Camera* cam : cameras) cam->backgroundColor = kHorizon;
+    // The end moves sweep the sun around the finish.
+    if (auto* director = rig.GetComponent<CameraScript>())
+        if (GameObject* sun = Engine::Get().Find("Directional Light"))
+            director->directionalLightTr = sun->transform();
 }
 
 void SceneDressing::BuildGameScreens(GameManager& gm) {
@@ -270,7 +271,8 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
             Pill(counter->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
     if (GameObject* hint = Reparent(gm.holdTutorialGO.Get(), canvas)) {
         GameObject* pill = Ui("Hint", hint->transform());
-        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 420.0f}, {640.0f, 130.0f});
+        // Low on the screen: the runners stand above it in the camera's race pose.
+        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 200.0f}, {640.0f, 130.0f});
         Panel(pill, kPanel, true);
         Label(pill->transform(), "Text", Localization::Get("Game.HoldToRun"), 70.0f);
     }

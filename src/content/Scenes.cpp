@@ -2,6 +2,7 @@
 #include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
+#include "content/CameraRigBuilder.h"
 #include "content/ContentLibrary.h"
 #include "content/SceneDressing.h"
 #include "content/SoundSynth.h"
@@ -169,8 +170,7 @@ void Scenes::BuildGameScene() {
     GameObject* upgrades = e.CreateGameObject("Upgrade Manager");
     auto* upgradeManager = upgrades->AddComponent<UpgradeManager>();
 
-    GameObject* rig = e.CreateGameObject("Camera Rig");
-    rig->AddComponent<CameraScript>();
+    GameObject* rig = CameraRigBuilder::Build(ContentLibrary::CameraRig(), *manager).gameObject();
 
     gm->playersParentTemplate = roster;
     gm->trackParents = std::move(tracks);

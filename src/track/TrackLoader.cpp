@@ -5,6 +5,7 @@
 
 #include "platform/anim/Spline.h"
 #include "platform/data/DataReader.h"
+#include "track/TrackActions.h"
 
 namespace holdrun {
 namespace {
@@ -168,12 +169,17 @@ ObstacleData ReadObstacle(const DataNode& o, std::vector<std::string>& warnings)
 }
 
 CameraPlacementData ReadCamera(const DataNode& c) {
-    c.RejectUnknownFields({"position", "euler", "fieldOfView", "timeToChange"});
+    c.RejectUnknownFields({"position", "euler", "fieldOfView", "timeToChange", "transitWithDistance",
+                           "lockPersRotation", "lockPersPos", "rotatorEuler"});
     CameraPlacementData d;
     d.position = c.OptionalVec3("position", d.position, kMaxCoordinate);
-    d.euler = c.OptionalVec3("euler", d.euler);
+    d.euler = c.OptionalVec3("euler", d.euler, 360.0f);
     d.fieldOfView = c.OptionalFloat("fieldOfView", d.fieldOfView, 5.0f, 170.0f);
     d.timeToChange = c.OptionalFloat("timeToChange", d.timeToChange, 0.0f, 60.0f);
+    d.transitWithDistance = c.OptionalBool("transitWithDistance", d.transitWithDistance);
+    d.lockPersRotation = c.OptionalBool("lockPersRotation", d.lockPersRotation);
+    d.lockPersPos = c.OptionalVec3("lockPersPos", d.lockPersPos, 1.0f);
+    d.rotatorEuler = c.OptionalVec3("rotatorEuler", d.rotatorEuler, 360.0f);
     return d;
 }
 
@@ -206,6 +212,12 @@ TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std:
     d.distance = DistanceOnPart(m, "distance", partLength);
     d.tag = m.OptionalString("tag", "");
     d.action = m.OptionalString("action", "");
+    if (!d.action.empty() && !TrackActions::IsKnown(d.action)) {
+        // Left out, so the marker still places its camera and obstacle but runners do nothing there.
+        warnings.push_back(m.Path() + ".action: unknown track action \"" + d.action +
+                           "\"; the action is left out");
+        d.action.clear();
+    }
     d.changeSetting = m.OptionalBool("changeSetting", false);
     d.distanceOffset = m.OptionalFloat("distanceOffset", 0.0f, -kFar, kFar);
     d.startDistanceOffset = m.OptionalFloat("startDistanceOffset", 0.0f, -kFar, kFar);

@@ -14,8 +14,26 @@ namespace {
 
 // Kinds whose models carry blade volumes (CutterTrigger or "Revive Block" on the blade layer):
 // a runner standing in them must be detected. Platforms, water and the like have none.
-const std::set<std::string> kDetectedKinds = {"blade", "chain_saw", "glove", "guillotine", "needle_gun",
-                                              "pin",   "pusher",    "saw",   "saw_row",    "sticky_cannon"};
+const std::set<std::string> kDetectedKinds = {"blade",
+                                              "blender",
+                                              "chain_saw",
+                                              "glove",
+                                              "guillotine",
+                                              "hammer",
+                                              "needle_gun",
+                                              "pin",
+                                              "pusher",
+                                              "rake",
+                                              "saw",
+                                              "saw_row",
+                                              "smasher",
+                                              "spinner_grinder",
+                                              "sticky_cannon",
+                                              "stretch",
+                                              "tarn_grinder",
+                                              "vacuum_tube",
+                                              "vertical_grinder",
+                                              "vise"};
 
 struct Pose {
     std::vector<glm::vec3> positions;

@@ -32,9 +32,11 @@ void Rotate::DescribeFields(FieldVisitor& v) {
     v.State("startTakenB", startTakenB);
 }
 
+// Counted per frame at 60 frames a second, so the spin does not hang on the frame rate.
 void RotateLoop::Update() {
-    transform()->SetLocalRotation(transform()->localRotation() *
-                                  Euler(m_Rotation.x, m_Rotation.y, m_Rotation.z));
+    const glm::vec3 turn = m_Rotation * (Time::deltaTime() * 60.0f);
+    transform()->SetLocalRotation(
+        glm::normalize(transform()->localRotation() * Euler(turn.x, turn.y, turn.z)));
 }
 
 void AnimationListener::DescribeMethods(MethodVisitor& m) {

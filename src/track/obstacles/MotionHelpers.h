@@ -17,7 +17,7 @@ class Rotate final : public ComponentOf<Rotate> {
     void DescribeFields(FieldVisitor& v) override;
 };
 
-// Turns its object by `m_Rotation` (Euler degrees) every frame.
+// Turns its object by `m_Rotation` (Euler degrees) every frame at 60 frames a second.
 class RotateLoop final : public ComponentOf<RotateLoop> {
   public:
     glm::vec3 m_Rotation{0.0f};

@@ -1,0 +1,31 @@
+#pragma once
+// The blender: its rotor spins fast all the time; the lid's cycle closes it over the road, and
+// the event `StopMixer` (the lid lifting) lets out every runner under it.
+#include "platform/core/Component.h"
+#include "platform/core/Methods.h"
+
+namespace holdrun {
+
+class ClipPlayer;
+
+class BlenderControll final : public ComponentOf<BlenderControll> {
+  public:
+    static constexpr float kRotorDegreesPerSecond = 1000.0f;
+
+    // Settings.
+    Handle<Transform> rotationTransform;  // the rotor
+    Handle<ClipPlayer> animations;        // "AnimationBlenderUV", "AnimationBlenderUVStop2"
+    Handle<Transform> freshTransform;     // the visible contents
+
+    // State.
+    bool onStartBlend = false;
+
+    void LateUpdate() override;
+    void DescribeFields(FieldVisitor& v) override;
+    void DescribeMethods(MethodVisitor& m) override;
+
+    // Clip event.
+    void StopMixer();
+};
+
+}  // namespace holdrun

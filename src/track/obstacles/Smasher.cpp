@@ -1,0 +1,15 @@
+#include "track/obstacles/Smasher.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace holdrun {
+
+void Smasher::Awake() {
+    if (!capsuleCollider) capsuleCollider = gameObject()->GetComponent<CapsuleCollider>();
+    Transform* t = transform();
+    for (int level = 0; level < 3 && t; ++level) t = t->childCount() > 0 ? t->GetChild(0) : nullptr;
+    if (!splatBlade) splatBlade = t;
+}
+
+}  // namespace holdrun
