@@ -134,6 +134,7 @@ std::string Format(const char* label, const Rgb& c) {
 // Where two shots differ above the runners: the box of differing pixels and their count.
 struct Difference {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+    double sumX = 0.0, sumY = 0.0;  // for the centre of the differing pixels
     bool Inside(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 Difference Compare(const Shot& a, const Shot& b, const Difference* box, bool outsideBox) {
@@ -144,6 +145,7 @@ Difference Compare(const Shot& a, const Shot& b, const Difference* box, bool out
             const Rgb p = a.At(x, y), q = b.At(x, y);
             if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.15f) continue;
             ++d.count;
+            d.sumX += x, d.sumY += y;
             d.x0 = std::min(d.x0, x), d.y0 = std::min(d.y0, y);
             d.x1 = std::max(d.x1, x), d.y1 = std::max(d.y1, y);
         }
@@ -157,11 +159,10 @@ int CheckObstacle(const Shot& with, const Shot& later, const Shot& without) {
                   drawn.count);
     Expect(drawn.count > 50, buf);
     if (drawn.count == 0) return 1;
-    const float cx = 0.5f * static_cast<float>(drawn.x0 + drawn.x1) / static_cast<float>(with.w);
-    const float cy = 0.5f * static_cast<float>(drawn.y0 + drawn.y1) / static_cast<float>(with.h);
-    std::snprintf(buf, sizeof buf, "it stands on the track ahead: centre at (%.2f, %.2f) of the view",
-                  static_cast<double>(cx), static_cast<double>(cy));
-    Expect(cx > 0.3f && cx < 0.7f && cy > 0.2f && cy < 0.6f, buf);
+    const double cx = drawn.sumX / drawn.count / with.w, cy = drawn.sumY / drawn.count / with.h;
+    std::snprintf(buf, sizeof buf, "it stands on the track ahead: centre at (%.2f, %.2f) of the view", cx,
+                  cy);
+    Expect(cx > 0.3 && cx < 0.7 && cy > 0.2 && cy < 0.6, buf);
     const Difference moved = Compare(with, later, &drawn, false);
     const Difference rest = Compare(with, later, &drawn, true);
     std::snprintf(buf, sizeof buf, "its moving part moves: %d pixels change there, %d elsewhere ahead",
