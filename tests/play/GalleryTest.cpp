@@ -47,6 +47,7 @@ TEST_F(GalleryTest, EveryContentTrackIsRacedToAResult) {
         ASSERT_TRUE(tracks[i]) << "track " << i << " did not load";
         SCOPED_TRACE(tracks[i]->name);
         LevelOverride::trackIndex = static_cast<int>(i);
+        sim.reset();  // one engine at a time
         SimRunner& s = Start(SimPolicy::Hold);
         size_t obstacles = 0;
         s.onRaceStart = [&obstacles](GameManager&) {
