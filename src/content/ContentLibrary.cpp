@@ -11,6 +11,13 @@
 #include "track/TrackLoader.h"
 
 namespace holdrun {
+namespace {
+
+std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
+    return contentDir / "economy" / "upgrades.json";
+}
+
+}  // namespace
 
 std::vector<std::filesystem::path> ContentLibrary::SearchDirs(const std::filesystem::path& programDir) {
     std::vector<std::filesystem::path> dirs;
@@ -44,6 +51,10 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     tracks = TrackLoader::LoadList(contentDir / "tracks", errors);
     cameraRig = CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", errors);
     for (const std::string& e : errors) Log::Error("Content", e);
+    std::vector<std::string> upgradeProblems;
+    upgrades = UpgradeSettings::Load(UpgradesFile(contentDir), upgradeProblems);
+    for (const std::string& e : upgradeProblems) Log::Error("Content", e);
+    errors.insert(errors.end(), upgradeProblems.begin(), upgradeProblems.end());
     for (const auto& t : tracks)
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
@@ -72,6 +83,7 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     problems.insert(problems.end(), texts.begin(), texts.end());
     LoadClips(contentDir / "clips", problems);
     CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
+    UpgradeSettings::Load(UpgradesFile(contentDir), problems);
     return problems;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "camera/CameraRigData.h"
+#include "economy/UpgradeSettings.h"
 #include "platform/core/Object.h"
 #include "track/TrackData.h"
 
@@ -24,6 +25,8 @@ class ContentLibrary {
     static const std::vector<std::string>& Errors() { return errors; }
     // Appends a track made in code (the gallery) after those of the folder; returns its index.
     static int AddTrack(TrackData track);
+    // The upgrade tables' settings; the defaults where the file has a problem.
+    static const UpgradeSettings& Upgrades() { return upgrades; }
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
@@ -42,6 +45,7 @@ class ContentLibrary {
     static inline std::vector<std::optional<TrackData>> tracks;
     static inline CameraRigData cameraRig;
     static inline std::vector<std::string> errors;
+    static inline UpgradeSettings upgrades;
 };
 
 // The three scenes by build index: 0 loading, 1 game, 2 shop.

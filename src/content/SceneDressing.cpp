@@ -12,9 +12,15 @@
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
+#include "economy/GemRainGenerator.h"
+#include "economy/UpgradeManager.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
@@ -147,6 +153,87 @@ Text* Pill(Transform* parent, const char* name, const glm::vec2& anchor, const g
     return t;
 }
 
+// A gentle grow-and-back, looping, for a button that can be pressed now.
+std::shared_ptr<const AnimationClip> PulseClip() {
+    static const std::shared_ptr<const AnimationClip> clip = [] {
+        auto c = std::make_shared<AnimationClip>("Pulse");
+        const AnimationCurve curve(
+            {{0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 1.08f, 0.0f, 0.0f}, {0.8f, 1.0f, 0.0f, 0.0f}});
+        c->SetCurve("", "localScale.x", curve);
+        c->SetCurve("", "localScale.y", curve);
+        c->SetLooping(true);
+        return c;
+    }();
+    return clip;
+}
+
+// A child placed in its parent, drawing a label.
+Text* PlacedLabel(Transform* parent, const char* name, const glm::vec2& anchor, const glm::vec2& pos,
+                  const glm::vec2& size, std::string_view text, float fontSize,
+                  const glm::vec4& color = glm::vec4(1.0f)) {
+    GameObject* go = Ui(name, parent);
+    Rect(go)->Place(anchor, pos, size);
+    return Label(go->transform(), "Text", text, fontSize, color, 0.0f);
+}
+
+// One upgrade button: its title, the value it gives, and three faces at its foot (the gem price,
+// the watch-a-video offer, maxed), of which the upgrade manager shows one.
+struct UpgradeButtonParts {
+    Button* button;
+    ClipPlayer* pulse;
+    Text* valueText;
+    Text* costText;
+    GameObject* gemsFace;
+    GameObject* adsFace;
+    GameObject* maxedFace;
+};
+
+UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float x, const glm::vec4& color,
+                                      std::string_view title) {
+    UpgradeButtonParts p{};
+    GameObject* go = Ui(name, panel);
+    Rect(go)->Place({0.5f, 1.0f}, {x, -390.0f}, {380.0f, 330.0f});
+    Panel(go, color, true);
+    p.button = go->AddComponent<Button>();
+    p.pulse = go->AddComponent<ClipPlayer>();
+    p.pulse->playAutomatically = false;
+    p.pulse->AddClip(PulseClip());
+    PlacedLabel(go->transform(), "Title", {0.5f, 1.0f}, {0.0f, -45.0f}, {360.0f, 70.0f}, title, 54.0f);
+    p.valueText =
+        PlacedLabel(go->transform(), "Value", {0.5f, 0.5f}, {0.0f, 22.0f}, {360.0f, 100.0f}, "", 84.0f);
+
+    auto face = [&](const char* faceName) {
+        GameObject* f = Ui(faceName, go->transform());
+        Rect(f)->Place({0.5f, 0.0f}, {0.0f, 50.0f}, {330.0f, 80.0f});
+        Panel(f, kPanel, true);
+        return f;
+    };
+    p.gemsFace = face("Gems Face");
+    GameObject* icon = Ui("Gem Icon", p.gemsFace->transform());
+    Rect(icon)->Place({0.0f, 0.5f}, {14.0f, 0.0f}, {60.0f, 60.0f});
+    icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
+    p.costText =
+        PlacedLabel(p.gemsFace->transform(), "Cost", {0.5f, 0.5f}, {30.0f, 0.0f}, {250.0f, 80.0f}, "", 54.0f);
+    p.adsFace = face("Ads Face");
+    PlacedLabel(p.adsFace->transform(), "Offer", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 80.0f},
+                Localization::Get("Game.Free"), 54.0f, kGold);
+    p.maxedFace = face("Maxed Face");
+    PlacedLabel(p.maxedFace->transform(), "Max", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 80.0f},
+                Localization::Get("Game.Max"), 54.0f, kGold);
+    p.adsFace->SetActive(false);
+    p.maxedFace->SetActive(false);
+    return p;
+}
+
+// A gold badge under a button of the first-upgrade hint, drawn from panels so no glyph can go missing.
+GameObject* HintHand(Transform* parent, const char* name, float x) {
+    GameObject* hand = Ui(name, parent);
+    Rect(hand)->Place({0.5f, 1.0f}, {x, -745.0f}, {90.0f, 90.0f});
+    Panel(hand, kGold, true);
+    Label(hand->transform(), "Text", "!", 72.0f, glm::vec4(0.1f, 0.1f, 0.15f, 1.0f), 0.0f);
+    return hand;
+}
+
 }  // namespace
 
 void SceneDressing::DressEnvironment(Transform* water) {
@@ -277,6 +364,12 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
         Label(pill->transform(), "Text", Localization::Get("Game.HoldToRun"), 70.0f);
     }
 
+    if (UpgradeManager* upgrades = gm.upgradeManager.Get()) {
+        upgrades->gemCounterMenuGO = gm.gemCounter;
+        upgrades->gemCounterMenuText = view->counterGemText;
+        BuildUpgradePanel(*upgrades, canvas);
+    }
+
     // During the race: level, gems and progress.
     if (GameObject* hud = Reparent(gm.inGameScreen.Get(), canvas)) {
         view->levelText =
@@ -354,6 +447,72 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
                     if (g) g->RestartScene();
                 });
     }
+}
+
+void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas) {
+    // Above the start area, so a tap on a button does not start the race.
+    GameObject* panel = Ui("Upgrade Panel", canvas);
+    Rect(panel)->Stretch();
+    upgrades.canvasCamera = panel;
+
+    GameObject* back = Ui("Button Tutorial Back", panel->transform());
+    Rect(back)->Stretch();
+    Panel(back, kDim, false);
+    upgrades.buttonTutorialBack = back;
+    upgrades.buttonTutorialHand = HintHand(back->transform(), "Button Tutorial Hand", -200.0f);
+    upgrades.secondButtonTutorialHand = HintHand(back->transform(), "Second Button Tutorial Hand", 200.0f);
+    back->SetActive(false);
+
+    Handle<UpgradeManager> u(&upgrades);
+    const UpgradeButtonParts speed = BuildUpgradeButton(panel->transform(), "Speed Upgrade Button", -200.0f,
+                                                        kBlue, Localization::Get("Game.Speed"));
+    speed.button->AddListener([u] {
+        if (u) u->OnSpeedUpgradeButtonClicked();
+    });
+    upgrades.speedUpgradeButton = speed.button;
+    upgrades.speedUpgradeAnimation = speed.pulse;
+    upgrades.speedValueText = speed.valueText;
+    upgrades.speedCostText = speed.costText;
+    upgrades.speedGemsParent = speed.gemsFace;
+    upgrades.speedAdsParent = speed.adsFace;
+    upgrades.speedMaxedParent = speed.maxedFace;
+
+    const UpgradeButtonParts revive = BuildUpgradeButton(panel->transform(), "Revive Time Upgrade Button",
+                                                         200.0f, kGreen, Localization::Get("Game.Revive"));
+    revive.button->AddListener([u] {
+        if (u) u->OnReviveTimeUpgradeButtonClicked();
+    });
+    upgrades.reviveTimeUpgradeButton = revive.button;
+    upgrades.reviveTimeAnimation = revive.pulse;
+    upgrades.reviveValueText = revive.valueText;
+    upgrades.reviveCostText = revive.costText;
+    upgrades.reviveGemsParent = revive.gemsFace;
+    upgrades.reviveAdsParent = revive.adsFace;
+    upgrades.reviveMaxedParent = revive.maxedFace;
+    panel->SetActive(false);  // shown by the upgrade manager at level start
+}
+
+GameObject* SceneDressing::BuildGemRain(Transform& podium, float height, float radius) {
+    Engine& e = Engine::Get();
+    GameObject* go = e.CreateGameObject("GemRainGenerator", &podium);
+    go->SetActive(false);  // the podium's arrival switches it on; it wakes then
+    go->transform()->SetLocalPosition({0.0f, height, 0.0f});
+    auto* rain = go->AddComponent<GemRainGenerator>();
+    GameObject* edge = e.CreateGameObject("Max Deviation", go->transform());
+    edge->transform()->SetLocalPosition({radius, 0.0f, 0.0f});
+    rain->maxDeviationTr = edge->transform();
+
+    // Copies are made from an active gem under an inactive holder.
+    GameObject* holder = e.CreateGameObject("Gem Template Holder", go->transform());
+    holder->SetActive(false);
+    static const std::shared_ptr<Mesh> mesh = Shapes::Sphere("Rain Gem", 0.5f, 3, 6);
+    GameObject* gem = MeshObject("Rain Gem", holder->transform(), mesh,
+                                 Lit("Rain Gem", glm::vec4(0.35f, 0.9f, 1.0f, 1.0f)));
+    gem->SetLayer(Layers::kDebris);
+    gem->AddComponent<Rigidbody>()->mass = 0.05f;
+    gem->AddComponent<SphereCollider>()->radius = 0.5f;
+    rain->gemTemplate = gem;
+    return go;
 }
 
 void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {

@@ -169,6 +169,7 @@ void Scenes::BuildGameScene() {
 
     GameObject* upgrades = e.CreateGameObject("Upgrade Manager");
     auto* upgradeManager = upgrades->AddComponent<UpgradeManager>();
+    upgradeManager->settings = ContentLibrary::Upgrades();
 
     GameObject* rig = CameraRigBuilder::Build(ContentLibrary::CameraRig(), *manager).gameObject();
 

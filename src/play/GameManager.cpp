@@ -496,7 +496,11 @@ Routine GameManager::HoldHint(float delay) {
     PersScript* player = PersScript::playerPersScript.Get();
     if (!player || player->mouseHolded || player->overallDistance >= 20.0f) co_return;
     if (level == 1) player->mayShowHoldTutorial = true;
-    Show(holdTutorialGO, true);
+    // While the first-upgrade hint points at a button, the upgrades show this hint after it.
+    if (UpgradeManager* upgrades = upgradeManager.Get(); upgrades && upgrades->ButtonTutorialHandShowing())
+        upgrades->holdTutorialGO = holdTutorialGO;
+    else
+        Show(holdTutorialGO, true);
 }
 
 Routine GameManager::RewardedVideoPoll() {
