@@ -19,6 +19,7 @@ class PlayersParentScript;
 class TrackParentScript;
 class CameraSetterManager;
 class CameraScript;
+class ClipPlayer;
 class UpgradeManager;
 
 // What the level's screens show; the interface binds its widgets to these.
@@ -53,6 +54,7 @@ class GameManager final : public ComponentOf<GameManager> {
     Handle<GameObject> holdTutorialGO;
     Handle<GameObject> startSplashScreenGO;
     Handle<GameObject> startSplashScreenFast321GO;
+    Handle<ClipPlayer> bossLevelAnimations;  // plays "BossLevelStart" on a boss level
     bool useCameraAnimations = false;
     bool shortCameraVersion = false;
     bool resetObstacles = false;
