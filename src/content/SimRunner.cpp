@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/ProgressionSettings.h"
 #include "runner/PersScript.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
