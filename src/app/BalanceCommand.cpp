@@ -351,7 +351,15 @@ int RunBalance(const BalanceOptions& o) {
         all.push_back(Summarise(p, careers));
     }
     WriteReport(dir, all, o, target);
-    WritePlots(dir, all, target);
+    // Drawn in a process of its own: the font caches under the PNG driver live until exit.
+    std::fflush(nullptr);
+    if (const pid_t pid = fork(); pid == 0) {
+        WritePlots(dir, all, target);
+        _exit(0);
+    } else if (pid > 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
     for (const BalanceFigures& f : all)
         std::printf("%-9s %d races, win rate %.2f over levels 1-%d, %.2f over the last ten\n", f.policy.c_str(),
                     f.races, f.WinRateBetween(1, o.levels), o.levels,

@@ -334,9 +334,7 @@ void GameManager::StartGame() {
         } else {
             const float d = stats->GetDifficulty();
             ShowWinrateStats(stats->CalculateWinrate(), d);
-            std::vector<const BotDifficultySettings*> matches;
-            for (const auto& b : stats->BotSettings)
-                if (b.MinWinrate < d && d <= b.MaxWinrate) matches.push_back(&b);
+            const std::vector<const BotDifficultySettings*> matches = stats->RowsFor(d);
             if (!matches.empty())
                 entry =
                     matches[static_cast<size_t>(GameSeeds::race.Range(0, static_cast<int>(matches.size())))];

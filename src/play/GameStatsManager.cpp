@@ -73,4 +73,11 @@ void GameStatsManager::ResetWinrateStats() {
     InitializeDifficultyLevel(true);
 }
 
+std::vector<const BotDifficultySettings*> GameStatsManager::RowsFor(float d) const {
+    std::vector<const BotDifficultySettings*> rows;
+    for (const BotDifficultySettings& b : BotSettings)
+        if (b.MinWinrate < d && d <= b.MaxWinrate) rows.push_back(&b);
+    return rows;
+}
+
 }  // namespace holdrun

@@ -50,6 +50,8 @@ class GameStatsManager final : public ComponentOf<GameStatsManager> {
     void InitializeDifficultyLevel(bool forced);
     void ChangeDifficulty(bool win);
     void ResetWinrateStats();
+    // The rows of the bot table that hold difficulty `d` (min < d <= max).
+    std::vector<const BotDifficultySettings*> RowsFor(float d) const;
 };
 
 }  // namespace holdrun
