@@ -105,10 +105,12 @@ SimLevelResult FromJson(const nlohmann::json& j) {
     r.trackName = j.value("track_name", "");
     r.result = j.value("result", "");
     r.place = j.value("place", 0);
-    r.raceSeconds = j.contains("race_seconds") && j["race_seconds"].is_number() ? j["race_seconds"].get<float>() : 0.0f;
+    r.raceSeconds =
+        j.contains("race_seconds") && j["race_seconds"].is_number() ? j["race_seconds"].get<float>() : 0.0f;
     r.stuck = j.value("stuck", false);
     r.bossLevel = j.value("boss_level", false);
-    r.difficulty = j.contains("difficulty") && j["difficulty"].is_number() ? j["difficulty"].get<float>() : 0.0f;
+    r.difficulty =
+        j.contains("difficulty") && j["difficulty"].is_number() ? j["difficulty"].get<float>() : 0.0f;
     r.knocks = j.value("knocks", 0);
     if (const auto it = j.find("bot_levels"); it != j.end() && it->is_array() && it->size() == 2) {
         for (int id = 0; id < ProgressionSettings::BotLevelCount(); ++id) {
@@ -210,8 +212,9 @@ void WritePlots(const fs::path& dir, const std::vector<BalanceFigures>& all, flo
                  mean /= static_cast<double>(it->second.size());
                  plssym(0.0, 1.4);
                  plpoin(1, &cx, &mean, 17);
-                 if (i == 0) plmtex("b", 3.2 + 1.0 * static_cast<double>(t % 2), (cx) / (tracks.size() + 1.0), 0.5,
-                                    tracks[t].c_str());
+                 if (i == 0)
+                     plmtex("b", 3.2 + 1.0 * static_cast<double>(t % 2), (cx) / (tracks.size() + 1.0), 0.5,
+                            tracks[t].c_str());
              }
          });
 }
@@ -254,7 +257,8 @@ nlohmann::ordered_json ToJson(const BalanceFigures& f) {
     return j;
 }
 
-bool WriteReport(const fs::path& dir, const std::vector<BalanceFigures>& all, const BalanceOptions& o, float target) {
+bool WriteReport(const fs::path& dir, const std::vector<BalanceFigures>& all, const BalanceOptions& o,
+                 float target) {
     std::ofstream csv(dir / "levels.csv");
     csv << "policy,level,races,wins,win_rate,win_rate_low,win_rate_high,mean_place,mean_race_seconds,"
            "mean_difficulty,bot_rows\n";
@@ -269,24 +273,27 @@ bool WriteReport(const fs::path& dir, const std::vector<BalanceFigures>& all, co
     std::string html =
         "<!doctype html><html><head><meta charset=\"utf-8\"><title>Balance report</title><style>"
         "body{font-family:sans-serif;margin:2em}table{border-collapse:collapse}td,th{border:1px solid #ccc;"
-        "padding:2px 6px;text-align:right}img{max-width:100%}</style></head><body><h1>Balance report</h1><p>" +
+        "padding:2px 6px;text-align:right}img{max-width:100%}</style></head><body><h1>Balance "
+        "report</h1><p>" +
         std::to_string(o.runs) + " careers per policy up to level " + std::to_string(o.levels) +
         ", seeds from " + std::to_string(o.seed) + ", target win rate " + Fixed(target, 2) +
         ".</p><img src=\"winrate.png\"><img src=\"difficulty.png\"><img src=\"race_time.png\">";
     for (const BalanceFigures& f : all) {
         report["policies"].push_back(ToJson(f));
-        html += "<h2>" + f.policy + "</h2><p>" + std::to_string(f.races) + " races, " + std::to_string(f.stuck) +
-                " stuck.</p><table><tr><th>level</th><th>races</th><th>win rate</th><th>95 %</th><th>place</th>"
-                "<th>race s</th><th>difficulty</th><th>bot rows</th></tr>";
+        html +=
+            "<h2>" + f.policy + "</h2><p>" + std::to_string(f.races) + " races, " + std::to_string(f.stuck) +
+            " stuck.</p><table><tr><th>level</th><th>races</th><th>win rate</th><th>95 %</th><th>place</th>"
+            "<th>race s</th><th>difficulty</th><th>bot rows</th></tr>";
         for (const BalanceLevelFigures& l : f.levels) {
             if (l.races == 0) continue;
             csv << f.policy << ',' << l.level << ',' << l.races << ',' << l.wins << ',' << Fixed(l.winRate, 4)
                 << ',' << Fixed(l.low, 4) << ',' << Fixed(l.high, 4) << ',' << Fixed(l.meanPlace, 3) << ','
                 << Fixed(l.meanSeconds, 3) << ',' << Fixed(l.meanDifficulty, 4) << ",\"" << Rows(l) << "\"\n";
-            html += "<tr><td>" + std::to_string(l.level) + "</td><td>" + std::to_string(l.races) + "</td><td>" +
-                    Fixed(l.winRate, 2) + "</td><td>" + Fixed(l.low, 2) + "&ndash;" + Fixed(l.high, 2) +
-                    "</td><td>" + Fixed(l.meanPlace, 2) + "</td><td>" + Fixed(l.meanSeconds, 1) + "</td><td>" +
-                    Fixed(l.meanDifficulty, 2) + "</td><td style=\"text-align:left\">" + Rows(l) + "</td></tr>";
+            html += "<tr><td>" + std::to_string(l.level) + "</td><td>" + std::to_string(l.races) +
+                    "</td><td>" + Fixed(l.winRate, 2) + "</td><td>" + Fixed(l.low, 2) + "&ndash;" +
+                    Fixed(l.high, 2) + "</td><td>" + Fixed(l.meanPlace, 2) + "</td><td>" +
+                    Fixed(l.meanSeconds, 1) + "</td><td>" + Fixed(l.meanDifficulty, 2) +
+                    "</td><td style=\"text-align:left\">" + Rows(l) + "</td></tr>";
         }
         html += "</table>";
     }
@@ -302,7 +309,8 @@ bool ParseReactionMs(const std::string& text, SimHumanTiming& out) {
     const size_t dash = text.find('-');
     auto read = [](std::string_view s, int& v) {
         const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-        return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && v >= 0 && v <= kMaxReactionMs;
+        return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty() && v >= 0 &&
+               v <= kMaxReactionMs;
     };
     int lo = 0, hi = 0;
     if (dash == std::string::npos) {
@@ -321,8 +329,9 @@ CLI::Validator ReactionMsValidator() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
             SimHumanTiming t;
-            return ParseReactionMs(text, t) ? std::string()
-                                            : "'" + text + "' is not MS or MIN-MAX in [0, 10000] milliseconds";
+            return ParseReactionMs(text, t)
+                       ? std::string()
+                       : "'" + text + "' is not MS or MIN-MAX in [0, 10000] milliseconds";
         },
         "MS|MIN-MAX");
 }
@@ -361,8 +370,8 @@ int RunBalance(const BalanceOptions& o) {
         waitpid(pid, &status, 0);
     }
     for (const BalanceFigures& f : all)
-        std::printf("%-9s %d races, win rate %.2f over levels 1-%d, %.2f over the last ten\n", f.policy.c_str(),
-                    f.races, f.WinRateBetween(1, o.levels), o.levels,
+        std::printf("%-9s %d races, win rate %.2f over levels 1-%d, %.2f over the last ten\n",
+                    f.policy.c_str(), f.races, f.WinRateBetween(1, o.levels), o.levels,
                     f.WinRateBetween(std::max(1, o.levels - 9), o.levels));
     std::printf("report: %s\n", (dir / "index.html").string().c_str());
     return ok ? 0 : 1;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/BalanceCommand.h"
+#include "app/CommandLine.h"
 #include "app/SimSession.h"
 #include "content/ContentLibrary.h"
 #include "content/SimRunner.h"
@@ -53,12 +53,16 @@ struct Options {
 
 // --reaction-ms and --error-ms, shared by play and balance.
 void AddHumanOptions(CLI::App& command, Options& o) {
-    command.add_option_function<std::string>(
-        "--reaction-ms", [&o](const std::string& text) { ParseReactionMs(text, o.human); },
-        "timing's reaction time: MS or MIN-MAX, drawn per obstacle")->check(ReactionMsValidator());
-    command.add_option_function<std::string>(
-        "--error-ms", [&o](const std::string& text) { o.human.error = std::stof(text) / 1000.0f; },
-        "timing's error: drawn per obstacle within +-MS")->transform(cli::DecimalIn(0, 10000));
+    command
+        .add_option_function<std::string>(
+            "--reaction-ms", [&o](const std::string& text) { ParseReactionMs(text, o.human); },
+            "timing's reaction time: MS or MIN-MAX, drawn per obstacle")
+        ->check(ReactionMsValidator());
+    command
+        .add_option_function<std::string>(
+            "--error-ms", [&o](const std::string& text) { o.human.error = std::stof(text) / 1000.0f; },
+            "timing's error: drawn per obstacle within +-MS")
+        ->transform(cli::DecimalIn(0, 10000));
 }
 
 void AddContentOption(CLI::App& command, Options& o) {
@@ -115,14 +119,17 @@ int main(int argc, char** argv) {
     play->add_option("--lang", o.lang, "a locale (ja_JP, en, ...) in place of the environment's");
     AddContentOption(*play, o);
     BalanceOptions b;
-    CLI::App* balance = app.add_subcommand("balance", "play many careers per policy on all cores; write a report");
-    balance->add_option("--levels", b.levels, "levels each career plays up to")->transform(cli::DecimalIn(1, 10000));
+    CLI::App* balance =
+        app.add_subcommand("balance", "play many careers per policy on all cores; write a report");
+    balance->add_option("--levels", b.levels, "levels each career plays up to")
+        ->transform(cli::DecimalIn(1, 10000));
     balance->add_option("--runs", b.runs, "careers per policy, each with its own seed")
         ->transform(cli::DecimalIn(1, 100000));
     balance->add_option("--policy", b.policies, "policies, comma separated")
         ->delimiter(',')
         ->check(CLI::IsMember({"hold", "release", "tap", "timing", "careless"}));
-    balance->add_option("--seed", b.seed, "the first career's seed")->transform(cli::DecimalIn(0, UINT32_MAX));
+    balance->add_option("--seed", b.seed, "the first career's seed")
+        ->transform(cli::DecimalIn(0, UINT32_MAX));
     balance->add_option("--jobs", b.jobs, "worker processes (default: one per core)")
         ->transform(cli::DecimalIn(1, 1024));
     balance->add_option("--out", b.out, "the report folder")->required();

@@ -29,7 +29,8 @@ class SimSession {
             contentDir.empty() ? ContentLibrary::DefaultDir() : std::filesystem::path(contentDir);
         ContentLibrary::Load(content);
         if (!ContentLibrary::HasTrack()) {
-            Log::Error("Sim", "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
+            Log::Error("Sim",
+                       "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
             return nullptr;
         }
         auto s = std::unique_ptr<SimSession>(new SimSession());

@@ -26,8 +26,8 @@ struct BalanceLevelFigures {
 
 struct BalanceFigures {
     std::string policy;
-    std::vector<BalanceLevelFigures> levels;        // by level number, from 1
-    std::vector<double> difficultyByRace;           // mean over careers of the n-th race
+    std::vector<BalanceLevelFigures> levels;  // by level number, from 1
+    std::vector<double> difficultyByRace;     // mean over careers of the n-th race
     std::map<std::string, std::vector<double>> secondsByTrack;
     int careers = 0;
     int races = 0;

@@ -80,7 +80,8 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     for (const std::string& e : upgradeProblems) Log::Error("Content", e);
     errors.insert(errors.end(), upgradeProblems.begin(), upgradeProblems.end());
     std::vector<std::string> progressionProblems;
-    progression = LoadProgression(contentDir, static_cast<int>(tracks.size()), duelTracks, progressionProblems);
+    progression =
+        LoadProgression(contentDir, static_cast<int>(tracks.size()), duelTracks, progressionProblems);
     for (const std::string& e : progressionProblems) Log::Error("Content", e);
     errors.insert(errors.end(), progressionProblems.begin(), progressionProblems.end());
     for (const auto& t : tracks)

@@ -37,7 +37,8 @@ std::vector<Handle<ObstacleStateHandler>> RaceObstacles(const GameManager& gm) {
     for (const Handle<ObstacleScript>& o : m->obstaclesScripts) {
         if (!o) continue;
         ObstacleStateHandler* h = o->gameObject()->GetComponent<ObstacleStateHandler>();
-        if (h && !h->NotConfigured && std::find(out.begin(), out.end(), Handle<ObstacleStateHandler>(h)) == out.end())
+        if (h && !h->NotConfigured &&
+            std::find(out.begin(), out.end(), Handle<ObstacleStateHandler>(h)) == out.end())
             out.emplace_back(h);
     }
     std::stable_sort(out.begin(), out.end(),

@@ -17,11 +17,11 @@ class Engine;
 class GameManager;
 
 enum class SimPolicy {
-    Hold,     // hold from the start and never let go
-    Release,  // touch once to start the race, then let go
-    Tap,      // hold and release in turns
-    Timing,   // waits in front of each obstacle and goes when its window opens, as a person does
-    Careless, // holds through everything but the plainly shut
+    Hold,      // hold from the start and never let go
+    Release,   // touch once to start the race, then let go
+    Tap,       // hold and release in turns
+    Timing,    // waits in front of each obstacle and goes when its window opens, as a person does
+    Careless,  // holds through everything but the plainly shut
 };
 bool ParseSimPolicy(std::string_view text, SimPolicy& out);
 

@@ -16,7 +16,7 @@ struct LevelsToChange {
     std::string sprite;  // the level map's boss card picture
     glm::vec2 spritePos{0.0f};
     glm::vec2 spriteScale{1.0f};
-    std::string duelTrack;                // the track file played in place of the index's own
+    std::string duelTrack;                 // the track file played in place of the index's own
     Handle<GameObject> duelTrackTemplate;  // made from it by each game scene
     std::string skinNameToUnlock;
 };

@@ -1,8 +1,8 @@
 #include "play/ProgressionSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 
 #include "platform/data/DataReader.h"
@@ -12,8 +12,8 @@ namespace {
 
 // The bots' skill level ids in their stored order.
 constexpr std::array<std::string_view, 22> kBotLevelNames = {
-    "Undefined", "Perfect", "AlmostPerfect", "Normal",  "NotNormal", "Stupid",  "Idiot",   "NonStop",
-    "Level0",    "Level1",  "Level2",        "Level3",  "Level4",    "Level5",  "Level6",  "Level7",
+    "Undefined", "Perfect", "AlmostPerfect", "Normal",  "NotNormal", "Stupid",     "Idiot",  "NonStop",
+    "Level0",    "Level1",  "Level2",        "Level3",  "Level4",    "Level5",     "Level6", "Level7",
     "Level8",    "Level9",  "Level10",       "Level11", "NevenWin",  "TutorialBot"};
 
 // Difficulty values the table must place, one apart by this much, from 0 to the ceiling.
@@ -35,7 +35,8 @@ int ReadBotLevel(const DataNode& row, const char* key) {
     const std::string name = field.AsString();
     for (size_t i = 0; i < kBotLevelNames.size(); ++i)
         if (kBotLevelNames[i] == name) return static_cast<int>(i);
-    if (field.IsString()) field.Error("'" + name + "' is not a bot skill level (Perfect, Normal, Level0, ...)");
+    if (field.IsString())
+        field.Error("'" + name + "' is not a bot skill level (Perfect, Normal, Level0, ...)");
     return -1;
 }
 
@@ -70,8 +71,8 @@ bool ReadPair(const DataNode& row, bool ranged, BotDifficultySettings& out) {
 }
 
 void ReadDifficulty(const DataNode& d, float maxDifficulty, ProgressionSettings& s) {
-    d.RejectUnknownFields({"increaseSpeed", "decreaseSpeed", "startDifficulty", "targetWinrate", "sequence",
-                           "table"});
+    d.RejectUnknownFields(
+        {"increaseSpeed", "decreaseSpeed", "startDifficulty", "targetWinrate", "sequence", "table"});
     s.difficultyIncreaseSpeed = d.OptionalFloat("increaseSpeed", s.difficultyIncreaseSpeed, 0.0f, 1.0f);
     s.difficultyDecreaseSpeed = d.OptionalFloat("decreaseSpeed", s.difficultyDecreaseSpeed, 0.0f, 1.0f);
     s.startDifficulty = d.OptionalFloat("startDifficulty", s.startDifficulty, 0.0f, 1.0f);
@@ -118,8 +119,8 @@ void ReadBosses(const DataNode& list, int trackCount, ProgressionSettings& s) {
             b.Error("expected a boss record object");
             continue;
         }
-        b.RejectUnknownFields({"levelName", "levelIndex", "skinNameToUnlock", "duelTrack", "sprite", "spritePos",
-                               "spriteScale"});
+        b.RejectUnknownFields({"levelName", "levelIndex", "skinNameToUnlock", "duelTrack", "sprite",
+                               "spritePos", "spriteScale"});
         LevelsToChange r;
         r.levelName = b.OptionalString("levelName", "");
         const int maxIndex = std::max(trackCount - 1, 1);

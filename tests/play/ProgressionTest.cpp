@@ -14,7 +14,7 @@
 namespace holdrun::testing {
 namespace {
 
-constexpr int kTracks = 5;  // content/tracks/tracks.json
+constexpr int kTracks = 5;     // content/tracks/tracks.json
 constexpr int kBossTrack = 3;  // content/levels/progression.json
 
 TEST(TrackChoiceTest, TheFirstPassPlaysInOrderAndLaterLevelsDrawBySeed) {
@@ -33,9 +33,9 @@ TEST(TrackChoiceTest, TheFirstPassPlaysInOrderAndLaterLevelsDrawBySeed) {
     const struct {
         int level, cycled, count, expected;
     } edges[] = {
-        {5, 1, 2, 1},  // two entries: the draw range 1..0 is empty; the one cycle track plays
-        {1, 1, 2, 1},  {3, 9, 1, 0},  // only the track outside the cycle
-        {3, 0, 0, 0},  {2, 9, 5, 4},  // a stored index past the cycle is kept inside it
+        {5, 1, 2, 1},                // two entries: the draw range 1..0 is empty; the one cycle track plays
+        {1, 1, 2, 1}, {3, 9, 1, 0},  // only the track outside the cycle
+        {3, 0, 0, 0}, {2, 9, 5, 4},  // a stored index past the cycle is kept inside it
     };
     for (const auto& e : edges)
         EXPECT_EQ(TrackChoice::ForLevel(e.level, e.cycled, e.count), e.expected)
@@ -221,7 +221,8 @@ TEST(ProgressionSettingsTest, BadTablesAreNamedByFileAndField) {
         std::string all;
         for (const std::string& e : reader.Errors()) all += e + "\n";
         EXPECT_NE(all.find(std::string("progression.json: ") + c.problem), std::string::npos)
-            << c.problem << "\nfound:\n" << all;
+            << c.problem << "\nfound:\n"
+            << all;
         EXPECT_FLOAT_EQ(s.targetWinrate, 0.65f) << "a bad target keeps the default";
         EXPECT_TRUE(s.bosses.empty() || s.bosses.front().levelIndex <= kTracks - 1);
     }
