@@ -61,11 +61,27 @@ constexpr StateDef kStates[] = {
      "CrowlB",
      C::Crawl,
      {{{0.25f, "LeftHandCrawl"}, {0.75f, "RightHandCrawl"}}}},
-    {"Half", K::Held, 0.8f, "", "HalfB", C::Half, {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
-    {"Dizzy", K::Held, 1.0f / 0.9f, "", "DizzyB", C::Dizzy,
+    {"Half",
+     K::Held,
+     0.8f,
+     "",
+     "HalfB",
+     C::Half,
+     {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
+    {"Dizzy",
+     K::Held,
+     1.0f / 0.9f,
+     "",
+     "DizzyB",
+     C::Dizzy,
      {{{0.25f, "PlaceLeftFootprint"}, {0.75f, "PlaceRightFootprint"}}}},
     {"Injured", K::Held, 1.0f, "", "InjuredB", C::Injured},
-    {"Stairs Run", K::Held, 0.0f, "StairsRun", "Stairs", C::StairsRun,
+    {"Stairs Run",
+     K::Held,
+     0.0f,
+     "StairsRun",
+     "Stairs",
+     C::StairsRun,
      {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
     {"Frontal Hit", K::OneShot, 0.8f, "FrontalHit", "", C::FrontalHit},
     {"Hit From Behind", K::OneShot, 0.8f, "HitFromBehind", "", C::HitFromBehind},
@@ -77,20 +93,35 @@ constexpr StateDef kStates[] = {
     {"Fall Into Water", K::Sticky, 1.0f, "FallIntoWater", "", C::FallIntoWater},
     {"Slide", K::Sticky, 1.0f, "SlideT", "", C::Slide},
     {"Land", K::OneShot, 0.6f, "LandT", "", C::Land, {{{0.55f, "Landed"}}}},
-    {"Swim", K::Sticky, 1.2f, "SwimT", "", C::Swim,
+    {"Swim",
+     K::Sticky,
+     1.2f,
+     "SwimT",
+     "",
+     C::Swim,
      {{{0.3f, "PlayLeftHandSplashPS"}, {0.8f, "PlayRightHandSplashPS"}}}},
     {"Glider", K::Sticky, 1.0f, "StartGliderT", "", C::Glider},
     {"PlaneSwing", K::Sticky, 1.0f, "", "", C::PlaneSwing},
     {"Spinner Grinder", K::Caught, 1.0f, "SpinnerGrinderT", "", C::SpinnerGrinder},
     {"Tarn Grinder", K::Caught, 1.0f, "TarnGrinderT", "", C::TarnGrinder},
     {"Jump Over", K::OneShot, 0.9f, "Jump Over", "", C::JumpOver, {{{0.85f, "JumpOverEnd"}}}},
-    {"Monkey Bars", K::Sticky, 1.0f, "StartMonkeyBars", "", C::MonkeyBars,
+    {"Monkey Bars",
+     K::Sticky,
+     1.0f,
+     "StartMonkeyBars",
+     "",
+     C::MonkeyBars,
      {{{0.05f, "StartToReadMonkeyBars"}, {0.95f, "StopToReadMonkeyBars"}}}},
     {"Raker", K::Caught, 1.0f, "StartRaker", "", C::Raker},
     {"Stretch", K::Sticky, 1.0f, "Stretch", "", C::Stretch},
     {"Vacuum", K::Caught, 1.0f, "VacuumSucked", "", C::Vacuum},
     {"Un Vacuum", K::OneShot, 1.0f, "UnVacuumHitted", "", C::UnVacuum},
-    {"Pick Up Trophy", K::Sticky, 0.0f, "Pick Up Trophy", "", C::PickUpTrophy,
+    {"Pick Up Trophy",
+     K::Sticky,
+     0.0f,
+     "Pick Up Trophy",
+     "",
+     C::PickUpTrophy,
      {{{0.8f, "PickUpTrophy"}, {2.2f, "StartElevator"}}}},
     {"Revive Upgrade", K::OneShot, 1.2f, "ReviveUpgradeT", "", C::ReviveUpgrade},
 };
@@ -158,7 +189,8 @@ int HeldByBool(const Animator& a) {
 int ByTrigger(Animator& a) {
     const Hashes& n = N();
     for (int i = 0; i < kStateCount; ++i)
-        if (n.trigger[static_cast<size_t>(i)] && a.ConsumeTrigger(n.trigger[static_cast<size_t>(i)])) return i;
+        if (n.trigger[static_cast<size_t>(i)] && a.ConsumeTrigger(n.trigger[static_cast<size_t>(i)]))
+            return i;
     return -1;
 }
 
@@ -205,9 +237,20 @@ void FireEvents(GameObject& body, const StateDef& def, double from, double to, b
     }
 }
 
+// The kicking dance sends the shoes off, left then right, as its kicks land.
+constexpr int kKickingDance = 4;
+constexpr StateDef kKicks = {"Win",
+                             K::OneShot,
+                             0.0f,
+                             "",
+                             "",
+                             C::Win,
+                             {{{0.55f, "ThrowLeftShoesOnFinish"}, {0.85f, "ThrowRightShoesOnFinish"}}}};
+
 RunnerRig::Pose Blend(const RunnerRig::Pose& a, const RunnerRig::Pose& b, float t) {
     RunnerRig::Pose p;
-    for (size_t i = 0; i < p.rotation.size(); ++i) p.rotation[i] = glm::slerp(a.rotation[i], b.rotation[i], t);
+    for (size_t i = 0; i < p.rotation.size(); ++i)
+        p.rotation[i] = glm::slerp(a.rotation[i], b.rotation[i], t);
     p.hipsOffset = a.hipsOffset + (b.hipsOffset - a.hipsOffset) * t;
     return p;
 }
@@ -359,6 +402,8 @@ void RunnerAnimator::Evaluate(Animator& a, float dt) const {
     if (index >= 0 && rig->eventClock > fromClock) {
         const bool cyclic = runCycle || (kStates[index].kind != K::OneShot && kStates[index].length > 0.0f);
         FireEvents(*a.gameObject(), kStates[index], fromClock, rig->eventClock, cyclic);
+        if (state == n.win && a.GetInteger(n.dance) == kKickingDance)
+            FireEvents(*a.gameObject(), kKicks, fromClock, rig->eventClock, false);
     }
 }
 

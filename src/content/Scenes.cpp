@@ -58,7 +58,9 @@ GameObject* BuildRunner(Transform* roster, const std::string& name, bool player)
     runner->splineFollower = carrier->GetComponent<SplineFollower>();
     runner->parentRigidbody = rb;
     runner->parentCollider = sphere;
-    e.CreateGameObject("PlayerIndication", carrier->transform())->transform()->SetLocalPosition({0.0f, 2.3f, 0.0f});
+    e.CreateGameObject("PlayerIndication", carrier->transform())
+        ->transform()
+        ->SetLocalPosition({0.0f, 2.3f, 0.0f});
     return body;
 }
 

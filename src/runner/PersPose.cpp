@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kPartHeightStep = 0.5f;  // a part starting this much higher or lower is fallen onto
 constexpr float kFallLandingRay = 0.4f;
-constexpr float kHipsDepthZero = 0.9f;  // the hips' rest depth in the clips' frame
+constexpr float kHipsDepthZero = 0.9f;   // the hips' rest depth in the clips' frame
 constexpr float kMinHeadingRun = 1e-3f;  // a horizontal share of a move below this has no heading
 
 Transform* FirstChild(Transform* t) {
@@ -251,18 +251,21 @@ void PersScript::ObstacleBendRamp() {
 }
 
 void PersScript::CloseBend(float deltaTime) {
-    closeBendMultiplier = Clamp01(closeBendMultiplier + (trueRun ? 1.0f : -1.0f) * closeBendSpeed * deltaTime);
+    closeBendMultiplier =
+        Clamp01(closeBendMultiplier + (trueRun ? 1.0f : -1.0f) * closeBendSpeed * deltaTime);
 }
 
 void PersScript::SetBendRatio(float newBendRatio, bool /*injure*/) {
     bendRatio = newBendRatio;
-    if (Animator* a = animator.Get()) a->SetFloat("BendRatio", closeBendMultiplier * thisBendMultiplier * newBendRatio);
+    if (Animator* a = animator.Get())
+        a->SetFloat("BendRatio", closeBendMultiplier * thisBendMultiplier * newBendRatio);
 }
 
 void PersScript::GyroboardWheels(float deltaTime) {
     for (auto& w : wheelsTrs)
         if (Transform* t = w.Get())
-            t->SetLocalRotation(t->localRotation() * Euler(wheelRotSpeed * bendRatio * deltaTime, 0.0f, 0.0f));
+            t->SetLocalRotation(t->localRotation() *
+                                Euler(wheelRotSpeed * bendRatio * deltaTime, 0.0f, 0.0f));
 }
 
 // ---------------------------------------------------------------- forward fall
@@ -285,7 +288,8 @@ void PersScript::SwitchParentPhysicsOff() {
 void PersScript::FallForward() {
     if (Animator* a = animator.Get()) a->SetTrigger("Fall");
     SwitchParentPhysicsOn(true);
-    if (Rigidbody* rb = parentRigidbody.Get()) rb->SetVelocity(glm::vec3(0.0f, fallForwardInitialUpForce, 0.0f));
+    if (Rigidbody* rb = parentRigidbody.Get())
+        rb->SetVelocity(glm::vec3(0.0f, fallForwardInitialUpForce, 0.0f));
     fallForwardCurrentSpeed = Clamp(thisSpeed, 12.0f, 100.0f);
     fallForwardB = true;
 }
@@ -294,8 +298,8 @@ void PersScript::FallForwardLanding() {
     if (!fallForwardB) return;
     Transform* c = carrier();
     const glm::vec3 origin = c->position();
-    bool landed = Physics::Raycast(origin, -transform()->up(), kFallLandingRay, Layers::Mask({Layers::kGround}),
-                                   EQueryTriggerInteraction::Ignore);
+    bool landed = Physics::Raycast(origin, -transform()->up(), kFallLandingRay,
+                                   Layers::Mask({Layers::kGround}), EQueryTriggerInteraction::Ignore);
     // The path's own surface is ground too, where no collider marks it.
     const SplineFollower* f = splineFollower.Get();
     const Rigidbody* rb = parentRigidbody.Get();
@@ -359,8 +363,8 @@ void PersScript::IndicationMarker() {
     Transform* marker = playerIndication.Get();
     const Transform* pivot = indicationPivot.Get();
     if (!indicationFollowHead || !marker || !pivot) return;
-    const float h =
-        minIndicationYOffset + (maxIndicationYOffset - minIndicationYOffset) * std::min(std::fabs(bendRatio), 1.0f);
+    const float h = minIndicationYOffset +
+                    (maxIndicationYOffset - minIndicationYOffset) * std::min(std::fabs(bendRatio), 1.0f);
     const glm::vec3 head = pivot->position() + glm::vec3(0.0f, h, 0.0f);
     marker->SetPosition(0.5f * (head + transform()->TransformPoint(playerIndicationStartPos)));
 }
@@ -395,7 +399,8 @@ void PersScript::Jiggle(float deltaTime) {
     handJiggleValue = Clamp01(MoveTowards(handJiggleValue, may ? 1.0f : 0.0f, step));
     for (auto& j : spineJiggles)
         if (JiggleBone* b = j.Get())
-            b->angleLimit = minSpineJiggleAngle + spineJiggleValue * (maxSpineJiggleAngle - minSpineJiggleAngle);
+            b->angleLimit =
+                minSpineJiggleAngle + spineJiggleValue * (maxSpineJiggleAngle - minSpineJiggleAngle);
     const bool loose = canJiggleHand && mouseHolded;
     for (auto& j : handJiggles)
         if (JiggleBone* b = j.Get()) {

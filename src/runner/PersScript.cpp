@@ -660,7 +660,8 @@ void PersScript::TouchUp() {
     timerToSuperIdle = timeToSuperIdle;
     superIdleB = false;
     SetRunnerBool(a, "SuperIdle", false);
-    if (const Transform* hips = spineBones[0].Get()) thisDizzyBoneZ = lastDizzyBoneZ = hips->localPosition().z + 0.9f;
+    if (const Transform* hips = spineBones[0].Get())
+        thisDizzyBoneZ = lastDizzyBoneZ = hips->localPosition().z + 0.9f;
 }
 
 Routine PersScript::TouchDownDelayed(float delay) {
