@@ -1,5 +1,6 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
-// stop. Esc or closing the window quits the way the game expects (its quit hooks save).
+// stop. Esc in a race pauses it; Esc elsewhere or closing the window quits the way the game
+// expects (its quit hooks save).
 //
 //   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE] [--content DIR]
 //       the window; with --hold the game plays itself as below (a demo, and a way to time races);
@@ -10,6 +11,8 @@
 //       plays as a player who holds through every race and taps the end panel's main button.
 //   --track NAME [--start-distance D] plays the track NAME (its name or its file's name) with the
 //       player starting D metres along it, so any obstacle can be looked at without playing to it.
+//   --gallery [--start-distance D] plays a track made of every obstacle kind, one after another,
+//       each moving with its default settings; like --screenshot, it leaves the saved progress alone.
 //   --dev-panel opens the developer panel from the start (F1 or the backquote toggles it), and so
 //       shows it in a screenshot.
 #include <SDL2/SDL.h>
@@ -30,6 +33,7 @@
 #include "app/SdlSystemLocale.h"
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
+#include "content/GalleryTrack.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -43,6 +47,7 @@
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
@@ -52,6 +57,9 @@
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
 #include "track/TrackParentScript.h"
+#include "ui/PauseScreen.h"
+#include "ui/SettingsScreen.h"
+#include "ui/UIManager.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -83,9 +91,11 @@ struct Options {
     std::string lang;  // overrides the system's locale
     std::string contentDir;
     std::string track;  // a track's name or its file's name without ".json"
+    bool gallery = false;
     float startDistance = 0.0f;
     int width = 540;  // portrait 9:16
     int height = 960;
+    std::string show;  // a screen to bring up for a screenshot
 };
 
 // A run longer than a day of frames is a typo.
@@ -114,8 +124,8 @@ fs::path DataDir(const Options& o, bool& temporary) {
     temporary = false;
     if (!o.dataDir.empty()) return o.dataDir;
     if (const char* env = std::getenv("HOLDRUN_DATA_DIR"); env && *env) return env;
-    if (!o.screenshot.empty()) {
-        // A screenshot run never touches a player's progress.
+    if (!o.screenshot.empty() || o.gallery) {
+        // A screenshot or a look at the gallery never touches a player's progress.
         if (std::optional<fs::path> folder = MakeTemporaryFolder("holdrun-shot")) {
             temporary = true;
             return *folder;
@@ -225,10 +235,10 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& 
                 EKey key;
                 if (!MapKey(ev.key.keysym.sym, key)) break;
                 const bool down = ev.type == SDL_KEYDOWN;
-                // Escape under an ad closes the ad; the next one quits.
+                // Escape under an ad closes the ad; in a race it pauses; elsewhere it quits.
                 if (AdOverlay::FilterKey(key, down)) break;
                 Input::QueueKey(key, down);
-                if (down && key == EKey::Escape) engine.RequestQuit();
+                if (down && key == EKey::Escape && !PauseScreen::WantsEscape()) engine.RequestQuit();
                 if (down && key == EKey::F3) renderer.showOverlay = !renderer.showOverlay;
                 break;
             }
@@ -289,6 +299,7 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& 
 // restart after a loss) goes on to the next race.
 class HoldPolicy {
   public:
+    bool tapsEndScreen = true;
     void Apply(const Window& w) {
         GameManager* gm = GameManager::gameManager.Get();
         if (gm != level.Get()) {
@@ -308,10 +319,10 @@ class HoldPolicy {
                 pressed = false;
                 return;
             }
-            const GameObject* button = gm->win ? gm->winNextButton.Get() : gm->loseRestartButton.Get();
-            const auto* rect =
-                button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
-            if (!gm->buttonsShown || !rect || ++wait < kReadFrames) return;  // counted while it shows
+            if (!tapsEndScreen) return;
+            const Button* button = gm->EndScreenMainButton();
+            const auto* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+            if (!rect || ++wait < kReadFrames) return;  // counted while it shows
             tapping = !tapping;
             Input::QueuePointer(tapping, rect->screenRect.center());
             return;
@@ -330,6 +341,37 @@ class HoldPolicy {
     bool pressed = false;
     bool tapping = false;
     int wait = 0;
+};
+
+// Brings up one screen for a screenshot of it: the win and loss screens as a race ends, the pause
+// panel in a race, the settings over the waiting level; "start" and "game" need nothing.
+class ShowScreenHook {
+  public:
+    explicit ShowScreenHook(std::string screen) : screen(std::move(screen)) {}
+    void Apply() {
+        GameManager* gm = GameManager::gameManager.Get();
+        if (done || !gm || gm->leavingB) return;
+        if (screen == "settings") {
+            if (SettingsScreen* s = UIManager::Settings.Get()) s->EnableScreen();
+            done = true;
+            return;
+        }
+        if (!gm->gameStarted) return;
+        done = true;
+        if (screen == "win") {
+            gm->SaveGems(10);
+            gm->Win(0);
+        } else if (screen == "lose") {
+            gm->Lose();
+            gm->ShowPlace(1);
+        } else if (screen == "pause") {
+            if (PauseScreen* p = PauseScreen::Instance.Get()) p->Pause();
+        }
+    }
+
+  private:
+    std::string screen;
+    bool done = false;
 };
 
 // What a screenshot run measured over the frames it counted.
@@ -361,7 +403,7 @@ bool ChooseTrack(const Options& o) {
         if (!tracks[i]) continue;
         const TrackData& t = *tracks[i];
         const std::string stem = fs::path(t.file).stem().string();
-        if (o.track == t.name || o.track == stem) {
+        if (o.gallery ? t.file == "gallery" : o.track == t.name || o.track == stem) {
             const float finish = t.FinishTrackDistance();
             if (o.startDistance >= finish) {
                 std::fprintf(
@@ -389,7 +431,8 @@ bool LoadContent(const Options& o) {
                    "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
         return false;
     }
-    return o.track.empty() || ChooseTrack(o);
+    if (o.gallery) ContentLibrary::AddTrack(GalleryTrack::Build());
+    return (o.track.empty() && !o.gallery) || ChooseTrack(o);
 }
 
 int Run(const Options& o) {
@@ -458,6 +501,8 @@ int Run(const Options& o) {
         long totalFrames = 0;
         double totalWorkMs = 0.0;
         HoldPolicy hold;
+        ShowScreenHook showScreen(o.show);
+        hold.tapsEndScreen = o.show.empty();  // a shot of an end screen stays on it
         int gameFrames = 0;
         ShotStats shot;
         while (!engine.quitRequested()) {
@@ -467,6 +512,7 @@ int Run(const Options& o) {
             last = start;
             if (!o.screenshot.empty()) dt = kFixedStep;
             if (o.hold) hold.Apply(w);
+            if (!o.show.empty()) showScreen.Apply();
             engine.Tick(dt);
             const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
             panel.Draw(engine, workMs);
@@ -561,12 +607,21 @@ int main(int argc, char** argv) {
     CLI::Option* frames =
         app.add_option("--frames", o.frames, "frames of the level on screen before the shot")
             ->transform(cli::DecimalIn(1, kMaxFrames));
+    app.add_option("--show", o.show, "bring up a screen for the shot (with --hold for those of a race)")
+        ->check(CLI::IsMember({"start", "game", "win", "lose", "settings", "pause"}));
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");
-    app.add_option("--start-distance", o.startDistance, "start the player this many metres along the track")
-        ->check(cli::DecimalNumberIn(0.0, 5000.0))
-        ->needs(track);
+    CLI::Option* gallery =
+        app.add_flag("--gallery", o.gallery, "play a track of every obstacle kind, each with its defaults")
+            ->excludes(track);
+    CLI::Option* start = app.add_option("--start-distance", o.startDistance,
+                                        "start the player this many metres along the track")
+                             ->check(cli::DecimalNumberIn(0.0, 5000.0));
+    app.callback([start, track, gallery] {
+        if (start->count() > 0 && track->count() == 0 && gallery->count() == 0)
+            throw CLI::RequiresError("--start-distance", "--track or --gallery");
+    });
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;

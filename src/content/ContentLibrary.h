@@ -23,6 +23,8 @@ class ContentLibrary {
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
     static const CameraRigData& CameraRig() { return cameraRig; }
     static const std::vector<std::string>& Errors() { return errors; }
+    // Appends a track made in code (the gallery) after those of the folder; returns its index.
+    static int AddTrack(TrackData track);
     // The upgrade tables' settings; the defaults where the file has a problem.
     static const UpgradeSettings& Upgrades() { return upgrades; }
     // At least one track loaded: without one no level can be raced.
