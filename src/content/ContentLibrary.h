@@ -2,10 +2,12 @@
 // Everything the scenes are built from, read once per process from the content folder.
 // A file that fails to load leaves an empty slot and its problems in `errors`.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bots/BotLevelSettings.h"
 #include "platform/core/Object.h"
 #include "track/TrackData.h"
 
@@ -20,6 +22,8 @@ class ContentLibrary {
     static const std::filesystem::path& Dir() { return dir; }
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
     static const std::vector<std::string>& Errors() { return errors; }
+    // The bots' skill rows (bots/bot_levels.json); empty when the file is missing or unreadable.
+    static const std::shared_ptr<const BotLevelTable>& BotLevels() { return botLevels; }
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
@@ -37,6 +41,7 @@ class ContentLibrary {
     static inline std::filesystem::path dir;
     static inline std::vector<std::optional<TrackData>> tracks;
     static inline std::vector<std::string> errors;
+    static inline std::shared_ptr<const BotLevelTable> botLevels;
 };
 
 // The three scenes by build index: 0 loading, 1 game, 2 shop.

@@ -12,6 +12,7 @@
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/device/Input.h"
+#include "platform/physics/Collider.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "play/LevelOverride.h"
@@ -154,6 +155,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("jumpOverB", jumpOverB);
     v.State("vacuumBendB", vacuumBendB);
     v.State("pushedB", pushedB);
+    v.State("trappedB", trappedB);
+    bot.DescribeFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -264,8 +267,6 @@ void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
     finishDistance = thisFinishDistance;
     SetEnabled(true);
     SetRunnerBool(animator.Get(), "Stop Idle Change", false);
-    // Until bots get their decision loop they simply run.
-    if (trueGameStart && PlayAsBot) TouchDown();
 }
 
 SplineComputer* PersScript::TrackPath(int index) const {
@@ -315,6 +316,12 @@ void PersScript::Update() {
     if (isPlayer && isLeadingCamera && cameraSetterManager) cameraSetterManager->persScript = this;
     firstUpdate = false;
     ReadInput();
+    if (!PlayAsBot)
+        bot.UpdateObstacles(*this);
+    else if (jumpGameplay)
+        bot.ProcessBotJumpLogic(*this);
+    else
+        bot.ProcessBotLogic(*this);
     Movements();
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
@@ -326,6 +333,15 @@ void PersScript::Update() {
 void PersScript::FixedUpdate() {
     if (!injuredB) transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
+
+// ---------------------------------------------------------------- event handlers
+
+void PersScript::OnTriggerEnter(Collider& other) {
+    if (PlayAsBot && jumpGameplay && other.gameObject()->CompareTag("JumpTrigger"))
+        bot.OnEnterJumpTrigger(other);
+}
+
+// ---------------------------------------------------------------- frame work
 
 void PersScript::ReadInput() {
     if (!isPlayer || PlayAsBot) return;
@@ -637,8 +653,9 @@ void PersScript::GetCutDistances() {
         cutObstacleDistance = d + 0.1f;
         noncutObstacleDistance = d + 2.0f;
     }
-    // Side lanes meet a slanted blade a little later; bot types come with the bot loop.
-    if (o->sideCutCorrector != 0.0f && PlayAsBot && siblingIndex != 1) {
+    // Side lanes meet a slanted blade a little later.
+    if (o->sideCutCorrector != 0.0f && PlayAsBot &&
+        (bot.botType == EBotType::Left || bot.botType == EBotType::Right)) {
         cutObstacleDistance += o->sideCutCorrector;
         noncutObstacleDistance += o->sideCutCorrector;
     }

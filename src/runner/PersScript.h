@@ -3,6 +3,7 @@
 // the body's parent is the carrier that a path follower moves along the track.
 #include <string>
 
+#include "bots/BotController.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -11,6 +12,7 @@
 namespace holdrun {
 
 class Animator;
+class Collider;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
@@ -135,6 +137,10 @@ class PersScript final : public ComponentOf<PersScript> {
     bool jumpOverB = false;
     bool vacuumBendB = false;
     bool pushedB = false;
+    bool trappedB = false;
+
+    // The decision loop of a bot, and the player's place in the obstacle list.
+    BotController bot;
 
     // ---- references given by the roster ----
     Handle<Animator> animator;
@@ -156,6 +162,9 @@ class PersScript final : public ComponentOf<PersScript> {
     // ---- ticks ----
     void Update() override;
     void FixedUpdate() override;
+
+    // ---- event handlers ----
+    void OnTriggerEnter(Collider& other) override;
 
     // ---- operations ----
     void TouchDown();
