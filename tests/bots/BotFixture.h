@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bots/BotController.h"
+#include "bots/LevelObstacleSettings.h"
 #include "camera/CameraSetter.h"
 #include "camera/CameraSetterManager.h"
 #include "platform/anim/AnimationClip.h"
