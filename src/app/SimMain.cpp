@@ -44,6 +44,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     bool json = false;
+    bool buyUpgrades = false;
     std::string sdk = "none";  // how the SDK double answers ads
     std::string lang;          // overrides the environment's locale
 };
@@ -98,6 +99,7 @@ int Play(const Options& o) {
     int failures = 0;
     {
         SimRunner runner(policy, o.seed);
+        runner.buyUpgrades = o.buyUpgrades;
         for (int i = 0; i < o.levels; ++i) {
             const SimLevelResult r = runner.PlayLevel();
             if (r.stuck) ++failures;
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
     play->add_option("--seed", o.seed, "the session seed")->transform(cli::DecimalIn(0, UINT32_MAX));
     play->add_option("--data-dir", o.dataDir, "the saved data folder (default: a fresh temporary one)");
     play->add_flag("--json", o.json, "one JSON object per level");
+    play->add_flag("--buy-upgrades", o.buyUpgrades, "press each upgrade button the start screen offers");
     play->add_option("--sdk", o.sdk, "how the ads answer")->check(CLI::IsMember({"succeed", "fail", "none"}));
     play->add_option("--lang", o.lang, "a locale (ja_JP, en, ...) in place of the environment's");
     AddContentOption(*play, o);

@@ -5,6 +5,27 @@
 
 namespace holdrun {
 
+void CameraSetter::DescribeFields(FieldVisitor& v) {
+    v.Setting("distanceOffset", distanceOffset);
+    v.Setting("startDistanceOffset", startDistanceOffset);
+    v.Setting("endDistanceOffset", endDistanceOffset);
+    v.Setting("transitCameraWithDistance", transitCameraWithDistance);
+    v.Setting("lockPersRotation", lockPersRotation);
+    v.Setting("lockPersPos", lockPersPos);
+    v.Setting("cameraRotatorEuler", cameraRotatorEuler);
+    v.Setting("timeToChange", timeToChange);
+    v.Reference("objectToHide", objectToHide);
+    v.Setting("action", action);
+    v.Setting("changeSetting", changeSetting);
+    v.Setting("setAnimationOffset", setAnimationOffset);
+    v.Reference("splinePositioner", splinePositioner);
+    v.State("trueDistance", trueDistance);
+    v.State("newDistance", newDistance);
+    v.State("startDistance", startDistance);
+    v.State("endDistance", endDistance);
+    v.State("actionIsActive", actionIsActive);
+}
+
 void CameraSetter::CalculateTrueDistance(float overallDistance) {
     if (!splinePositioner) splinePositioner = gameObject()->GetComponent<SplinePositioner>();
     const float onPart = splinePositioner ? splinePositioner->distance : 0.0f;
@@ -12,21 +33,6 @@ void CameraSetter::CalculateTrueDistance(float overallDistance) {
     newDistance = trueDistance + distanceOffset;
     startDistance = trueDistance + startDistanceOffset;
     endDistance = trueDistance + endDistanceOffset;
-}
-
-void CameraSetter::DescribeFields(FieldVisitor& v) {
-    v.Setting("distanceOffset", distanceOffset);
-    v.Setting("startDistanceOffset", startDistanceOffset);
-    v.Setting("endDistanceOffset", endDistanceOffset);
-    v.Setting("action", action);
-    v.Setting("changeSetting", changeSetting);
-    v.Setting("timeToChange", timeToChange);
-    v.Setting("setAnimationOffset", setAnimationOffset);
-    v.Reference("splinePositioner", splinePositioner);
-    v.State("trueDistance", trueDistance);
-    v.State("newDistance", newDistance);
-    v.State("startDistance", startDistance);
-    v.State("endDistance", endDistance);
 }
 
 }  // namespace holdrun

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "camera/CameraRigLoader.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
@@ -41,6 +42,10 @@ void CheckSkipCounts(const std::vector<BotLevelSettings>& rows,
     }
 }
 
+std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
+    return contentDir / "economy" / "upgrades.json";
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> ContentLibrary::SearchDirs(const std::filesystem::path& programDir) {
@@ -73,7 +78,12 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     dir = contentDir;
     errors.clear();
     tracks = TrackLoader::LoadList(contentDir / "tracks", errors);
+    cameraRig = CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", errors);
     for (const std::string& e : errors) Log::Error("Content", e);
+    std::vector<std::string> upgradeProblems;
+    upgrades = UpgradeSettings::Load(UpgradesFile(contentDir), upgradeProblems);
+    for (const std::string& e : upgradeProblems) Log::Error("Content", e);
+    errors.insert(errors.end(), upgradeProblems.begin(), upgradeProblems.end());
     for (const auto& t : tracks)
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
@@ -102,6 +112,8 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     LoadClips(contentDir / "clips", problems);
     const std::vector<BotLevelSettings> rows = ReadBotLevelTable(BotLevelsFile(contentDir), problems);
     CheckSkipCounts(rows, list, BotLevelsFile(contentDir), problems);
+    CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
+    UpgradeSettings::Load(UpgradesFile(contentDir), problems);
     return problems;
 }
 

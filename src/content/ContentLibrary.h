@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "bots/BotLevelSettings.h"
+#include "camera/CameraRigData.h"
+#include "economy/UpgradeSettings.h"
 #include "platform/core/Object.h"
 #include "track/TrackData.h"
 
@@ -21,9 +23,12 @@ class ContentLibrary {
     static bool IsLoaded() { return loaded; }
     static const std::filesystem::path& Dir() { return dir; }
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
+    static const CameraRigData& CameraRig() { return cameraRig; }
     static const std::vector<std::string>& Errors() { return errors; }
     // The bots' skill rows (bots/bot_levels.json); empty when the file is missing or unreadable.
     static const std::shared_ptr<const BotLevelTable>& BotLevels() { return botLevels; }
+    // The upgrade tables' settings; the defaults where the file has a problem.
+    static const UpgradeSettings& Upgrades() { return upgrades; }
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
@@ -40,8 +45,10 @@ class ContentLibrary {
     static inline bool loaded = false;
     static inline std::filesystem::path dir;
     static inline std::vector<std::optional<TrackData>> tracks;
+    static inline CameraRigData cameraRig;
     static inline std::vector<std::string> errors;
     static inline std::shared_ptr<const BotLevelTable> botLevels;
+    static inline UpgradeSettings upgrades;
 };
 
 // The three scenes by build index: 0 loading, 1 game, 2 shop.

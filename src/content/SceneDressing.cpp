@@ -4,23 +4,30 @@
 
 #include <memory>
 
+#include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
-#include "content/FollowCamera.h"
+#include "content/GameScreensBuilder.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
+#include "content/UiPieces.h"
+#include "economy/GemRainGenerator.h"
+#include "economy/UpgradeManager.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/RenderSettings.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -40,12 +47,6 @@ constexpr glm::vec4 kWater{0.28f, 0.70f, 0.86f, 1.0f};
 constexpr glm::vec4 kFloor{0.99f, 0.80f, 0.64f, 1.0f};
 constexpr glm::vec4 kSides{0.93f, 0.45f, 0.42f, 1.0f};
 constexpr glm::vec4 kStart{0.62f, 0.82f, 1.0f, 1.0f};
-constexpr glm::vec4 kPanel{0.0f, 0.0f, 0.0f, 0.38f};
-constexpr glm::vec4 kDim{0.02f, 0.04f, 0.1f, 0.55f};
-constexpr glm::vec4 kGreen{0.27f, 0.78f, 0.33f, 1.0f};
-constexpr glm::vec4 kOrange{0.98f, 0.58f, 0.18f, 1.0f};
-constexpr glm::vec4 kBlue{0.25f, 0.52f, 0.92f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
 constexpr float kWaterLevel = -3.5f;
 
@@ -68,83 +69,75 @@ GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<Mesh
     return Shapes::MeshObject(name, parent, std::move(mesh), std::move(mat));
 }
 
-// ---- interface pieces ----
+// ---- interface pieces of the upgrade panel ----
 
-RectTransform* Rect(GameObject* go) {
-    if (auto* r = go->GetComponent<RectTransform>()) return r;
-    return go->AddComponent<RectTransform>();
-}
+using namespace ui;
 
-GameObject* Ui(const char* name, Transform* parent) {
-    GameObject* go = Engine::Get().CreateGameObject(name, parent);
-    go->AddComponent<RectTransform>();
-    return go;
-}
-
-Image* Panel(GameObject* go, const glm::vec4& color, bool rounded) {
-    auto* img = go->AddComponent<Image>();
-    img->color = color;
-    if (rounded) {
-        img->texture = ProceduralTextures::RoundedRect();
-        img->sliceBorder = ProceduralTextures::kRoundedBorder;
-        img->sliceScale = 1.6f;
-    }
-    return img;
-}
-
-Text* Label(Transform* parent, const char* name, std::string_view text, float size,
-            const glm::vec4& color = glm::vec4(1.0f), float margin = 12.0f) {
+// A child placed in its parent, drawing a label.
+Text* PlacedLabel(Transform* parent, const char* name, const glm::vec2& anchor, const glm::vec2& pos,
+                  const glm::vec2& size, std::string_view text, float fontSize,
+                  const glm::vec4& color = glm::vec4(1.0f)) {
     GameObject* go = Ui(name, parent);
-    Rect(go)->Stretch(margin);
-    auto* t = go->AddComponent<Text>();
-    t->text = std::string(text);
-    t->fontSize = size;
-    t->color = color;
-    return t;
+    Rect(go)->Place(anchor, pos, size);
+    return Label(go->transform(), "Text", text, fontSize, color, 0.0f);
 }
 
-// Gives an object of the level controller its button look and its click.
-Button* StyleButton(GameObject* go, const glm::vec2& anchor, const glm::vec2& pos, const glm::vec2& size,
-                    const glm::vec4& color, std::string_view label, float labelSize) {
-    Rect(go)->Place(anchor, pos, size);
+// One upgrade button: its title, the value it gives, and three faces at its foot (the gem price,
+// the watch-a-video offer, maxed), of which the upgrade manager shows one.
+struct UpgradeButtonParts {
+    Button* button;
+    ClipPlayer* pulse;
+    Text* valueText;
+    Text* costText;
+    GameObject* gemsFace;
+    GameObject* adsFace;
+    GameObject* maxedFace;
+};
+
+UpgradeButtonParts BuildUpgradeButton(Transform* panel, const char* name, float x, const glm::vec4& color,
+                                      std::string_view title) {
+    UpgradeButtonParts p{};
+    GameObject* go = Ui(name, panel);
+    Rect(go)->Place({0.5f, 1.0f}, {x, -390.0f}, {380.0f, 330.0f});
     Panel(go, color, true);
-    Label(go->transform(), "Label", label, labelSize);
-    return go->AddComponent<Button>();
+    p.button = go->AddComponent<Button>();
+    p.pulse = go->AddComponent<ClipPlayer>();
+    p.pulse->playAutomatically = false;
+    p.pulse->AddClip(PulseClip());
+    PlacedLabel(go->transform(), "Title", {0.5f, 1.0f}, {0.0f, -45.0f}, {360.0f, 70.0f}, title, 54.0f);
+    p.valueText =
+        PlacedLabel(go->transform(), "Value", {0.5f, 0.5f}, {0.0f, 22.0f}, {360.0f, 100.0f}, "", 84.0f);
+
+    auto face = [&](const char* faceName) {
+        GameObject* f = Ui(faceName, go->transform());
+        Rect(f)->Place({0.5f, 0.0f}, {0.0f, 50.0f}, {330.0f, 80.0f});
+        Panel(f, kPanel, true);
+        return f;
+    };
+    p.gemsFace = face("Gems Face");
+    GameObject* icon = Ui("Gem Icon", p.gemsFace->transform());
+    Rect(icon)->Place({0.0f, 0.5f}, {14.0f, 0.0f}, {60.0f, 60.0f});
+    icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
+    p.costText =
+        PlacedLabel(p.gemsFace->transform(), "Cost", {0.5f, 0.5f}, {30.0f, 0.0f}, {250.0f, 80.0f}, "", 54.0f);
+    p.adsFace = face("Ads Face");
+    PlacedLabel(p.adsFace->transform(), "Offer", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 80.0f},
+                Localization::Get("Game.Free"), 54.0f, kGold);
+    p.maxedFace = face("Maxed Face");
+    PlacedLabel(p.maxedFace->transform(), "Max", {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 80.0f},
+                Localization::Get("Game.Max"), 54.0f, kGold);
+    p.adsFace->SetActive(false);
+    p.maxedFace->SetActive(false);
+    return p;
 }
 
-GameObject* Reparent(GameObject* go, Transform* canvas) {
-    if (!go) return nullptr;
-    go->transform()->SetParent(canvas, false);
-    Rect(go)->Stretch();
-    return go;
-}
-
-Transform* MakeCanvas(const char* name, int order) {
-    GameObject* go = Engine::Get().CreateGameObject(name);
-    go->AddComponent<RectTransform>();
-    go->AddComponent<Canvas>()->sortingOrder = order;
-    return go->transform();
-}
-
-// A dark rounded pill with an optional gem icon and a text; `anchor` is both the point of the
-// screen and the point of the pill that `pos` offsets.
-Text* Pill(Transform* parent, const char* name, const glm::vec2& anchor, const glm::vec2& pos,
-           const glm::vec2& size, bool gem) {
-    GameObject* go = Ui(name, parent);
-    Rect(go)->Place(anchor, pos, size);
-    Panel(go, kPanel, true);
-    if (gem) {
-        GameObject* icon = Ui("Gem Icon", go->transform());
-        Rect(icon)->Place({0.0f, 0.5f}, {16.0f, 0.0f}, {size.y - 24.0f, size.y - 24.0f});
-        icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
-    }
-    Text* t = Label(go->transform(), "Text", "", size.y * 0.55f);
-    if (gem) {
-        Rect(t->gameObject())->SetAnchorMin({0.0f, 0.0f});
-        Rect(t->gameObject())->SetSizeDelta({-size.y - 12.0f, -12.0f});
-        Rect(t->gameObject())->SetAnchoredPosition({size.y * 0.5f, 0.0f});
-    }
-    return t;
+// A gold badge under a button of the first-upgrade hint, drawn from panels so no glyph can go missing.
+GameObject* HintHand(Transform* parent, const char* name, float x) {
+    GameObject* hand = Ui(name, parent);
+    Rect(hand)->Place({0.5f, 1.0f}, {x, -745.0f}, {90.0f, 90.0f});
+    Panel(hand, kGold, true);
+    Label(hand->transform(), "Text", "!", 72.0f, glm::vec4(0.1f, 0.1f, 0.15f, 1.0f), 0.0f);
+    return hand;
 }
 
 }  // namespace
@@ -249,18 +242,21 @@ void SceneDressing::DressFinish(GameObject& finishTemplate) {
 }
 
 void SceneDressing::DressCamera(GameObject& rig) {
-    rig.SetTag("MainCamera");
-    auto* cam = rig.AddComponent<Camera>();
-    cam->fieldOfView = 60.0f;
-    cam->farClipPlane = 400.0f;
-    cam->backgroundColor = kHorizon;
-    rig.AddComponent<FollowCamera>();
+    std::vector<Camera*> cameras;
+    rig.GetComponentsInChildren(cameras, true);
+    for (Camera* cam : cameras) cam->backgroundColor = kHorizon;
+    // The end moves sweep the sun around the finish.
+    if (auto* director = rig.GetComponent<CameraScript>())
+        if (GameObject* sun = Engine::Get().Find("Directional Light"))
+            director->directionalLightTr = sun->transform();
 }
 
 void SceneDressing::BuildGameScreens(GameManager& gm) {
+    using namespace ui;
     Engine& e = Engine::Get();
     e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
     Transform* canvas = MakeCanvas("Canvas", 0);
+    Transform* overlay = MakeCanvas("Overlay Canvas", 10);
     auto* view = canvas->gameObject()->AddComponent<GameScreensView>();
     view->gameManager = &gm;
 
@@ -270,88 +266,86 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
             Pill(counter->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
     if (GameObject* hint = Reparent(gm.holdTutorialGO.Get(), canvas)) {
         GameObject* pill = Ui("Hint", hint->transform());
-        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 420.0f}, {640.0f, 130.0f});
+        // Low on the screen: the runners stand above it in the camera's race pose.
+        Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 200.0f}, {640.0f, 130.0f});
         Panel(pill, kPanel, true);
         Label(pill->transform(), "Text", Localization::Get("Game.HoldToRun"), 70.0f);
+        Animate(pill, PulseClip());
     }
 
-    // During the race: level, gems and progress.
-    if (GameObject* hud = Reparent(gm.inGameScreen.Get(), canvas)) {
-        view->levelText =
-            Pill(hud->transform(), "Level", {0.5f, 1.0f}, {0.0f, -40.0f}, {380.0f, 96.0f}, false);
-        view->gemText = Pill(hud->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
-        GameObject* bar = Ui("Progress Bar", hud->transform());
-        Rect(bar)->Place({0.5f, 1.0f}, {0.0f, -160.0f}, {600.0f, 26.0f});
-        Panel(bar, kPanel, true);
-        GameObject* fill = Ui("Fill", bar->transform());
-        Rect(fill)->Stretch(4.0f);
-        Image* img = Panel(fill, kGreen, false);
-        img->filled = true;
-        img->fillAmount = 0.0f;
-        view->progressFill = img;
+    if (UpgradeManager* upgrades = gm.upgradeManager.Get()) {
+        upgrades->gemCounterMenuGO = gm.gemCounter;
+        upgrades->gemCounterMenuText = view->counterGemText;
+        BuildUpgradePanel(*upgrades, canvas);
     }
 
-    // The win panel.
-    if (GameObject* win = Reparent(gm.winScreen.Get(), canvas)) {
-        Panel(win, kDim, false);
-        GameObject* title = Ui("Title", win->transform());
-        Rect(title)->Place({0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 150.0f});
-        view->winLevelText = Label(title->transform(), "Level", "", 110.0f);
-        GameObject* banner = Ui("Banner", win->transform());
-        Rect(banner)->Place({0.5f, 0.5f}, {0.0f, 250.0f}, {900.0f, 150.0f});
-        Label(banner->transform(), "Text", Localization::Get("Game.Win"), 120.0f, kGold);
-        GameObject* gems = Ui("Earnings", win->transform());
-        Rect(gems)->Place({0.5f, 0.5f}, {0.0f, 40.0f}, {360.0f, 110.0f});
-        Panel(gems, kPanel, true);
-        GameObject* icon = Ui("Gem Icon", gems->transform());
-        Rect(icon)->Place({0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f});
-        icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
-        Text* earned = Label(gems->transform(), "Text", "", 64.0f);
-        Rect(earned->gameObject())->SetAnchoredPosition({45.0f, 0.0f});
-        view->earnedGemsText = earned;
-        Handle<GameManager> g(&gm);
-        if (GameObject* next = gm.winNextButton.Get())
-            StyleButton(next, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kGreen,
-                        Localization::Get("Game.Next"), 90.0f)
-                ->AddListener([g] {
-                    if (g) g->LoadNextScene();
-                });
-        if (GameObject* restart = gm.winRestartButton.Get())
-            StyleButton(restart, {0.5f, 0.5f}, {0.0f, -520.0f}, {440.0f, 120.0f}, kBlue,
-                        Localization::Get("Game.Restart"), 60.0f)
-                ->AddListener([g] {
-                    if (g) g->RestartFromWinPanel();
-                });
-        if (GameObject* shop = gm.winShopButton.Get())
-            StyleButton(shop, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kOrange, "Shop", 90.0f)
-                ->AddListener([g] {
-                    if (g) g->LoadShopScene();
-                });
-        if (GameObject* mult = gm.multiplierButton.Get())
-            StyleButton(mult, {0.5f, 0.5f}, {0.0f, -110.0f}, {440.0f, 120.0f}, kOrange, "x2", 64.0f)
-                ->AddListener([g] {
-                    if (g) g->OnDoubleEarningsClicked();
-                });
-    }
+    GameScreensBuilder::Build(gm, *view, canvas, overlay);
+}
 
-    // The loss panel.
-    if (GameObject* lose = Reparent(gm.loseScreen.Get(), canvas)) {
-        Panel(lose, kDim, false);
-        GameObject* banner = Ui("Banner", lose->transform());
-        Rect(banner)->Place({0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 160.0f});
-        Label(banner->transform(), "Text", Localization::Get("Game.Lose"), 120.0f,
-              glm::vec4(1.0f, 0.55f, 0.5f, 1.0f));
-        GameObject* place = Ui("Place", lose->transform());
-        Rect(place)->Place({0.5f, 0.5f}, {0.0f, 160.0f}, {800.0f, 120.0f});
-        view->placeText = Label(place->transform(), "Text", "", 80.0f);
-        Handle<GameManager> g(&gm);
-        if (GameObject* restart = gm.loseRestartButton.Get())
-            StyleButton(restart, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kOrange,
-                        Localization::Get("Game.Restart"), 90.0f)
-                ->AddListener([g] {
-                    if (g) g->RestartScene();
-                });
-    }
+void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas) {
+    // Above the start area, so a tap on a button does not start the race.
+    GameObject* panel = Ui("Upgrade Panel", canvas);
+    Rect(panel)->Stretch();
+    upgrades.canvasCamera = panel;
+
+    GameObject* back = Ui("Button Tutorial Back", panel->transform());
+    Rect(back)->Stretch();
+    Panel(back, kDim, false);
+    upgrades.buttonTutorialBack = back;
+    upgrades.buttonTutorialHand = HintHand(back->transform(), "Button Tutorial Hand", -200.0f);
+    upgrades.secondButtonTutorialHand = HintHand(back->transform(), "Second Button Tutorial Hand", 200.0f);
+    back->SetActive(false);
+
+    Handle<UpgradeManager> u(&upgrades);
+    const UpgradeButtonParts speed = BuildUpgradeButton(panel->transform(), "Speed Upgrade Button", -200.0f,
+                                                        kBlue, Localization::Get("Game.Speed"));
+    speed.button->AddListener([u] {
+        if (u) u->OnSpeedUpgradeButtonClicked();
+    });
+    upgrades.speedUpgradeButton = speed.button;
+    upgrades.speedUpgradeAnimation = speed.pulse;
+    upgrades.speedValueText = speed.valueText;
+    upgrades.speedCostText = speed.costText;
+    upgrades.speedGemsParent = speed.gemsFace;
+    upgrades.speedAdsParent = speed.adsFace;
+    upgrades.speedMaxedParent = speed.maxedFace;
+
+    const UpgradeButtonParts revive = BuildUpgradeButton(panel->transform(), "Revive Time Upgrade Button",
+                                                         200.0f, kGreen, Localization::Get("Game.Revive"));
+    revive.button->AddListener([u] {
+        if (u) u->OnReviveTimeUpgradeButtonClicked();
+    });
+    upgrades.reviveTimeUpgradeButton = revive.button;
+    upgrades.reviveTimeAnimation = revive.pulse;
+    upgrades.reviveValueText = revive.valueText;
+    upgrades.reviveCostText = revive.costText;
+    upgrades.reviveGemsParent = revive.gemsFace;
+    upgrades.reviveAdsParent = revive.adsFace;
+    upgrades.reviveMaxedParent = revive.maxedFace;
+    panel->SetActive(false);  // shown by the upgrade manager at level start
+}
+
+GameObject* SceneDressing::BuildGemRain(Transform& podium, float height, float radius) {
+    Engine& e = Engine::Get();
+    GameObject* go = e.CreateGameObject("GemRainGenerator", &podium);
+    go->SetActive(false);  // the podium's arrival switches it on; it wakes then
+    go->transform()->SetLocalPosition({0.0f, height, 0.0f});
+    auto* rain = go->AddComponent<GemRainGenerator>();
+    GameObject* edge = e.CreateGameObject("Max Deviation", go->transform());
+    edge->transform()->SetLocalPosition({radius, 0.0f, 0.0f});
+    rain->maxDeviationTr = edge->transform();
+
+    // Copies are made from an active gem under an inactive holder.
+    GameObject* holder = e.CreateGameObject("Gem Template Holder", go->transform());
+    holder->SetActive(false);
+    static const std::shared_ptr<Mesh> mesh = Shapes::Sphere("Rain Gem", 0.5f, 3, 6);
+    GameObject* gem = MeshObject("Rain Gem", holder->transform(), mesh,
+                                 Lit("Rain Gem", glm::vec4(0.35f, 0.9f, 1.0f, 1.0f)));
+    gem->SetLayer(Layers::kDebris);
+    gem->AddComponent<Rigidbody>()->mass = 0.05f;
+    gem->AddComponent<SphereCollider>()->radius = 0.5f;
+    rain->gemTemplate = gem;
+    return go;
 }
 
 void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {
@@ -370,6 +364,7 @@ void SceneDressing::DressLoadingScene(InitialSceneScript& loading) {
     camObject->SetTag("MainCamera");
     auto* cam = camObject->AddComponent<Camera>();
     cam->backgroundColor = {0.30f, 0.66f, 0.34f, 1.0f};
+    using namespace ui;
     Transform* canvas = MakeCanvas("Loading Canvas", 0);
     GameObject* title = Ui("Title", canvas);
     Rect(title)->Place({0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 220.0f});

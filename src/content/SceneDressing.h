@@ -10,6 +10,7 @@ class GameManager;
 class GameObject;
 class InitialSceneScript;
 class Transform;
+class UpgradeManager;
 
 class SceneDressing {
   public:
@@ -25,6 +26,11 @@ class SceneDressing {
     static void DressFinish(GameObject& finishTemplate);
     static void DressCamera(GameObject& cameraRig);
     static void BuildGameScreens(GameManager& gm);
+    // The start screen's upgrade buttons and first-upgrade hint, handed to the upgrade manager.
+    static void BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas);
+    // The podium's gem rain, an inactive child "GemRainGenerator" `height` above it raining over
+    // `radius`; the podium's arrival activates it.
+    static GameObject* BuildGemRain(Transform& podium, float height = 6.0f, float radius = 2.5f);
 };
 
 }  // namespace holdrun

@@ -2,6 +2,7 @@
 #include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
+#include "content/CameraRigBuilder.h"
 #include "content/ContentLibrary.h"
 #include "content/SceneDressing.h"
 #include "content/SoundSynth.h"
@@ -171,9 +172,9 @@ void Scenes::BuildGameScene() {
 
     GameObject* upgrades = e.CreateGameObject("Upgrade Manager");
     auto* upgradeManager = upgrades->AddComponent<UpgradeManager>();
+    upgradeManager->settings = ContentLibrary::Upgrades();
 
-    GameObject* rig = e.CreateGameObject("Camera Rig");
-    rig->AddComponent<CameraScript>();
+    GameObject* rig = CameraRigBuilder::Build(ContentLibrary::CameraRig(), *manager).gameObject();
 
     gm->playersParentTemplate = roster;
     gm->trackParents = std::move(tracks);
@@ -182,16 +183,6 @@ void Scenes::BuildGameScene() {
     GameObject* hint = e.CreateGameObject("Hold Tutorial");
     hint->SetActive(false);
     gm->holdTutorialGO = hint;
-    GameObject* winScreen = e.CreateGameObject("Win Screen");
-    GameObject* loseScreen = e.CreateGameObject("Lose Screen");
-    gm->winScreen = winScreen;
-    gm->loseScreen = loseScreen;
-    gm->winNextButton = e.CreateGameObject("Next Button", winScreen->transform());
-    gm->winRestartButton = e.CreateGameObject("Restart Button", winScreen->transform());
-    gm->winShopButton = e.CreateGameObject("Shop Button", winScreen->transform());
-    gm->multiplierButton = e.CreateGameObject("Multiplier Button", winScreen->transform());
-    gm->loseRestartButton = e.CreateGameObject("Restart Button", loseScreen->transform());
-    gm->inGameScreen = e.CreateGameObject("In Game Screen");
     gm->gemCounter = e.CreateGameObject("Gem Counter");
 
     // The look: bodies, track meshes, finish line, camera, light and the interface.

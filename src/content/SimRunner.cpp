@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLibrary.h"
+#include "economy/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Preferences.h"
 #include "platform/device/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "runner/PersScript.h"
@@ -94,6 +97,8 @@ std::string SimLevelResult::ToJson() const {
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(raceSeconds));
     j["race_seconds"] = JsonValue(buf);
     j["frames"] = frames;
+    j["gems_earned"] = gemsEarned;
+    j["gems_spent"] = gemsSpent;
     nlohmann::ordered_json k = nlohmann::ordered_json::object();
     for (const auto& [name, value] : keys) k[name] = JsonValue(value);
     j["keys"] = k;
@@ -106,9 +111,9 @@ std::string SimLevelResult::ToText() const {
     for (const std::string& n : finishOrder) order += (order.empty() ? "" : ", ") + n;
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "level %d  track %d (%s)  %s  place %d  %.2f s  %lld frames  order: ", level, track,
-                  trackName.c_str(), stuck ? "STUCK" : result.c_str(), place,
-                  static_cast<double>(raceSeconds), static_cast<long long>(frames));
+                  "level %d  track %d (%s)  %s  place %d  %.2f s  %lld frames  gems +%d -%d  order: ", level,
+                  track, trackName.c_str(), stuck ? "STUCK" : result.c_str(), place,
+                  static_cast<double>(raceSeconds), static_cast<long long>(frames), gemsEarned, gemsSpent);
     return buf + order;
 }
 
@@ -165,6 +170,30 @@ void SimRunner::Frame() {
     ++levelFrames;
 }
 
+void SimRunner::PressUpgradeButtons() {
+    UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get();
+    if (!upgrades) return;
+    for (const Handle<Button>& handle : {upgrades->speedUpgradeButton, upgrades->reviveTimeUpgradeButton}) {
+        Button* button = handle.Get();
+        if (button && button->IsActiveAndEnabled() && button->interactable) button->Click();
+    }
+}
+
+bool SimRunner::TapEndScreenButton(const Handle<GameManager>& gm) {
+    const Button* button = gm ? gm->EndScreenMainButton() : nullptr;
+    const RectTransform* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    const glm::vec2 at = rect->screenRect.center();
+    Input::QueuePointer(true, at);
+    engineInstance->Tick(kFrameStep);
+    Input::QueuePointer(false, at);
+    engineInstance->Tick(kFrameStep);
+    levelFrames += 2;
+    // A button that leaves the level asks for a scene at once, or (the shop) a moment later.
+    for (int i = 0; i < 120 && gm && !gm->leavingB; ++i) Frame();
+    return !gm || gm->leavingB;
+}
+
 SimLevelResult SimRunner::PlayLevel() {
     SimLevelResult r;
     levelFrames = 0;
@@ -178,11 +207,17 @@ SimLevelResult SimRunner::PlayLevel() {
     Handle<GameManager> gm = GameManager::gameManager;
     bool started = false;
     bool ended = false;
+    bool shopped = !buyUpgrades;
     TimeTicks startTime = 0;
     int settle = 0;
     while (levelFrames < maxFramesPerLevel && gm) {
         Frame();
         if (!gm) break;
+        if (!shopped && !gm->persScripts.empty()) {
+            // The level has set up its start screen; the race waits for the track.
+            shopped = true;
+            if (!gm->gameStarted) PressUpgradeButtons();
+        }
         if (!started && gm->gameStarted) {
             started = true;
             startTime = Time::timeTicks();
@@ -206,11 +241,17 @@ SimLevelResult SimRunner::PlayLevel() {
         return r;
     }
 
+    r.gemsEarned = std::max(gm->earnedGemCount, gm->multGemCount);
+    if (const UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get())
+        r.gemsSpent = upgrades->gemsSpent;
+    // The end screen's main button, tapped as a player taps it.
     Press(false);
-    if (gm->win)
-        gm->LoadNextScene();
-    else
-        gm->RestartScene();
+    Frame();
+    if (!TapEndScreenButton(gm)) {
+        r.stuck = true;
+        r.frames = levelFrames;
+        return r;
+    }
     r.keys = ReadProgressKeys();
     r.frames = levelFrames;
     return r;

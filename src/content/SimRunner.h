@@ -31,6 +31,8 @@ struct SimLevelResult {
     std::vector<std::string> finishOrder;
     float raceSeconds = 0.0f;
     int64_t frames = 0;
+    int gemsEarned = 0;                                     // what the level paid, multiplier included
+    int gemsSpent = 0;                                      // on upgrades before the race
     std::vector<std::pair<std::string, std::string>> keys;  // saved keys after the level, as JSON values
     bool stuck = false;
 
@@ -52,10 +54,14 @@ class SimRunner {
     // Called once per level at the frame its race starts (tests adjust runners here).
     std::function<void(GameManager&)> onRaceStart;
     int64_t maxFramesPerLevel = 60 * 60 * 10;
+    // Press each upgrade button the start screen offers, once, before the race.
+    bool buyUpgrades = false;
 
   private:
     void ApplyPolicy(GameManager* gm);
     void Press(bool down);
+    static void PressUpgradeButtons();
+    bool TapEndScreenButton(const Handle<GameManager>& gm);
 
     std::unique_ptr<Engine> engineInstance;
     Handle<GameManager> lastGameManager;

@@ -4,6 +4,7 @@
 #include "platform/anim/SplineComputer.h"
 #include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/Camera.h"
 #include "slicing/CutterTrigger.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
@@ -75,9 +76,19 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
     setter->endDistanceOffset = m.endDistanceOffset;
     if (m.camera) {
         setter->timeToChange = m.camera->timeToChange;
+        setter->transitCameraWithDistance = m.camera->transitWithDistance;
+        setter->lockPersRotation = m.camera->lockPersRotation;
+        setter->lockPersPos = m.camera->lockPersPos;
+        setter->cameraRotatorEuler = m.camera->rotatorEuler;
         GameObject* target = e.CreateGameObject("TargetCameraTr", go->transform());
         target->transform()->SetLocalPositionAndRotation(
             m.camera->position, Euler(m.camera->euler.x, m.camera->euler.y, m.camera->euler.z));
+        // Holds the placement's field of view; never drawn.
+        auto* fov = target->AddComponent<Camera>();
+        fov->fieldOfView = m.camera->fieldOfView;
+        fov->SetEnabled(false);
+    } else {
+        setter->SetEnabled(false);  // no camera placement: only its action and obstacles count
     }
     if (m.obstacle) {
         GameObject* obstacle =
@@ -100,6 +111,7 @@ GameObject* TrackBuilder::BuildFinish(Transform* parent) {
     auto* positioner = finish->AddComponent<SplinePositioner>();
     auto* setter = finish->AddComponent<CameraSetter>();
     setter->splinePositioner = positioner;
+    setter->SetEnabled(false);  // the end moves frame the finish, not a placement
     GameObject* stairs = e.CreateGameObject("Stairs", finish->transform());
     stairs->SetActive(false);
     GameObject* plate = e.CreateGameObject("Finish Plate", finish->transform());

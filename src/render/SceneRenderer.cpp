@@ -99,7 +99,18 @@ void SceneRenderer::Render(int width, int height, int64_t frame, RenderStats& st
 }
 
 void SceneRenderer::RenderCamera(Camera& camera, int width, int height, int64_t frame, RenderStats& stats) {
-    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
+    const int vx = static_cast<int>(r.x * static_cast<float>(width));
+    const int vy = static_cast<int>(r.y * static_cast<float>(height));
+    const int vw = std::max(1, std::min(width - vx, static_cast<int>(r.z * static_cast<float>(width))));
+    const int vh = std::max(1, std::min(height - vy, static_cast<int>(r.w * static_cast<float>(height))));
+    const bool part = vx != 0 || vy != 0 || vw != width || vh != height;
+    glViewport(vx, vy, vw, vh);
+    if (part) {  // the clear is not bound by the viewport
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+    }
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     View view;
     const glm::mat4 proj = camera.projectionMatrix(aspect);
     view.viewProj = proj * camera.worldToCameraMatrix();
@@ -161,6 +172,8 @@ void SceneRenderer::RenderCamera(Camera& camera, int width, int height, int64_t 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    if (part) glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
 }
 
 bool SceneRenderer::Visible(const View& view, const Bounds& local, const glm::mat4& model, float& distance) {

@@ -138,6 +138,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("awakeIsDone", awakeIsDone);
     v.State("firstUpdate", firstUpdate);
     v.State("lockPersRotation", lockPersRotation);
+    v.State("rakedB", rakedB);
     v.State("thisRegenerationTime", thisRegenerationTime);
     v.State("thisRegenerationTimer", thisRegenerationTimer);
     v.State("slicesCount", slicesCount);
@@ -454,7 +455,7 @@ void PersScript::CheckFinishLine() {
                 transform()->Translate(glm::vec3(0.0f, 0.5f, 0.0f));
                 finishTargetPos = carrier()->position() + kStairsApproach * carrier()->forward();
             } else if (CameraScript* cam = cameraScript.Get()) {
-                cam->StartFinalMove();
+                cam->StartFinalCameraMove();
             }
         }
         SetRunnerBool(animator.Get(), "RunB", true);
@@ -531,12 +532,15 @@ void PersScript::LeadCamera() {
     thisCameraPosLerp = defaultCameraPosLerp;
     const float r = thisCameraPosLerp * targetSpeedMultiplier;
     if (!moveCamera) {
-        cam->MoveTo(lastPersPos, r);
+        cam->SetPosition(lastPersPos, r);
         return;
     }
     lastPersPos = transform()->position();
-    cam->MoveTo(lastPersPos, r);
-    if (!slideB && !swimB && !lockPersRotation) cam->LookTo(carrier()->forward());
+    cam->SetPosition(lastPersPos, r);
+    if (!slideB && !swimB && !lockPersRotation) {
+        const glm::vec3 f = carrier()->forward();
+        cam->SetForward(LookRotation(SafeNormalize(glm::vec3(f.x, 0.0f, f.z))));
+    }
 }
 
 // ---------------------------------------------------------------- operations
@@ -708,14 +712,14 @@ void PersScript::LoseInAdvance() {
     SetEnabled(false);
     thisRegenerationTimer = 100.0f;
     transform()->SetLocalPosition(glm::vec3(0.0f, 0.2f, 0.0f));
-    if (CameraSetterManager* m = cameraSetterManager.Get()) m->StopAllObstacles();
+    if (CameraSetterManager* m = cameraSetterManager.Get()) m->StopObstacles();
     faceIndex = 1;
     Log::Info("Runner", "Early Stop");
     Regenerate();
     losedInAdvance = true;
     if (CameraScript* cam = cameraScript.Get()) {
-        cam->StartFinalMove();
-        cam->nearClipPlane = 2.0f;
+        cam->StartFinalCameraMove();
+        cam->SetNearClipPlane(2.0f);
     }
     if (!injuredB) SetRunnerTrigger(animator.Get(), "Lose");
     mayShowHoldTutorial = false;

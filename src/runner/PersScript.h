@@ -118,6 +118,7 @@ class PersScript final : public ComponentOf<PersScript> {
     bool awakeIsDone = false;
     bool firstUpdate = true;
     bool lockPersRotation = false;
+    bool rakedB = false;  // carried by a rake; the camera holds its placement meanwhile
     float thisRegenerationTime = 3.0f;
     float thisRegenerationTimer = 0.0f;
     int slicesCount = 0;

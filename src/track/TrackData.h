@@ -33,11 +33,16 @@ struct ObstacleData : ObstacleScriptSettings {
     std::optional<ObstacleHandlerData> handler;            // none: the bots ignore the obstacle
 };
 
+// The camera's pose under the rig's rotator while the placement is current.
 struct CameraPlacementData {
-    glm::vec3 position{0.0f, 4.5f, -7.0f};  // relative to the marker
-    glm::vec3 euler{18.0f, 0.0f, 0.0f};
-    float fieldOfView = 60.0f;
+    glm::vec3 position{0.0f, 5.2f, -10.5f};
+    glm::vec3 euler{17.0f, 0.0f, 0.0f};
+    float fieldOfView = 40.0f;
     float timeToChange = 0.0f;
+    bool transitWithDistance = false;
+    bool lockPersRotation = false;
+    glm::vec3 lockPersPos{0.0f};
+    glm::vec3 rotatorEuler{0.0f};
 };
 
 struct TrackMarkerData {

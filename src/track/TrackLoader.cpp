@@ -169,12 +169,17 @@ ObstacleData ReadObstacle(const DataNode& o, std::vector<std::string>& warnings)
 }
 
 CameraPlacementData ReadCamera(const DataNode& c) {
-    c.RejectUnknownFields({"position", "euler", "fieldOfView", "timeToChange"});
+    c.RejectUnknownFields({"position", "euler", "fieldOfView", "timeToChange", "transitWithDistance",
+                           "lockPersRotation", "lockPersPos", "rotatorEuler"});
     CameraPlacementData d;
     d.position = c.OptionalVec3("position", d.position, kMaxCoordinate);
-    d.euler = c.OptionalVec3("euler", d.euler);
+    d.euler = c.OptionalVec3("euler", d.euler, 360.0f);
     d.fieldOfView = c.OptionalFloat("fieldOfView", d.fieldOfView, 5.0f, 170.0f);
     d.timeToChange = c.OptionalFloat("timeToChange", d.timeToChange, 0.0f, 60.0f);
+    d.transitWithDistance = c.OptionalBool("transitWithDistance", d.transitWithDistance);
+    d.lockPersRotation = c.OptionalBool("lockPersRotation", d.lockPersRotation);
+    d.lockPersPos = c.OptionalVec3("lockPersPos", d.lockPersPos, 1.0f);
+    d.rotatorEuler = c.OptionalVec3("rotatorEuler", d.rotatorEuler, 360.0f);
     return d;
 }
 

@@ -2,8 +2,11 @@
 // neither is blank, the sky is where the sky belongs and the track where the track belongs, and
 // the player has run forward, which shows as the start platform (the one light blue surface)
 // falling behind the camera. A third screenshot of the first frame with the developer panel open
-// shows the panel over the top left and the same race beside and below it.
+// shows the panel over the top left and the same race beside and below it. With --framed, each
+// screenshot shows the three runners (their orange, green and purple) whole, clear of the edges
+// and of the display at the top.
 //   screenshot_check FIRST.png LATER.png [PANEL.png]
+//   screenshot_check --framed SHOT.png...
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +73,40 @@ struct Shot {
     }
 };
 
+// Hue in degrees and saturation of a colour.
+void HueSat(const Rgb& c, float& hue, float& sat) {
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    sat = hi > 0.0f ? (hi - lo) / hi : 0.0f;
+    hue = 0.0f;
+    if (hi - lo < 1e-4f) return;
+    if (hi == c.r)
+        hue = 60.0f * std::fmod((c.g - c.b) / (hi - lo) + 6.0f, 6.0f);
+    else if (hi == c.g)
+        hue = 60.0f * ((c.b - c.r) / (hi - lo) + 2.0f);
+    else
+        hue = 60.0f * ((c.r - c.g) / (hi - lo) + 4.0f);
+}
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, pixels = 0;
+};
+
+// Where the strongly coloured pixels of a hue range lie, below the display at the top.
+Box FindHue(const Shot& s, float hueLo, float hueHi, float top) {
+    Box b;
+    for (int y = static_cast<int>(s.h * top); y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            float hue = 0.0f, sat = 0.0f;
+            const Rgb c = s.At(x, y);
+            HueSat(c, hue, sat);
+            if (sat < 0.45f || std::max({c.r, c.g, c.b}) < 0.25f || hue < hueLo || hue > hueHi) continue;
+            b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+            b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            ++b.pixels;
+        }
+    return b;
+}
+
 bool Sky(const Rgb& c) {
     return c.b > c.r + 0.1f && c.b > 0.7f;
 }
@@ -92,9 +129,43 @@ std::string Format(const char* label, const Rgb& c) {
 
 }  // namespace
 
+// The display (level, gems, progress) takes the top of the screen; runners stand below it.
+constexpr float kDisplay = 0.12f;
+
+void CheckFramed(const char* file) {
+    const Shot s(file);
+    if (!s.px) {
+        Expect(false, std::string("cannot read ") + file);
+        return;
+    }
+    struct Runner {
+        const char* name;
+        float hueLo, hueHi;
+    };
+    for (const Runner r :
+         {Runner{"orange", 22.0f, 48.0f}, Runner{"green", 80.0f, 150.0f}, Runner{"purple", 250.0f, 300.0f}}) {
+        const Box b = FindHue(s, r.hueLo, r.hueHi, kDisplay);
+        // A tenth of a percent of the screen is a runner; less is a stray pixel of a gem or an edge.
+        const bool found = b.pixels > s.w * s.h / 1000;
+        const int margin = 2;
+        const bool inside = found && b.x0 > margin && b.x1 < s.w - 1 - margin && b.y1 < s.h - 1 - margin &&
+                            b.y0 > static_cast<int>(s.h * kDisplay) + margin;
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "%s: the %s runner whole in the %dx%d frame: %d px in (%d, %d)-(%d, %d)", file, r.name,
+                      s.w, s.h, b.pixels, b.x0, b.y0, b.x1, b.y1);
+        Expect(inside, buf);
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--framed") {
+        for (int i = 2; i < argc; ++i) CheckFramed(argv[i]);
+        return failures == 0 && argc > 2 ? 0 : 1;
+    }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: screenshot_check FIRST.png LATER.png [PANEL.png]\n");
+        std::fprintf(stderr,
+                     "usage: screenshot_check FIRST.png LATER.png [PANEL.png] | --framed SHOT.png...\n");
         return 2;
     }
     const Shot first(argv[1]), later(argv[2]);
@@ -108,12 +179,13 @@ int main(int argc, char** argv) {
         std::snprintf(buf, sizeof buf, "%s: not blank, luminance spread %.3f", name,
                       static_cast<double>(s->Spread()));
         Expect(s->Spread() > 0.08f, buf);
-        // The sky under the top bar of the display, the track in the middle ahead of the runners.
+        // The sky under the top bar of the display.
         const Rgb sky = s->Mean(0.0f, 1.0f, 0.12f, 0.2f);
         Expect(Sky(sky), std::string(name) + ": " + Format("sky blue at the top", sky));
-        const Rgb track = s->Mean(0.42f, 0.58f, 0.5f, 0.62f);
-        Expect(Track(track), std::string(name) + ": " + Format("track floor in the middle", track));
     }
+    // The first frame is the intro's view of the runners; in the race the track lies ahead of them.
+    const Rgb track = later.Mean(0.42f, 0.58f, 0.3f, 0.38f);
+    Expect(Track(track), Format("later: track floor ahead of the runners", track));
     const float before = first.StartPlatformShare(), after = later.StartPlatformShare();
     char buf[128];
     std::snprintf(buf, sizeof buf,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Plays the first level in a virtual display, holding the pointer, and checks the first frame of
-# the level and the frame 120 frames later, and the first frame again with the developer panel open.
+# the level and the frame 240 frames later (the intro and two seconds of the race), and the first
+# frame again with the developer panel open. Then the start screen after the intro (nobody
+# touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -14,9 +16,15 @@ fi
 # The GL and display libraries keep allocations to the end of the process; they are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 shoot() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --hold "${@:3}"
+    xvfb-run -a -s "-screen 0 2000x2000x24" "$holdrun" --screenshot "$out/$1" --frames "$2" "${@:3}"
 }
-shoot first.png 1
-shoot later.png 120
-shoot panel.png 1 --dev-panel
+shoot first.png 1 --hold
+shoot later.png 240 --hold
+shoot panel.png 1 --hold --dev-panel
 "$check" "$out/first.png" "$out/later.png" "$out/panel.png"
+shoot start_portrait.png 300 --size 1080x1920
+shoot start_landscape.png 300 --size 1920x1080
+shoot race_portrait.png 240 --hold --size 1080x1920
+shoot race_landscape.png 240 --hold --size 1920x1080
+"$check" --framed "$out/start_portrait.png" "$out/start_landscape.png" "$out/race_portrait.png" \
+    "$out/race_landscape.png"

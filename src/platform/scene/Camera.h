@@ -2,8 +2,8 @@
 // A perspective view: vertical field of view in degrees, near and far planes, and what fills the
 // screen before drawing. The view looks along its object's +Z with +Y up (left-handed).
 #include "platform/core/Component.h"
-#include "platform/data/Math.h"
 #include "platform/core/Registry.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
@@ -22,6 +22,8 @@ class Camera final : public ComponentOf<Camera> {
     ECameraClear clearFlags = ECameraClear::SolidColor;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     float depth = 0.0f;  // cameras draw in increasing depth
+    // The part of the screen drawn into, in fractions from the bottom left: x, y, width, height.
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
 
     // The camera tagged "MainCamera", else the first enabled one; nullptr when none is.
     static Camera* main();
