@@ -172,7 +172,7 @@ void BotController::StepRandomStop(float dt, bool& inRandomStop) {
     if (RandomStopTimer > RandomStopCheckTime) {
         RandomStopTimer = 0.0f;
         if (Uniform01() > RandomStopProbability)
-            NextRandomStopDuration = GameSeeds::race.Range(RandomStopTimeMin, RandomStopTimeMax);
+            NextRandomStopDuration = random.Range(RandomStopTimeMin, RandomStopTimeMax);
     }
     if (NextRandomStopDuration > 0.0f) {
         NextRandomStopDuration -= dt;
@@ -225,7 +225,7 @@ void BotController::RunToObstacle(PersScript& self, const ObstacleSettings& s, b
     const float e = CurrentSafePositionError;
     const float end = s.SafeZoneEndDistance + e;
     // A fresh threshold every frame: the waiting point falls early in the zone more often than late.
-    const float threshold = GameSeeds::race.Range(s.SafeZoneStartDistance + e, end);
+    const float threshold = random.Range(s.SafeZoneStartDistance + e, end);
     const float d = self.overallDistance;
     if (d > end || (threshold <= d && d <= end)) {
         const size_t i = static_cast<size_t>(currentObstacleIndex);
@@ -435,9 +435,9 @@ void BotController::RemoveSkippedObstacles(const PersScript& self) {
     };
     const int ordered = clampSkip(ObstacleSkipCountOrdered, "IgnoreOrderedObstacleCount");
     Obstacles.erase(Obstacles.begin(), Obstacles.begin() + ordered);
-    const int random = clampSkip(ObstacleSkipCount, "ObstacleSkipCount");
-    for (int k = 0; k < random; ++k)
-        Obstacles.erase(Obstacles.begin() + GameSeeds::race.Range(0, static_cast<int>(Obstacles.size())));
+    const int randomSkips = clampSkip(ObstacleSkipCount, "ObstacleSkipCount");
+    for (int k = 0; k < randomSkips; ++k)
+        Obstacles.erase(Obstacles.begin() + random.Range(0, static_cast<int>(Obstacles.size())));
 }
 
 void BotController::RecalculateBotPosition() {
@@ -475,12 +475,12 @@ void BotController::UpdateSafePositionError() {
     if (const BotLevelSettings* row = ActiveBotSettings(); row && row->UseDistanceDependentPositionErrors)
         for (const BotDistanceRange& r : row->PositionErrors)
             if (Contains(r, DistanceToPlayer)) {
-                CurrentSafePositionError = GameSeeds::race.Range(r.MinOffset, r.MaxOffset);
+                CurrentSafePositionError = random.Range(r.MinOffset, r.MaxOffset);
                 matched = true;
             }
     const float r = Uniform01();
     if (!matched && SafePositionErrorProbability > r)
-        CurrentSafePositionError = GameSeeds::race.Range(SafePositionErrorMin, SafePositionErrorMax);
+        CurrentSafePositionError = random.Range(SafePositionErrorMin, SafePositionErrorMax);
 }
 
 void BotController::UpdateTimingError(float runTimeErrorProbability) {
@@ -492,25 +492,24 @@ void BotController::UpdateTimingError(float runTimeErrorProbability) {
     if (row && row->UseDistanceDependentTimingErrors)
         for (const BotDistanceRange& r : row->TimingErrors)
             if (Contains(r, DistanceToPlayer)) {
-                CurrentIntervalError = GameSeeds::race.Range(r.MinOffset, r.MaxOffset);
+                CurrentIntervalError = random.Range(r.MinOffset, r.MaxOffset);
                 matched = true;
             }
     const float r = Uniform01();
     if (!matched && runTimeErrorProbability > r) {
         const ObstacleStateHandler* h = activeObstacle.Get();
         const float cycle = h ? h->AnimationDuration : 0.0f;
-        CurrentIntervalError = GameSeeds::race.Range(-RunTimeErrorMax, RunTimeErrorMax) * cycle;
+        CurrentIntervalError = random.Range(-RunTimeErrorMax, RunTimeErrorMax) * cycle;
     }
     if (!row) return;
     bool delayed = false;
     if (row->UseDistanceDependentDelays && HumanControlledPers)
         for (const BotDistanceRange& d : row->DistanceDelays)
             if (Contains(d, DistanceToPlayer)) {
-                NextExtraWaitTimer = GameSeeds::race.Range(d.MinOffset, d.MaxOffset);
+                NextExtraWaitTimer = random.Range(d.MinOffset, d.MaxOffset);
                 delayed = true;
             }
-    if (!delayed)
-        NextExtraWaitTimer = GameSeeds::race.Range(row->MinExtraWaitInSafeZone, row->MaxExtraWaitInSafeZone);
+    if (!delayed) NextExtraWaitTimer = random.Range(row->MinExtraWaitInSafeZone, row->MaxExtraWaitInSafeZone);
 }
 
 void BotController::CalculateObstacleFail() {
@@ -529,12 +528,16 @@ void BotController::ProcessBotStop(PersScript& self) {
     self.TouchUp();
 }
 
+void BotController::SeedFromRace() {
+    random.InitState(static_cast<int32_t>(GameSeeds::race.NextU32() & 0x7FFFFFFFu));
+}
+
 bool BotController::CheckProbability(float value) {
     return Uniform01() < value;
 }
 
 float BotController::Uniform01() {
-    return static_cast<float>(GameSeeds::race.NextU32() >> 8) * (1.0f / 16777216.0f);
+    return static_cast<float>(random.NextU32() >> 8) * (1.0f / 16777216.0f);
 }
 
 // ---------------------------------------------------------------- the jump variant

@@ -9,6 +9,7 @@
 #include "bots/BotLevelSettings.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
+#include "platform/data/Random.h"
 #include "runner/RunnerRef.h"
 #include "track/ObstacleEnums.h"
 
@@ -124,7 +125,10 @@ class BotController {
     void ResetBotState() { BotState = EBotState::RunningToObstacle; }
     static void ProcessBotRun(PersScript& self);
     static void ProcessBotStop(PersScript& self);
-    static bool CheckProbability(float value);
+    bool CheckProbability(float value);
+    // The bot's own stream, drawn from the race's once per race: a copy of the runner goes on with
+    // the same numbers whatever the order in which the runners tick.
+    void SeedFromRace();
     static void OvertakeEnemy() {}  // the wave animation is not part of this game's runner yet
     const BotLevelSettings* ActiveBotSettings() const;
     const ObstacleSettings* ActiveObstacleSettings() const;
@@ -145,13 +149,14 @@ class BotController {
     bool NearStopper(const PersScript& self, const ObstacleStateHandler& h) const;
     bool FollowPlatform(PersScript& self, const ObstacleStateHandler& h);
     bool MayRunInArea(const PersScript& self, const ObstacleStateHandler& h);
-    static float Uniform01();
+    float Uniform01();
 
     bool obstacleListBuiltB = false;
     int activeRowIndex = -1;       // into BotSettings
     int activeSettingsIndex = -1;  // into the active handler's Settings
     float failWaitTimer = 0.0f;    // a planned fail waiting for an unsafe moment
     int switchedOnObstacle = -1;   // the obstacle on which the difficulty last switched
+    RandomStream random;
 };
 
 }  // namespace holdrun

@@ -94,6 +94,11 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     loaded = true;
 }
 
+int ContentLibrary::AddTrack(TrackData track) {
+    tracks.emplace_back(std::move(track));
+    return static_cast<int>(tracks.size()) - 1;
+}
+
 bool ContentLibrary::HasTrack() {
     return std::any_of(tracks.begin(), tracks.end(), [](const auto& t) { return t.has_value(); });
 }

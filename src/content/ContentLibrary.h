@@ -27,6 +27,8 @@ class ContentLibrary {
     static const std::vector<std::string>& Errors() { return errors; }
     // The bots' skill rows (bots/bot_levels.json); empty when the file is missing or unreadable.
     static const std::shared_ptr<const BotLevelTable>& BotLevels() { return botLevels; }
+    // Appends a track made in code (the gallery) after those of the folder; returns its index.
+    static int AddTrack(TrackData track);
     // The upgrade tables' settings; the defaults where the file has a problem.
     static const UpgradeSettings& Upgrades() { return upgrades; }
     // At least one track loaded: without one no level can be raced.

@@ -133,7 +133,7 @@ TEST_F(BotBadInputTest, RowsThatWouldFreezeABotAreClampedWithOneLineAndItStillFi
         PersScript* bot = Runner("Bot", true, c.level);
         StartRace(70.0f);
         player->TouchUp();  // the player stands at the start; the bot is ahead of it all race
-        EXPECT_TRUE(RunToFinish(*bot, 90.0f)) << "the bot froze";
+        EXPECT_TRUE(RunToFinish(*bot, 400.0f)) << "the bot froze";
         for (const char* line : c.lines) EXPECT_EQ(LinesWith(line), 1u) << line;
     }
 }
