@@ -13,6 +13,35 @@
 namespace holdrun {
 namespace {
 
+std::filesystem::path BotLevelsFile(const std::filesystem::path& contentDir) {
+    return contentDir / "bots" / "bot_levels.json";
+}
+
+// A skip count that no track can honour is a mistake; shorter tracks are clamped at run time.
+void CheckSkipCounts(const std::vector<BotLevelSettings>& rows,
+                     const std::vector<std::optional<TrackData>>& tracks, const std::filesystem::path& file,
+                     std::vector<std::string>& problems) {
+    int most = 0;
+    for (const auto& t : tracks) {
+        if (!t) continue;
+        int count = 0;
+        for (const auto* list : {&t->parts, &t->sets})
+            for (const TrackPartData& part : *list)
+                for (const TrackMarkerData& m : part.markers)
+                    count += m.obstacle && m.obstacle->handler ? 1 : 0;
+        most = std::max(most, count);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BotLevelSettings& s = rows[i];
+        const std::string row = file.string() + ": levels[" + std::to_string(i) + "] (" +
+                                std::string(BotDifficultyLevelName(static_cast<int>(s.Level))) + ")";
+        if (s.IgnoreOrderedObstacleCount > most)
+            problems.push_back(
+                row + ".ignoreOrderedObstacleCount: " + std::to_string(s.IgnoreOrderedObstacleCount) +
+                " is more than the obstacles of any track (at most " + std::to_string(most) + ")");
+    }
+}
+
 std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
     return contentDir / "economy" / "upgrades.json";
 }
@@ -87,6 +116,10 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     for (const auto& t : tracks)
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
+    std::vector<std::string> botProblems;
+    botLevels = BotLevelTable::Make(ReadBotLevelTable(BotLevelsFile(contentDir), botProblems), "bot levels");
+    for (const std::string& e : botProblems) Log::Error("Bots", e);
+    errors.insert(errors.end(), botProblems.begin(), botProblems.end());
     loaded = true;
 }
 
@@ -111,6 +144,8 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     const std::vector<std::string> texts = Localization::Check(contentDir / "i18n");
     problems.insert(problems.end(), texts.begin(), texts.end());
     LoadClips(contentDir / "clips", problems);
+    const std::vector<BotLevelSettings> rows = ReadBotLevelTable(BotLevelsFile(contentDir), problems);
+    CheckSkipCounts(rows, list, BotLevelsFile(contentDir), problems);
     CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
     UpgradeSettings::Load(UpgradesFile(contentDir), problems);
     std::vector<std::optional<TrackData>> duels;

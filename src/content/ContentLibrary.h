@@ -2,10 +2,12 @@
 // Everything the scenes are built from, read once per process from the content folder.
 // A file that fails to load leaves an empty slot and its problems in `errors`.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bots/BotLevelSettings.h"
 #include "camera/CameraRigData.h"
 #include "economy/UpgradeSettings.h"
 #include "platform/core/Object.h"
@@ -24,6 +26,8 @@ class ContentLibrary {
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
     static const CameraRigData& CameraRig() { return cameraRig; }
     static const std::vector<std::string>& Errors() { return errors; }
+    // The bots' skill rows (bots/bot_levels.json); empty when the file is missing or unreadable.
+    static const std::shared_ptr<const BotLevelTable>& BotLevels() { return botLevels; }
     // Appends a track made in code (the gallery) after those of the folder; returns its index.
     static int AddTrack(TrackData track);
     // The upgrade tables' settings; the defaults where the file has a problem.
@@ -51,6 +55,7 @@ class ContentLibrary {
     static inline std::vector<std::optional<TrackData>> tracks;
     static inline CameraRigData cameraRig;
     static inline std::vector<std::string> errors;
+    static inline std::shared_ptr<const BotLevelTable> botLevels;
     static inline UpgradeSettings upgrades;
     static inline ProgressionSettings progression;
     static inline std::vector<std::optional<TrackData>> duelTracks;

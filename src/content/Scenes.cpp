@@ -57,6 +57,7 @@ GameObject* BuildRunner(Transform* roster, const std::string& name, bool player)
     runner->isPlayer = player;
     runner->isLeadingCamera = player;
     runner->PlayAsBot = !player;
+    runner->bot.BotSettings = ContentLibrary::BotLevels();
     runner->splineFollower = carrier->GetComponent<SplineFollower>();
     runner->parentRigidbody = rb;
     runner->parentCollider = sphere;
@@ -73,6 +74,8 @@ GameObject* BuildRosterTemplate(Transform* templates) {
     GameObject* left = BuildRunner(root->transform(), "Left Bot", false);
     GameObject* player = BuildRunner(root->transform(), "Player", true);
     GameObject* right = BuildRunner(root->transform(), "Right Bot", false);
+    left->GetComponent<PersScript>()->bot.botType = EBotType::Left;
+    right->GetComponent<PersScript>()->bot.botType = EBotType::Right;
     roster->persScripts = {player->GetComponent<PersScript>(), left->GetComponent<PersScript>(),
                            right->GetComponent<PersScript>()};
     roster->mainColorsContainer = {{0.36f, 0.72f, 0.25f, 1},

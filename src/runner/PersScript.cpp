@@ -235,6 +235,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("playerIndication", playerIndication);
     v.State("playerIndicationStartPos", playerIndicationStartPos);
     v.Reference("wheelsTrs", wheelsTrs);
+    v.State("trappedB", trappedB);
+    bot.DescribeFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -356,10 +358,9 @@ void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
         TouchDown();
 
     finishDistance = thisFinishDistance;
+    if (trueGameStart && PlayAsBot) bot.SeedFromRace();
     SetEnabled(true);
     SetRunnerBool(animator.Get(), "Stop Idle Change", false);
-    // Until bots get their decision loop they simply run.
-    if (trueGameStart && PlayAsBot) TouchDown();
 }
 
 SplineComputer* PersScript::TrackPath(int index) const {
@@ -409,6 +410,12 @@ void PersScript::Update() {
     if (isPlayer && isLeadingCamera && cameraSetterManager) cameraSetterManager->persScript = this;
     firstUpdate = false;
     ReadInput();
+    if (!PlayAsBot)
+        bot.UpdateObstacles(*this);
+    else if (jumpGameplay)
+        bot.ProcessBotJumpLogic(*this);
+    else
+        bot.ProcessBotLogic(*this);
     Movements();
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
@@ -423,6 +430,15 @@ void PersScript::FixedUpdate() {
         rb->AddForce(glm::vec3(0.0f, individualGravity, 0.0f), EForceMode::Acceleration);
     if (!injuredB) transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
+
+// ---------------------------------------------------------------- event handlers
+
+void PersScript::OnTriggerEnter(Collider& other) {
+    if (PlayAsBot && jumpGameplay && other.gameObject()->CompareTag("JumpTrigger"))
+        bot.OnEnterJumpTrigger(other);
+}
+
+// ---------------------------------------------------------------- frame work
 
 void PersScript::ReadInput() {
     if (!isPlayer || PlayAsBot) return;
@@ -752,8 +768,9 @@ void PersScript::GetCutDistances() {
         cutObstacleDistance = d + 0.1f;
         noncutObstacleDistance = d + 2.0f;
     }
-    // Side lanes meet a slanted blade a little later; bot types come with the bot loop.
-    if (o->sideCutCorrector != 0.0f && PlayAsBot && siblingIndex != 1) {
+    // Side lanes meet a slanted blade a little later.
+    if (o->sideCutCorrector != 0.0f && PlayAsBot &&
+        (bot.botType == EBotType::Left || bot.botType == EBotType::Right)) {
         cutObstacleDistance += o->sideCutCorrector;
         noncutObstacleDistance += o->sideCutCorrector;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/BotController.h"
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -13,6 +14,7 @@
 namespace holdrun {
 
 class Animator;
+class Collider;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
@@ -226,6 +228,10 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<Transform> playerIndication;
     glm::vec3 playerIndicationStartPos{0.0f};
     std::vector<Handle<Transform>> wheelsTrs;
+    bool trappedB = false;
+
+    // The decision loop of a bot, and the player's place in the obstacle list.
+    BotController bot;
 
     // ---- references given by the roster ----
     Handle<Animator> animator;
@@ -250,6 +256,9 @@ class PersScript final : public ComponentOf<PersScript> {
     void Update() override;
     void LateUpdate() override;
     void FixedUpdate() override;
+
+    // ---- event handlers ----
+    void OnTriggerEnter(Collider& other) override;
 
     // ---- operations ----
     void TouchDown();

@@ -130,7 +130,7 @@ TEST_F(CameraFramingTest, TheCameraNeverPassesThroughTheFinishGate) {
     // Close behind: the final move at the line; far behind: the run on to the stairs; ahead: the
     // player stops where it is when a bot wins.
     for (const Case c :
-         {Case{"bots close behind", 0.93f}, Case{"bots far behind", 0.5f}, Case{"bots ahead", 1.3f}}) {
+         {Case{"bots close behind", 0.97f}, Case{"bots far behind", 0.5f}, Case{"bots ahead", 1.3f}}) {
         SCOPED_TRACE(c.name);
         Preferences::SetInt(keys::QuickStart, 1);
         // Each case on the same track: a win moves the next one on to a track of its own.
@@ -140,6 +140,7 @@ TEST_F(CameraFramingTest, TheCameraNeverPassesThroughTheFinishGate) {
         GameManager& gm = EnterGameScene();
         for (int i = 0; i < 600 && !gm.gameStarted; ++i) sim->Frame();
         ASSERT_TRUE(gm.gameStarted);
+        SlowBots(gm, c.botSpeed);  // onRaceStart belongs to PlayLevel, which this loop does not use
         sim->Frame();
         const auto boxes = GateBoxes();
         ASSERT_GE(boxes.size(), 3u) << "the banner and two posts";

@@ -48,9 +48,14 @@ class RaceFixture : public ::testing::Test {
         return *GameManager::gameManager.Get();
     }
 
+    // Bots at a fixed share of the player's speed that never stop at an obstacle, so where they
+    // are follows from the factor alone.
     static void SlowBots(GameManager& gm, float factor) {
         for (auto& h : gm.persScripts)
-            if (PersScript* r = h.Get(); r && r->PlayAsBot) r->targetSpeedMultiplier = factor;
+            if (PersScript* r = h.Get(); r && r->PlayAsBot) {
+                r->targetSpeedMultiplier = factor;
+                r->BotLevel = static_cast<int>(EBotDifficultyLevel::NonStop);
+            }
     }
 
     std::unique_ptr<SimRunner> sim;

@@ -14,7 +14,9 @@ enum class EWhose { Leader, Player, Last };
 
 // Replaces one runner's body at the given race frames, from inside a frame as a blade would. It
 // does so late in the frame, once every runner has moved: a body replaced before its runner's
-// update would sit that frame out, as a newly made behaviour starts on the next frame.
+// update would sit that frame out, as a newly made behaviour starts on the next frame. The copy
+// takes its original's places in the tick order, so it reads the obstacles' timing and the other
+// runners at the same point of the frame as the original did.
 struct BodySwapper : ComponentOf<BodySwapper> {
     EWhose whose = EWhose::Leader;
     std::vector<int> atFrames;
@@ -30,6 +32,7 @@ struct BodySwapper : ComponentOf<BodySwapper> {
         runner->isClone = true;
         GameObject* body = runner->gameObject();
         GameObject* copy = Engine::Get().Instantiate(*body, runner->carrier());
+        Engine::Get().TakeTickPlaces(*copy, *body);
         body->SetActive(false);
         Engine::Get().Destroy(body);
         originals.emplace_back(runner);

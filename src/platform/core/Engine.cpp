@@ -304,6 +304,21 @@ void Engine::DestroyImmediate(GameObject* object) {
     if (destroying == 0) Bury();  // else the outer destroy buries the lot together
 }
 
+void Engine::TakeTickPlaces(GameObject& copy, const GameObject& original) {
+    std::vector<Behaviour*> from, to;
+    original.GetComponentsInChildren<Behaviour>(from, true);
+    copy.GetComponentsInChildren<Behaviour>(to, true);
+    for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        Behaviour* a = from[i];
+        Behaviour* b = to[i];
+        if (a->tickIndex < 0 || b->tickIndex < 0 || a->tickIndex > b->tickIndex) continue;
+        if (typeid(*a) != typeid(*b)) continue;
+        std::swap(behaviours[static_cast<size_t>(a->tickIndex)],
+                  behaviours[static_cast<size_t>(b->tickIndex)]);
+        std::swap(a->tickIndex, b->tickIndex);
+    }
+}
+
 void Engine::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     object->transform()->root()->gameObject()->persistent = true;

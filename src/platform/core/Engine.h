@@ -65,6 +65,10 @@ class Engine {
     // callback) never runs on freed memory.
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
+    // A copy that replaces its original (a body swapped for its cut copy) ticks where the original
+    // ticked, so whatever it reads of others this frame is what the original would have read.
+    // Behaviours are paired in tree order; the original's go to the end.
+    void TakeTickPlaces(GameObject& copy, const GameObject& original);
 
     GameObject* Find(std::string_view objectName) const;       // active objects only
     void GetRootObjects(std::vector<GameObject*>& out) const;  // live roots, in creation order
