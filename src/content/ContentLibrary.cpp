@@ -17,6 +17,10 @@ std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
     return contentDir / "economy" / "upgrades.json";
 }
 
+std::filesystem::path EnvironmentsFile(const std::filesystem::path& contentDir) {
+    return contentDir / "looks" / "environments.json";
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> ContentLibrary::SearchDirs(const std::filesystem::path& programDir) {
@@ -55,6 +59,10 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     upgrades = UpgradeSettings::Load(UpgradesFile(contentDir), upgradeProblems);
     for (const std::string& e : upgradeProblems) Log::Error("Content", e);
     errors.insert(errors.end(), upgradeProblems.begin(), upgradeProblems.end());
+    std::vector<std::string> lookProblems;
+    environments = EnvironmentTable::Load(EnvironmentsFile(contentDir), lookProblems);
+    for (const std::string& e : lookProblems) Log::Error("Content", e);
+    errors.insert(errors.end(), lookProblems.begin(), lookProblems.end());
     for (const auto& t : tracks)
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
@@ -79,6 +87,7 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     LoadClips(contentDir / "clips", problems);
     CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
     UpgradeSettings::Load(UpgradesFile(contentDir), problems);
+    EnvironmentTable::Load(EnvironmentsFile(contentDir), problems);
     return problems;
 }
 

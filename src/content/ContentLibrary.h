@@ -8,6 +8,7 @@
 
 #include "camera/CameraRigData.h"
 #include "economy/UpgradeSettings.h"
+#include "effects/EnvironmentTable.h"
 #include "platform/core/Object.h"
 #include "track/TrackData.h"
 
@@ -25,6 +26,8 @@ class ContentLibrary {
     static const std::vector<std::string>& Errors() { return errors; }
     // The upgrade tables' settings; the defaults where the file has a problem.
     static const UpgradeSettings& Upgrades() { return upgrades; }
+    // The level environments; one built-in environment where the file has a problem.
+    static const EnvironmentTable& Environments() { return environments; }
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
@@ -44,6 +47,7 @@ class ContentLibrary {
     static inline CameraRigData cameraRig;
     static inline std::vector<std::string> errors;
     static inline UpgradeSettings upgrades;
+    static inline EnvironmentTable environments;
 };
 
 // The three scenes by build index: 0 loading, 1 game, 2 shop.

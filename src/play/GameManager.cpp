@@ -7,6 +7,7 @@
 #include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
+#include "effects/ColorScheme.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
@@ -82,6 +83,7 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Reference("trackParents", trackParents);
     v.Reference("cameraSetterManager", cameraSetterManager);
     v.Reference("upgradeManager", upgradeManager);
+    v.Reference("colorScheme", colorScheme);
     v.Reference("holdTutorialGO", holdTutorialGO);
     v.Reference("startSplashScreenGO", startSplashScreenGO);
     v.Reference("startSplashScreenFast321GO", startSplashScreenFast321GO);
@@ -283,6 +285,11 @@ void GameManager::Start() {
     playersPersScript = PersScript::playerPersScript.Get();
     if (PersScript* player = playersPersScript.Get()) player->holdTutorialGO = holdTutorialGO;
     StartRoutine(RewardedVideoPoll());
+
+    if (ColorScheme* scheme = colorScheme.Get()) {
+        scheme->cycledLevel = trackIndex;
+        scheme->ForceStart();
+    }
 }
 
 int GameManager::ChooseTrackIndex() {
