@@ -67,7 +67,7 @@ GameObject* BuildScenery(const EnvironmentLook& look, Transform* parent) {
     root->SetActive(false);
     const glm::vec4 trunk = look.obstacle2, leaf = look.scenery == 2 ? look.floorColor : look.obstacle1;
     auto base = Shapes::Lit(look.name + " Scenery Base", trunk);
-    auto top = Shapes::Lit(look.name + " Scenery Top", look.scenery == 0 ? glm::vec4(0.36f, 0.72f, 0.34f, 1.0f) : leaf);
+    auto top = Shapes::Lit(look.name + " Scenery Top", look.scenery == 0 ? glm::vec4(0.98f, 0.78f, 0.86f, 1.0f) : leaf);
     for (int i = 0; i < 24; ++i) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float z = -20.0f + static_cast<float>(i / 2) * 22.0f;
