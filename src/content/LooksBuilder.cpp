@@ -67,7 +67,8 @@ GameObject* BuildScenery(const EnvironmentLook& look, Transform* parent) {
     root->SetActive(false);
     const glm::vec4 trunk = look.obstacle2, leaf = look.scenery == 2 ? look.floorColor : look.obstacle1;
     auto base = Shapes::Lit(look.name + " Scenery Base", trunk);
-    auto top = Shapes::Lit(look.name + " Scenery Top", look.scenery == 0 ? glm::vec4(0.98f, 0.78f, 0.86f, 1.0f) : leaf);
+    auto top = Shapes::Lit(look.name + " Scenery Top",
+                           look.scenery == 0 ? glm::vec4(0.98f, 0.78f, 0.86f, 1.0f) : leaf);
     for (int i = 0; i < 24; ++i) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float z = -20.0f + static_cast<float>(i / 2) * 22.0f;
@@ -76,17 +77,22 @@ GameObject* BuildScenery(const EnvironmentLook& look, Transform* parent) {
         prop->transform()->SetLocalPosition({x, -3.0f, z});
         if (look.scenery == 0) {
             Shapes::MeshObject("Trunk", prop->transform(), Shapes::Cylinder("Trunk", 0.5f, 5.0f, 10), base)
-                ->transform()->SetLocalPosition({0.0f, 2.5f, 0.0f});
+                ->transform()
+                ->SetLocalPosition({0.0f, 2.5f, 0.0f});
             Shapes::MeshObject("Crown", prop->transform(), Shapes::Sphere("Crown", 2.4f, 8, 12), top)
-                ->transform()->SetLocalPosition({0.0f, 6.0f, 0.0f});
+                ->transform()
+                ->SetLocalPosition({0.0f, 6.0f, 0.0f});
         } else if (look.scenery == 1) {
             Shapes::MeshObject("Dune", prop->transform(), Shapes::Sphere("Dune", 5.0f, 8, 14), base)
-                ->transform()->SetLocalScale({1.6f, 0.45f, 1.0f});
+                ->transform()
+                ->SetLocalScale({1.6f, 0.45f, 1.0f});
             Shapes::MeshObject("Cactus", prop->transform(), Shapes::Capsule("Cactus", 0.45f, 4.0f), top)
-                ->transform()->SetLocalPosition({1.5f, 3.0f, 0.0f});
+                ->transform()
+                ->SetLocalPosition({1.5f, 3.0f, 0.0f});
         } else {
             Shapes::MeshObject("Berg", prop->transform(), Shapes::Box("Berg", {2.5f, 4.0f, 2.0f}), top)
-                ->transform()->SetLocalRotation(Euler(0.0f, 35.0f * side, 8.0f));
+                ->transform()
+                ->SetLocalRotation(Euler(0.0f, 35.0f * side, 8.0f));
         }
     }
     return root;
@@ -156,10 +162,12 @@ std::shared_ptr<Texture2D> Icon(Face face) {
     auto t = std::make_shared<Texture2D>(n, n);
     t->repeat = false;
     t->Fill(glm::vec4(0.0f));
-    const glm::vec4 yellow(1.0f, 0.82f, 0.2f, 1.0f), red(0.95f, 0.35f, 0.2f, 1.0f), dark(0.25f, 0.14f, 0.06f, 1.0f);
+    const glm::vec4 yellow(1.0f, 0.82f, 0.2f, 1.0f), red(0.95f, 0.35f, 0.2f, 1.0f),
+        dark(0.25f, 0.14f, 0.06f, 1.0f);
     Disc(*t, {0.5f, 0.5f}, {0.46f, 0.46f}, face == Face::Angry ? red : yellow);
     const bool closedEyes = face == Face::Haha;
-    for (float sx : {-1.0f, 1.0f}) Disc(*t, {0.5f + sx * 0.16f, 0.62f}, {0.06f, closedEyes ? 0.02f : 0.08f}, dark);
+    for (float sx : {-1.0f, 1.0f})
+        Disc(*t, {0.5f + sx * 0.16f, 0.62f}, {0.06f, closedEyes ? 0.02f : 0.08f}, dark);
     if (face == Face::Wow) Disc(*t, {0.5f, 0.3f}, {0.1f, 0.12f}, dark);
     if (face == Face::Haha) {
         Disc(*t, {0.5f, 0.36f}, {0.22f, 0.17f}, dark);
@@ -186,7 +194,8 @@ std::shared_ptr<Mesh> FacePatch(const Transform& body, const Transform& head) {
         for (int c = 0; c <= cols; ++c) {
             const float u = static_cast<float>(c) / cols, v = static_cast<float>(r) / rows;
             const float a = (u * 2.0f - 1.0f) * half;
-            const glm::vec3 p(std::sin(a) * radius, y0 + (y1 - y0) * v, std::cos(a) * radius * 0.93f + 0.042f);
+            const glm::vec3 p(std::sin(a) * radius, y0 + (y1 - y0) * v,
+                              std::cos(a) * radius * 0.93f + 0.042f);
             m->vertices.push_back(head.InverseTransformPoint(body.TransformPoint(p)));
             m->normals.push_back(glm::vec3(std::sin(a), 0.0f, std::cos(a)));
             m->uv.emplace_back(u, v);
@@ -229,8 +238,8 @@ ColorScheme* LooksBuilder::BuildColorScheme(GameManager& gm, Transform* water) {
     scheme->fogPlaneMaterial = Colored("Fog Plane", "Holdrun/Transparent", first.fogColor);
     scheme->fogPlaneMaterial->SetFloat("_Transparency", 0.0f);
     if (water) {
-        GameObject* fog = Shapes::MeshObject("Fog Plane", water, Shapes::Box("Fog Plane", {900.0f, 0.01f, 900.0f}),
-                                             scheme->fogPlaneMaterial);
+        GameObject* fog = Shapes::MeshObject(
+            "Fog Plane", water, Shapes::Box("Fog Plane", {900.0f, 0.01f, 900.0f}), scheme->fogPlaneMaterial);
         fog->transform()->SetLocalPosition({0.0f, 0.2f, 150.0f});
     }
     for (const EnvironmentLook& look : table.environments) {
@@ -239,10 +248,13 @@ ColorScheme* LooksBuilder::BuildColorScheme(GameManager& gm, Transform* water) {
         scheme->materialWater.push_back(WaterOf(look));
         scheme->colorFog.push_back(look.fogColor);
         scheme->fogDistances.push_back({look.fogStart, look.fogEnd});
-        scheme->bladeMaterials.push_back({look.enableBlade, Colored(look.name + " Blade 1", "Holdrun/Lit", look.blade1),
+        scheme->bladeMaterials.push_back({look.enableBlade,
+                                          Colored(look.name + " Blade 1", "Holdrun/Lit", look.blade1),
                                           Colored(look.name + " Blade 2", "Holdrun/Lit", look.blade2)});
-        scheme->obstacle_1_Materials.push_back(Colored(look.name + " Obstacle 1", "Holdrun/Lit", look.obstacle1));
-        scheme->obstacle_2_Materials.push_back(Colored(look.name + " Obstacle 2", "Holdrun/Lit", look.obstacle2));
+        scheme->obstacle_1_Materials.push_back(
+            Colored(look.name + " Obstacle 1", "Holdrun/Lit", look.obstacle1));
+        scheme->obstacle_2_Materials.push_back(
+            Colored(look.name + " Obstacle 2", "Holdrun/Lit", look.obstacle2));
         scheme->trackUVRotations.push_back(look.trackUVRotation);
         scheme->enviroments.emplace_back(BuildScenery(look, water));
     }
@@ -259,11 +271,12 @@ void LooksBuilder::UseSharedMaterials(GameObject& track) {
         const char* name;
         const std::shared_ptr<Material>* shared;
     };
-    const Role roles[] = {{"Track Floor", &sharedFloor}, {"Blade", &sharedBlade1},    {"Edge", &sharedBlade1},
-                          {"Saw", &sharedBlade1},        {"Tooth", &sharedBlade1},    {"Hub", &sharedBlade2},
-                          {"Weight", &sharedBlade2},     {"Rail", &sharedBlade2},     {"Slot", &sharedBlade2},
-                          {"Gantry", &sharedObstacle1},  {"Bar", &sharedObstacle1},   {"Danger", &sharedObstacle1},
-                          {"Frame", &sharedObstacle2}};
+    const Role roles[] = {
+        {"Track Floor", &sharedFloor}, {"Blade", &sharedBlade1},  {"Edge", &sharedBlade1},
+        {"Saw", &sharedBlade1},        {"Tooth", &sharedBlade1},  {"Hub", &sharedBlade2},
+        {"Weight", &sharedBlade2},     {"Rail", &sharedBlade2},   {"Slot", &sharedBlade2},
+        {"Gantry", &sharedObstacle1},  {"Bar", &sharedObstacle1}, {"Danger", &sharedObstacle1},
+        {"Frame", &sharedObstacle2}};
     std::vector<Renderer*> renderers;
     track.GetComponentsInChildren<Renderer>(renderers, true);
     for (Renderer* r : renderers)
@@ -280,13 +293,16 @@ void LooksBuilder::BuildFace(GameObject& body, EFaceMode mode) {
     const auto* rig = body.GetComponent<RunnerRig>();
     Transform* head = rig ? rig->Bone(ERunnerBone::Head) : nullptr;
     if (!head) return;
-    if (Transform* modelled = body.transform()->Find(RunnerBody::kFaceName)) modelled->gameObject()->SetActive(false);
+    if (Transform* modelled = body.transform()->Find(RunnerBody::kFaceName))
+        modelled->gameObject()->SetActive(false);
 
-    static const std::shared_ptr<Texture2D> pictures[] = {DrawFacePicture(true, 0.0f), DrawFacePicture(false, 0.0f)};
+    static const std::shared_ptr<Texture2D> pictures[] = {DrawFacePicture(true, 0.0f),
+                                                          DrawFacePicture(false, 0.0f)};
     GameObject* facesRoot = e.CreateGameObject("Faces", head);
     auto* manager = body.AddComponent<FaceManager>();
     for (int id = 0; id < 2; ++id) {
-        GameObject* face = e.CreateGameObject(id == 0 ? "Face Scream" : "Face Normal", facesRoot->transform());
+        GameObject* face =
+            e.CreateGameObject(id == 0 ? "Face Scream" : "Face Normal", facesRoot->transform());
         face->AddComponent<FacePicture>()->picture = pictures[id];
         face->SetActive(id == 1);
         manager->faces.emplace_back(face);

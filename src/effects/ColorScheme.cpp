@@ -65,7 +65,8 @@ void ColorScheme::ForceStart() {
                   "settingsOrder is empty; every level shows the first environment");
         settingsOrder = {0};
     }
-    const int block = std::clamp((std::max(cycledLevel, 1) - 1) / 20, 0, static_cast<int>(settingsOrder.size()) - 1);
+    const int block =
+        std::clamp((std::max(cycledLevel, 1) - 1) / 20, 0, static_cast<int>(settingsOrder.size()) - 1);
     firstEnv = ValidEnv(settingsOrder[static_cast<size_t>(block)]);
     // Left unset, a level that never changes environment would fade its water toward environment 0.
     secondEnv = firstEnv;
@@ -134,7 +135,8 @@ void ColorScheme::LerpColorSchemeSnake(float ratio, bool withFloorRotation) {
     if (firstWater && secondWater) {
         if (refRendererWater.Get()) Copy(refMaterialWater, materialWater[e]);
         if (hideWaterWithFog && fogPlaneMaterial)
-            fogPlaneMaterial->SetFloat("_Transparency", fogHideMaxValue * Clamp01(fogHideCurve.Evaluate(ratio)));
+            fogPlaneMaterial->SetFloat("_Transparency",
+                                       fogHideMaxValue * Clamp01(fogHideCurve.Evaluate(ratio)));
     } else {
         const float a = Clamp01(ratio);
         float fog = kFogOverWater;
@@ -170,7 +172,8 @@ void ColorScheme::LerpColorSchemeSnake(float ratio, bool withFloorRotation) {
     if (instantiateEnvironment) {
         if (instantiatedEnvironment.Get()) return;
         if (const auto* scenery = At(enviroments, env); scenery && scenery->Get()) {
-            GameObject* copy = Engine::Get().Instantiate(*scenery->Get(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+            GameObject* copy =
+                Engine::Get().Instantiate(*scenery->Get(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
             copy->SetActive(true);
             instantiatedEnvironment = copy;
         }
@@ -219,9 +222,9 @@ int ColorScheme::DrawRandomEnvironment() {
     }
     for (int i = 0; i < count; ++i)
         if (HasWater(candidate(i))) return ValidEnv(candidate(i));
-    Log::Once(ELogLevel::Warning, "ColorScheme.random", "ColorScheme",
-              "no candidate of the random environment has water; keeping environment " +
-                  std::to_string(firstEnv));
+    Log::Once(
+        ELogLevel::Warning, "ColorScheme.random", "ColorScheme",
+        "no candidate of the random environment has water; keeping environment " + std::to_string(firstEnv));
     return firstEnv;
 }
 

@@ -98,7 +98,8 @@ void EmojisManager::ShowFace(Face face) {
     currentFaceTimeLeft = FaceDuration;
     timeBeforeNextFace = MinTimeBetweenTwoFaces + FaceDuration;
     for (size_t i = 0; i < faceModels.size(); ++i)
-        if (GameObject* model = faceModels[i].Get()) model->SetActive(static_cast<int>(i) + 1 == static_cast<int>(face));
+        if (GameObject* model = faceModels[i].Get())
+            model->SetActive(static_cast<int>(i) + 1 == static_cast<int>(face));
     if (holder) holder->SetActive(true);
 }
 

@@ -41,7 +41,8 @@ bool Color(const DataNode& node, std::string_view key, glm::vec4& out) {
 }
 
 // A material object: its fields are colours.
-bool Material(const DataNode& env, std::string_view key, std::initializer_list<std::pair<const char*, glm::vec4*>> colors) {
+bool Material(const DataNode& env, std::string_view key,
+              std::initializer_list<std::pair<const char*, glm::vec4*>> colors) {
     const DataNode m = env.Field(key);
     if (!m.Exists() || !m.IsObject()) {
         env.Error(key, "missing material, expected an object");
@@ -69,8 +70,9 @@ bool ReadLook(const DataNode& env, EnvironmentLook& look) {
     } else if (water.Json()->is_null()) {
         look.hasWater = false;
     } else {
-        ok = Material(env, "water",
-                      {{"shallow", &look.waterShallow}, {"deep", &look.waterDeep}, {"foam", &look.waterFoam}}) &&
+        ok = Material(
+                 env, "water",
+                 {{"shallow", &look.waterShallow}, {"deep", &look.waterDeep}, {"foam", &look.waterFoam}}) &&
              ok;
     }
     const DataNode fog = env.Field("fog");
@@ -151,7 +153,8 @@ EnvironmentTable EnvironmentTable::Read(const DataNode& root) {
     return t;
 }
 
-EnvironmentTable EnvironmentTable::Load(const std::filesystem::path& file, std::vector<std::string>& problems) {
+EnvironmentTable EnvironmentTable::Load(const std::filesystem::path& file,
+                                        std::vector<std::string>& problems) {
     DataReader reader;
     EnvironmentTable t;
     if (reader.Load(file)) t = Read(reader.Root());

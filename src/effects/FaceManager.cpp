@@ -97,7 +97,8 @@ void FaceManager::BuildAtlas() {
     faceTileCoordinates.clear();
     for (int row = rows - 1; row >= 0; --row)
         for (int column = 0; column < columns; ++column)
-            faceTileCoordinates.emplace_back(static_cast<float>(column) / columns, static_cast<float>(row) / rows);
+            faceTileCoordinates.emplace_back(static_cast<float>(column) / columns,
+                                             static_cast<float>(row) / rows);
     faceMaterial->SetTexture(kFaceSlot, faceAtlasTexture);
     faceMaterial->SetVector(kFaceSlotST, glm::vec4(1.0f / columns, 1.0f / rows, faceTileCoordinates[0]));
     ShowOnly(1);
@@ -110,7 +111,8 @@ void FaceManager::Update() {
     if (tileChangeTimer >= tileChangeTime) {
         const int tile = std::clamp(currentAtlasIndex, 0, static_cast<int>(faceTileCoordinates.size()) - 1);
         const glm::vec4 st = faceMaterial->GetVector(kFaceSlotST);
-        faceMaterial->SetVector(kFaceSlotST, glm::vec4(st.x, st.y, faceTileCoordinates[static_cast<size_t>(tile)]));
+        faceMaterial->SetVector(kFaceSlotST,
+                                glm::vec4(st.x, st.y, faceTileCoordinates[static_cast<size_t>(tile)]));
         if (++currentAtlasIndex > currentAtlasFace.EndTile) currentAtlasIndex = currentAtlasFace.StartTile;
         tileChangeTimer = 0.0f;
     } else {
@@ -157,7 +159,8 @@ void FaceManager::ShowOnly(int id) {
 }
 
 void FaceManager::DrawFace(int id, Texture2D& target) const {
-    const GameObject* face = id >= 0 && id < static_cast<int>(faces.size()) ? faces[static_cast<size_t>(id)].Get() : nullptr;
+    const GameObject* face =
+        id >= 0 && id < static_cast<int>(faces.size()) ? faces[static_cast<size_t>(id)].Get() : nullptr;
     const FacePicture* picture = face ? face->GetComponent<FacePicture>() : nullptr;
     const Texture2D* source = picture ? picture->picture.get() : nullptr;
     if (!source || source->width() <= 0 || source->height() <= 0) {

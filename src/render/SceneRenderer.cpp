@@ -344,8 +344,7 @@ void SceneRenderer::DrawSurface(const Item& item, const View&, RenderStats& stat
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    const glm::vec4 st =
-        Value(m, kMainTexST, Value(m, kShadowTexST, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)));
+    const glm::vec4 st = Value(m, kMainTexST, Value(m, kShadowTexST, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)));
     glUniform4fv(u.uvTransform, 1, glm::value_ptr(st));
     glUniform4fv(u.color, 1, glm::value_ptr(Value(m, kColor, Value(m, kWaterShallow, glm::vec4(1.0f)))));
     const bool lit = kind == EShaderKind::Lit || kind == EShaderKind::Body;

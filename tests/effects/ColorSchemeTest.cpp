@@ -68,7 +68,9 @@ struct SchemeFixture : ::testing::Test {
         }
         scheme->settingsOrder = {2, 0, 1};
     }
-    int Shown() const { return static_cast<int>(std::lround(scheme->refMaterialFloor->color().r * 10.0f)) - 1; }
+    int Shown() const {
+        return static_cast<int>(std::lround(scheme->refMaterialFloor->color().r * 10.0f)) - 1;
+    }
     float Transparency() const { return scheme->fogPlaneMaterial->GetFloat("_Transparency"); }
     float WaterAlpha() const { return scheme->refMaterialWater->GetColor("_FoamColor").a; }
 };
@@ -114,7 +116,8 @@ TEST_F(SchemeFixture, ATimedChangeToADryEnvironmentFadesOnlyTheWaterAndTheFogPla
         for (int i = 0; i < s.frames; ++i) engine.Tick(kFrame);
         EXPECT_NEAR(scheme->settingRatio, s.ratio, 0.02f);
         EXPECT_NEAR(WaterAlpha(), 0.8f * (1.0f - s.ratio), 0.02f) << "the foam fades out";
-        EXPECT_NEAR(scheme->refMaterialWater->GetColor("_DepthGradientShallow").a, 0.8f * (1.0f - s.ratio), 0.02f);
+        EXPECT_NEAR(scheme->refMaterialWater->GetColor("_DepthGradientShallow").a, 0.8f * (1.0f - s.ratio),
+                    0.02f);
         EXPECT_NEAR(Transparency(), 0.33f * s.ratio, 0.01f) << "the fog plane rises";
         EXPECT_EQ(Shown(), 2) << "the floor stays on the first environment";
         EXPECT_FLOAT_EQ(scheme->refMaterialObstacle_2->color().r, 0.3f);
@@ -172,7 +175,8 @@ TEST(EnvironmentTableTest, ProblemsNameTheFieldAndReadAsTheFirstEnvironment) {
     } cases[] = {
         {{{"environments", {env("#102030"), env("#405060")}}, {"settingsOrder", {1, 0}}}, ""},
         {{{"environments", {env("#102030"), env(nullptr)}}, {"settingsOrder", {1}}}, "environments[1].floor"},
-        {{{"environments", {env("#102030"), env("#12345")}}, {"settingsOrder", {1}}}, "environments[1].floor.color"},
+        {{{"environments", {env("#102030"), env("#12345")}}, {"settingsOrder", {1}}},
+         "environments[1].floor.color"},
         {{{"environments", {env("#102030")}}, {"settingsOrder", nlohmann::json::array()}}, "settingsOrder"},
         {{{"environments", {env("#102030")}}, {"settingsOrder", {3}}}, "settingsOrder[0]"},
     };
@@ -188,9 +192,11 @@ TEST(EnvironmentTableTest, ProblemsNameTheFieldAndReadAsTheFirstEnvironment) {
             continue;
         }
         ASSERT_FALSE(reader.Errors().empty()) << c.field;
-        EXPECT_NE(reader.Errors().front().find(std::string("environments.json: ") + c.field), std::string::npos)
+        EXPECT_NE(reader.Errors().front().find(std::string("environments.json: ") + c.field),
+                  std::string::npos)
             << reader.Errors().front();
-        EXPECT_NEAR(t.environments.back().floorColor.r, 0x10 / 255.0f, 1e-6f) << "read as the first environment";
+        EXPECT_NEAR(t.environments.back().floorColor.r, 0x10 / 255.0f, 1e-6f)
+            << "read as the first environment";
         for (int i : t.settingsOrder) EXPECT_LT(i, static_cast<int>(t.environments.size()));
     }
 }
@@ -205,7 +211,8 @@ TEST_F(GameSceneLooksTest, TheGameSceneDressesItsLevelInTheEnvironmentOfItsBlock
     ASSERT_NE(scheme, nullptr);
     const EnvironmentTable& table = ContentLibrary::Environments();
     EXPECT_EQ(scheme->firstEnv, table.settingsOrder[0]) << "the first cycle's levels are in the first block";
-    EXPECT_EQ(scheme->refMaterialFloor->color(), table.environments[static_cast<size_t>(scheme->firstEnv)].floorColor);
+    EXPECT_EQ(scheme->refMaterialFloor->color(),
+              table.environments[static_cast<size_t>(scheme->firstEnv)].floorColor);
     EXPECT_EQ(RenderSettings::fogColor, table.environments[static_cast<size_t>(scheme->firstEnv)].fogColor);
 }
 

@@ -159,7 +159,10 @@ TEST_F(IconFixture, HitsChooseTheirIconByTheEightMetreBoundary) {
         bool playerHit;
         float botX;
         Face face;
-    } cases[] = {{true, 8.0f, Face::Angry}, {true, 8.05f, Face::Sad}, {false, 8.0f, Face::Haha}, {false, 8.05f, Face::None}};
+    } cases[] = {{true, 8.0f, Face::Angry},
+                 {true, 8.05f, Face::Sad},
+                 {false, 8.0f, Face::Haha},
+                 {false, 8.05f, Face::None}};
     Build(true);
     Frames(engine, 1);
     for (const auto& c : cases) {
@@ -167,7 +170,8 @@ TEST_F(IconFixture, HitsChooseTheirIconByTheEightMetreBoundary) {
         icons->ShowFace(Face::None);
         icons->timeBeforeNextFace = 0.0f;
         EmojisManager::ObstacleHit.Invoke(c.playerHit ? player : bot);
-        EXPECT_EQ(icons->currentFace, c.face) << (c.playerHit ? "player" : "bot") << " hit, bot at " << c.botX;
+        EXPECT_EQ(icons->currentFace, c.face)
+            << (c.playerHit ? "player" : "bot") << " hit, bot at " << c.botX;
     }
     icons->ShowFace(Face::None);
     icons->timeBeforeNextFace = 0.0f;
