@@ -19,6 +19,7 @@ class PlayersParentScript;
 class TrackParentScript;
 class CameraSetterManager;
 class CameraScript;
+class ClipPlayer;
 class UpgradeManager;
 class ColorScheme;
 class Button;
@@ -56,6 +57,7 @@ class GameManager final : public ComponentOf<GameManager> {
     Handle<GameObject> holdTutorialGO;
     Handle<GameObject> startSplashScreenGO;
     Handle<GameObject> startSplashScreenFast321GO;
+    Handle<ClipPlayer> bossLevelAnimations;  // plays "BossLevelStart" on a boss level
     bool useCameraAnimations = false;
     bool shortCameraVersion = false;
     bool resetObstacles = false;

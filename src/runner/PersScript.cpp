@@ -465,6 +465,7 @@ void PersScript::CheckFinishLine() {
 
 void PersScript::StartFinishStairsRun() {
     runOnFinishStairsB = true;
+    mayStopStairRun = true;
     stairsClimbTimer = 0.0f;
     SetRunnerTrigger(animator.Get(), "StairsRun");
     SetRunnerBool(animator.Get(), "Stairs", true);
@@ -472,9 +473,13 @@ void PersScript::StartFinishStairsRun() {
 }
 
 void PersScript::StopFinishStairsRun() {
-    if (!runOnFinishStairsB || !mayStopStairRun) return;
+    const bool onStaircase = runOnFinishStairsB && mayStopStairRun;
+    mayStopStairRun = false;
+    if (!onStaircase) return;
     runOnFinishStairsB = false;
     SetRunnerBool(animator.Get(), "Stairs", false);
+    // The climb ends here, and with it the player's race; left running, the race would never end.
+    Finish(false, true);
 }
 
 void PersScript::NextTrack() {
