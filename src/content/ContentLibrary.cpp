@@ -46,6 +46,10 @@ std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
     return contentDir / "economy" / "upgrades.json";
 }
 
+std::filesystem::path EnvironmentsFile(const std::filesystem::path& contentDir) {
+    return contentDir / "looks" / "environments.json";
+}
+
 std::filesystem::path ProgressionFile(const std::filesystem::path& contentDir) {
     return contentDir / "levels" / "progression.json";
 }
@@ -108,6 +112,10 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     upgrades = UpgradeSettings::Load(UpgradesFile(contentDir), upgradeProblems);
     for (const std::string& e : upgradeProblems) Log::Error("Content", e);
     errors.insert(errors.end(), upgradeProblems.begin(), upgradeProblems.end());
+    std::vector<std::string> lookProblems;
+    environments = EnvironmentTable::Load(EnvironmentsFile(contentDir), lookProblems);
+    for (const std::string& e : lookProblems) Log::Error("Content", e);
+    errors.insert(errors.end(), lookProblems.begin(), lookProblems.end());
     std::vector<std::string> progressionProblems;
     progression =
         LoadProgression(contentDir, static_cast<int>(tracks.size()), duelTracks, progressionProblems);
@@ -148,6 +156,7 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     CheckSkipCounts(rows, list, BotLevelsFile(contentDir), problems);
     CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
     UpgradeSettings::Load(UpgradesFile(contentDir), problems);
+    EnvironmentTable::Load(EnvironmentsFile(contentDir), problems);
     std::vector<std::optional<TrackData>> duels;
     LoadProgression(contentDir, static_cast<int>(list.size()), duels, problems);
     return problems;

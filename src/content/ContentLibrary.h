@@ -10,6 +10,7 @@
 #include "bots/BotLevelSettings.h"
 #include "camera/CameraRigData.h"
 #include "economy/UpgradeSettings.h"
+#include "effects/EnvironmentTable.h"
 #include "platform/core/Object.h"
 #include "play/ProgressionSettings.h"
 #include "track/TrackData.h"
@@ -32,6 +33,8 @@ class ContentLibrary {
     static int AddTrack(TrackData track);
     // The upgrade tables' settings; the defaults where the file has a problem.
     static const UpgradeSettings& Upgrades() { return upgrades; }
+    // The level environments; one built-in environment where the file has a problem.
+    static const EnvironmentTable& Environments() { return environments; }
     // The difficulty tables and the boss records; the defaults where the file has a problem.
     static const ProgressionSettings& Progression() { return progression; }
     // The duel track of each boss record, in record order; empty where a record has none or its
@@ -57,6 +60,7 @@ class ContentLibrary {
     static inline std::vector<std::string> errors;
     static inline std::shared_ptr<const BotLevelTable> botLevels;
     static inline UpgradeSettings upgrades;
+    static inline EnvironmentTable environments;
     static inline ProgressionSettings progression;
     static inline std::vector<std::optional<TrackData>> duelTracks;
 };

@@ -9,6 +9,7 @@
 #include "content/GameScreensBuilder.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
+#include "content/LooksBuilder.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
@@ -189,6 +190,7 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         const Transform* carrier = body->transform()->parent();
         const int lane = carrier ? carrier->GetSiblingIndex() : 1;
         RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
+        LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
         body->AddComponent<RunnerLookScript>();
     }
     if (!roster) return;
@@ -215,6 +217,7 @@ void SceneDressing::DressTrack(GameObject& track) {
         for (const auto& set : assembly->sets)
             if (GameObject* part = set.Get()) dressPart(*part);
     }
+    LooksBuilder::UseSharedMaterials(track);
     // On the first part, which keeps its place: every child of the track is a part.
     if (auto* assembly = track.GetComponent<TrackParentScript>();
         assembly && track.transform()->childCount() > 0) {
@@ -259,6 +262,7 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
     Transform* overlay = MakeCanvas("Overlay Canvas", 10);
     auto* view = canvas->gameObject()->AddComponent<GameScreensView>();
     view->gameManager = &gm;
+    LooksBuilder::BuildEmojis(canvas);
 
     // Before the race: the gem balance and the hold hint.
     if (GameObject* counter = Reparent(gm.gemCounter.Get(), canvas))
@@ -351,6 +355,7 @@ GameObject* SceneDressing::BuildGemRain(Transform& podium, float height, float r
 void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameObject* finishTemplate) {
     const CameraSetterManager* placements = gm.cameraSetterManager.Get();
     DressEnvironment(placements ? placements->waterTr.Get() : nullptr);
+    LooksBuilder::BuildColorScheme(gm, placements ? placements->waterTr.Get() : nullptr);
     DressCamera(cameraRig);
     if (GameObject* roster = gm.playersParentTemplate.Get()) DressRoster(*roster);
     if (finishTemplate) DressFinish(*finishTemplate);

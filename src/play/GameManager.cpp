@@ -9,6 +9,7 @@
 #include "camera/CameraSetterManager.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
+#include "effects/ColorScheme.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/Engine.h"
@@ -84,6 +85,7 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Reference("trackParents", trackParents);
     v.Reference("cameraSetterManager", cameraSetterManager);
     v.Reference("upgradeManager", upgradeManager);
+    v.Reference("colorScheme", colorScheme);
     v.Reference("holdTutorialGO", holdTutorialGO);
     v.Reference("startSplashScreenGO", startSplashScreenGO);
     v.Reference("startSplashScreenFast321GO", startSplashScreenFast321GO);
@@ -286,6 +288,11 @@ void GameManager::Start() {
     playersPersScript = PersScript::playerPersScript.Get();
     if (PersScript* player = playersPersScript.Get()) player->holdTutorialGO = holdTutorialGO;
     StartRoutine(RewardedVideoPoll());
+
+    if (ColorScheme* scheme = colorScheme.Get()) {
+        scheme->cycledLevel = trackIndex;
+        scheme->ForceStart();
+    }
 }
 
 int GameManager::ChooseTrackIndex() {

@@ -21,6 +21,7 @@ class CameraSetterManager;
 class CameraScript;
 class ClipPlayer;
 class UpgradeManager;
+class ColorScheme;
 class Button;
 
 // What the level's screens show; the interface binds its widgets to these.
@@ -52,6 +53,7 @@ class GameManager final : public ComponentOf<GameManager> {
     std::vector<Handle<GameObject>> trackParents;  // 0 lies outside the cycle; an empty slot is skipped
     Handle<CameraSetterManager> cameraSetterManager;
     Handle<UpgradeManager> upgradeManager;
+    Handle<ColorScheme> colorScheme;
     Handle<GameObject> holdTutorialGO;
     Handle<GameObject> startSplashScreenGO;
     Handle<GameObject> startSplashScreenFast321GO;

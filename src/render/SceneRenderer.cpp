@@ -18,6 +18,11 @@ const int kColor = Material::PropertyToID("_Color");
 const int kMainTex = Material::PropertyToID("_MainTex");
 const int kTexture = Material::PropertyToID("_Texture");
 const int kMainTexST = Material::PropertyToID("_MainTex_ST");
+// A projected face carries its texture and tiling in its own slot.
+const int kShadowTex = Material::PropertyToID("_ShadowTex");
+const int kShadowTexST = Material::PropertyToID("_ShadowTex_ST");
+// Water is coloured by its shallow gradient, whose alpha the colour scheme fades.
+const int kWaterShallow = Material::PropertyToID("_DepthGradientShallow");
 const int kSpecColor = Material::PropertyToID("_SpecColor");
 const int kShininess = Material::PropertyToID("_Shininess");
 const int kEmission = Material::PropertyToID("_EmissionColor");
@@ -38,7 +43,8 @@ glm::vec4 Value(const Material& m, int id, const glm::vec4& fallback) {
 
 const Texture2D* SurfaceTexture(const Material& m) {
     if (const Texture2D* t = m.FindTexture(kMainTex)) return t;
-    return m.FindTexture(kTexture);
+    if (const Texture2D* t = m.FindTexture(kTexture)) return t;
+    return m.FindTexture(kShadowTex);
 }
 
 std::shared_ptr<Texture2D> MakeSoftDot() {
@@ -338,9 +344,9 @@ void SceneRenderer::DrawSurface(const Item& item, const View&, RenderStats& stat
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-    const glm::vec4 st = Value(m, kMainTexST, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f));
+    const glm::vec4 st = Value(m, kMainTexST, Value(m, kShadowTexST, glm::vec4(1.0f, 1.0f, 0.0f, 0.0f)));
     glUniform4fv(u.uvTransform, 1, glm::value_ptr(st));
-    glUniform4fv(u.color, 1, glm::value_ptr(Value(m, kColor, glm::vec4(1.0f))));
+    glUniform4fv(u.color, 1, glm::value_ptr(Value(m, kColor, Value(m, kWaterShallow, glm::vec4(1.0f)))));
     const bool lit = kind == EShaderKind::Lit || kind == EShaderKind::Body;
     glUniform1f(u.lit, lit ? 1.0f : 0.0f);
     const glm::vec4 spec = Value(m, kSpecColor, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
