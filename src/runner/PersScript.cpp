@@ -26,7 +26,6 @@ namespace {
 constexpr float kFinishRunOut = 8.0f;     // a runner reports its finish this far past the line
 constexpr float kBotStairsClaim = 20.0f;  // a bot this close to the line takes the stairs away
 constexpr float kStairsApproach = 12.5f;
-constexpr float kStairsClimbSeconds = 1.5f;  // stands in for the stairs run until it is built
 constexpr float kCrawlStepCap = 0.3f;
 
 std::string Num(float v) {
@@ -123,6 +122,13 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("mayStopStairRun", mayStopStairRun);
     v.State("finishTargetPos", finishTargetPos);
     v.State("addedGemCount", addedGemCount);
+    v.Setting("finishStairsSpeed", finishStairsSpeed);
+    v.State("stairsRunTargetPos", stairsRunTargetPos);
+    v.Reference("lastStep", lastStep);
+    v.State("gemsCollectedOnStairs", gemsCollectedOnStairs);
+    v.Reference("gemsToSnap", gemsToSnap);
+    v.Reference("gemAS", gemAS);
+    v.Reference("gemTargetTr", gemTargetTr);
     v.State("losedInAdvance", losedInAdvance);
     v.State("superIdleB", superIdleB);
     v.State("timerToSuperIdle", timerToSuperIdle);
@@ -345,12 +351,7 @@ void PersScript::ReadInput() {
 void PersScript::Movements() {
     const float dt = Time::deltaTime();
     if (runOnFinishStairsB) {
-        // Stands in for the stairs run: a moment on the stairs, then the trophy ends the race.
-        stairsClimbTimer += dt;
-        if (stairsClimbTimer >= kStairsClimbSeconds) {
-            runOnFinishStairsB = false;
-            Finish(true, true);
-        }
+        StairsRun(dt);
         return;
     }
 
@@ -438,6 +439,7 @@ void PersScript::CheckFinishLine() {
                 followSpline = false;
                 transform()->Translate(glm::vec3(0.0f, 0.5f, 0.0f));
                 finishTargetPos = carrier()->position() + kStairsApproach * carrier()->forward();
+                if (CameraScript* cam = cameraScript.Get()) cam->SwitchOnBotsMiniCamera();
             } else if (CameraScript* cam = cameraScript.Get()) {
                 cam->StartFinalCameraMove();
             }
@@ -461,20 +463,6 @@ void PersScript::CheckFinishLine() {
             StartFinishStairsRun();
         }
     }
-}
-
-void PersScript::StartFinishStairsRun() {
-    runOnFinishStairsB = true;
-    stairsClimbTimer = 0.0f;
-    SetRunnerTrigger(animator.Get(), "StairsRun");
-    SetRunnerBool(animator.Get(), "Stairs", true);
-    if (GameManager* gm = gameManager.Get()) gm->StairRunStarted(*this);
-}
-
-void PersScript::StopFinishStairsRun() {
-    if (!runOnFinishStairsB || !mayStopStairRun) return;
-    runOnFinishStairsB = false;
-    SetRunnerBool(animator.Get(), "Stairs", false);
 }
 
 void PersScript::NextTrack() {

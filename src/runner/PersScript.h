@@ -2,6 +2,7 @@
 // One runner: the player's, a bot's, or a copy made by the cut. It sits on the runner's body;
 // the body's parent is the carrier that a path follower moves along the track.
 #include <string>
+#include <vector>
 
 #include "platform/anim/AnimationCurve.h"
 #include "platform/core/Component.h"
@@ -11,6 +12,7 @@
 namespace holdrun {
 
 class Animator;
+class AudioSource;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
@@ -101,6 +103,16 @@ class PersScript final : public ComponentOf<PersScript> {
     glm::vec3 finishTargetPos{0.0f};
     int addedGemCount = 0;
     bool losedInAdvance = false;
+
+    // ---- finish stairs run ----
+    static constexpr int kMaxSavedStairsGems = 40;
+    float finishStairsSpeed = 9.0f;
+    glm::vec3 stairsRunTargetPos{0.0f};
+    Handle<Transform> lastStep;  // empty until the first step is hit
+    int gemsCollectedOnStairs = 0;
+    std::vector<Handle<Transform>> gemsToSnap;  // gems flying to the body
+    Handle<AudioSource> gemAS;
+    Handle<Transform> gemTargetTr;  // the spine bone the stairs' gems fly to
 
     // ---- other state ----
     bool superIdleB = false;
@@ -197,10 +209,12 @@ class PersScript final : public ComponentOf<PersScript> {
     void SuperIdleTick(float deltaTime);
     void LeadCamera();
     void StartFinishStairsRun();
+    void StairsRun(float deltaTime);
+    void SnapGems(float deltaTime);
+    void ReachPodium();
+    void SwitchOffBotsMiniCamera(bool showTextAnimation);
     Routine LoseInAdvanceAtEndOfFrame();
     SplineComputer* TrackPath(int index) const;
-
-    float stairsClimbTimer = 0.0f;
 };
 
 }  // namespace holdrun
