@@ -19,10 +19,10 @@ constexpr float kStepRise = FinishStairsModels::kStepRise;
 constexpr float kStepDepth = FinishStairsModels::kStepDepth;
 constexpr float kStepHalfWidth = 2.6f;
 constexpr float kStepThickness = 1.2f;  // blocks reach below the one before, so the flight reads solid
-constexpr float kLandingDepth = 7.0f;
+constexpr float kLandingDepth = 9.0f;
 constexpr float kFirstPlaceHeight = 1.1f;
-constexpr float kPlaceDepth = 4.0f;  // from the landing's front edge to the places' middle
-constexpr float kElevatorRise = 4.0f;
+constexpr float kPlaceDepth = 6.0f;  // from the landing's front edge to the places' middle
+constexpr float kElevatorRise = 2.5f;
 constexpr float kElevatorSeconds = 3.0f;
 
 constexpr glm::vec4 kRainbow[] = {
@@ -70,7 +70,7 @@ GameObject* BuildStep(Transform& templates) {
 }
 
 GameObject* BuildTrophy(Transform* parent) {
-    GameObject* trophy = Place("Trophy", parent, {0.0f, kFirstPlaceHeight + 1.7f, kPlaceDepth + 1.1f});
+    GameObject* trophy = Place("Trophy", parent, {0.0f, kFirstPlaceHeight + 1.3f, kPlaceDepth + 0.9f});
     Transform* t = trophy->transform();
     auto gold = Shapes::Lit("Trophy Gold", kGold);
     gold->SetColor("_SpecColor", glm::vec4(0.9f, 0.85f, 0.6f, 1.0f));

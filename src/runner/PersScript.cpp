@@ -452,7 +452,10 @@ void PersScript::CheckFinishLine() {
     }
     if (!finishedB) return;
     if (!endGameB2) {
-        if (overallDistance > finishDistance + kFinishRunOut) {
+        // A path that ends before the run-out does would leave the runner standing short of it.
+        const bool pathEnded = followSpline && trackLength > 0.0f && thisDistance >= trackLength &&
+                               !TrackPath(thisTrackIndex + 1);
+        if (overallDistance > finishDistance + kFinishRunOut || pathEnded) {
             finishedB = false;
             lockPersRotation = false;
             Finish(true, true);
