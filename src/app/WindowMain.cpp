@@ -1,5 +1,6 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
-// stop. Esc or closing the window quits the way the game expects (its quit hooks save).
+// stop. Esc in a race pauses it; Esc elsewhere or closing the window quits the way the game
+// expects (its quit hooks save).
 //
 //   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE] [--content DIR]
 //       the window; with --hold the game plays itself as below (a demo, and a way to time races);
@@ -43,6 +44,7 @@
 #include "platform/sdk/AdOverlay.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
@@ -52,6 +54,9 @@
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
 #include "track/TrackParentScript.h"
+#include "ui/PauseScreen.h"
+#include "ui/SettingsScreen.h"
+#include "ui/UIManager.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -86,6 +91,7 @@ struct Options {
     float startDistance = 0.0f;
     int width = 540;  // portrait 9:16
     int height = 960;
+    std::string show;  // a screen to bring up for a screenshot
 };
 
 // A run longer than a day of frames is a typo.
@@ -225,10 +231,10 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& 
                 EKey key;
                 if (!MapKey(ev.key.keysym.sym, key)) break;
                 const bool down = ev.type == SDL_KEYDOWN;
-                // Escape under an ad closes the ad; the next one quits.
+                // Escape under an ad closes the ad; in a race it pauses; elsewhere it quits.
                 if (AdOverlay::FilterKey(key, down)) break;
                 Input::QueueKey(key, down);
-                if (down && key == EKey::Escape) engine.RequestQuit();
+                if (down && key == EKey::Escape && !PauseScreen::WantsEscape()) engine.RequestQuit();
                 if (down && key == EKey::F3) renderer.showOverlay = !renderer.showOverlay;
                 break;
             }
@@ -289,6 +295,7 @@ void Pump(Window& w, render::FrameRenderer& renderer, Engine& engine, DevPanel& 
 // restart after a loss) goes on to the next race.
 class HoldPolicy {
   public:
+    bool tapsEndScreen = true;
     void Apply(const Window& w) {
         GameManager* gm = GameManager::gameManager.Get();
         if (gm != level.Get()) {
@@ -308,10 +315,10 @@ class HoldPolicy {
                 pressed = false;
                 return;
             }
-            const GameObject* button = gm->win ? gm->winNextButton.Get() : gm->loseRestartButton.Get();
-            const auto* rect =
-                button && button->activeInHierarchy() ? button->GetComponent<RectTransform>() : nullptr;
-            if (!gm->buttonsShown || !rect || ++wait < kReadFrames) return;  // counted while it shows
+            if (!tapsEndScreen) return;
+            const Button* button = gm->EndScreenMainButton();
+            const auto* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+            if (!rect || ++wait < kReadFrames) return;  // counted while it shows
             tapping = !tapping;
             Input::QueuePointer(tapping, rect->screenRect.center());
             return;
@@ -330,6 +337,37 @@ class HoldPolicy {
     bool pressed = false;
     bool tapping = false;
     int wait = 0;
+};
+
+// Brings up one screen for a screenshot of it: the win and loss screens as a race ends, the pause
+// panel in a race, the settings over the waiting level; "start" and "game" need nothing.
+class ShowScreenHook {
+  public:
+    explicit ShowScreenHook(std::string screen) : screen(std::move(screen)) {}
+    void Apply() {
+        GameManager* gm = GameManager::gameManager.Get();
+        if (done || !gm || gm->leavingB) return;
+        if (screen == "settings") {
+            if (SettingsScreen* s = UIManager::Settings.Get()) s->EnableScreen();
+            done = true;
+            return;
+        }
+        if (!gm->gameStarted) return;
+        done = true;
+        if (screen == "win") {
+            gm->SaveGems(10);
+            gm->Win(0);
+        } else if (screen == "lose") {
+            gm->Lose();
+            gm->ShowPlace(1);
+        } else if (screen == "pause") {
+            if (PauseScreen* p = PauseScreen::Instance.Get()) p->Pause();
+        }
+    }
+
+  private:
+    std::string screen;
+    bool done = false;
 };
 
 // What a screenshot run measured over the frames it counted.
@@ -458,6 +496,8 @@ int Run(const Options& o) {
         long totalFrames = 0;
         double totalWorkMs = 0.0;
         HoldPolicy hold;
+        ShowScreenHook showScreen(o.show);
+        hold.tapsEndScreen = o.show.empty();  // a shot of an end screen stays on it
         int gameFrames = 0;
         ShotStats shot;
         while (!engine.quitRequested()) {
@@ -467,6 +507,7 @@ int Run(const Options& o) {
             last = start;
             if (!o.screenshot.empty()) dt = kFixedStep;
             if (o.hold) hold.Apply(w);
+            if (!o.show.empty()) showScreen.Apply();
             engine.Tick(dt);
             const float workMs = std::chrono::duration<float, std::milli>(Clock::now() - start).count();
             panel.Draw(engine, workMs);
@@ -561,6 +602,8 @@ int main(int argc, char** argv) {
     CLI::Option* frames =
         app.add_option("--frames", o.frames, "frames of the level on screen before the shot")
             ->transform(cli::DecimalIn(1, kMaxFrames));
+    app.add_option("--show", o.show, "bring up a screen for the shot (with --hold for those of a race)")
+        ->check(CLI::IsMember({"start", "game", "win", "lose", "settings", "pause"}));
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");

@@ -1,5 +1,5 @@
 #pragma once
-// Remote record of the win screen's gem multiplier; values below 3 count as 2 where it is used.
+// Remote record of the win screen's gem multiplier.
 #include <string_view>
 
 namespace holdrun {
@@ -7,6 +7,9 @@ namespace holdrun {
 struct RVMultiplierConfig {
     static constexpr std::string_view cTypeName = "RVMultiplierConfig";
     int Multiplier = 5;
+
+    // What a win is multiplied by: the setting, or 2 for anything below 3.
+    int Effective() const { return Multiplier < 3 ? 2 : Multiplier; }
 };
 
 }  // namespace holdrun

@@ -1,7 +1,8 @@
 #pragma once
 // Shows what the level controller's display holds in the interface: the level number and gem
-// count during the race, the progress bar, the win panel's level and earnings, and the loss
-// panel's place. Texts change only when the display does.
+// count during the race, the progress bar, the win screen's level, earnings and stars (in the win
+// layout in use), and the loss screen's place. Texts change only when the display does.
+#include <array>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -19,9 +20,10 @@ class GameScreensView final : public ComponentOf<GameScreensView> {
     Handle<Text> gemText;
     Handle<Text> counterGemText;
     Handle<Image> progressFill;
-    Handle<Text> winLevelText;
-    Handle<Text> earnedGemsText;
+    std::array<Handle<Text>, 2> winLevelTexts;  // one in each win layout
+    Handle<Text> startLevelText;
     Handle<Text> placeText;
+    std::array<Handle<GameObject>, 3> stars;  // lit stars, shown one by one
 
     void LateUpdate() override;
     void DescribeFields(FieldVisitor& v) override;
@@ -29,6 +31,7 @@ class GameScreensView final : public ComponentOf<GameScreensView> {
   private:
     static void Show(Text* text, const std::string& value);
     std::string scratch;  // reused, so an unchanged display costs no allocation
+    int starsLit = 0;
 };
 
 }  // namespace holdrun

@@ -1,5 +1,7 @@
 #include "content/ProceduralTextures.h"
 
+#include <cmath>
+
 #include "platform/data/Math.h"
 
 namespace holdrun {
@@ -98,6 +100,32 @@ const std::shared_ptr<Texture2D>& ProceduralTextures::Gem() {
                 const float facet = v > 0.35f ? 0.95f : (std::fabs(u) < 0.3f ? 0.78f : 0.62f);
                 const glm::vec3 c = glm::vec3(0.35f, 0.85f, 1.0f) * facet + glm::vec3(0.2f) * (1.0f - facet);
                 t->SetPixel(x, y, glm::vec4(glm::min(c, glm::vec3(1.0f)), inside));
+            }
+        t->Apply();
+        return t;
+    }();
+    return tex;
+}
+
+const std::shared_ptr<Texture2D>& ProceduralTextures::Star() {
+    static const std::shared_ptr<Texture2D> tex = [] {
+        constexpr int n = 96;
+        auto t = Make("Star", n, n);
+        t->repeat = false;
+        t->mipmaps = false;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+                const float v = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+                // The radius of the outline swings between the points and the notches five times a turn.
+                const float angle = std::atan2(u, v);
+                const float phase =
+                    std::fabs(std::fmod(angle * 5.0f / 6.2831853f + 10.0f, 1.0f) - 0.5f) * 2.0f;
+                const float edge = 0.42f + 0.52f * phase * phase;
+                const float r = std::sqrt(u * u + v * v);
+                const float inside = 1.0f - Smooth(edge - 0.05f, edge, r);
+                const float shade = 0.85f + 0.15f * (1.0f - r);
+                t->SetPixel(x, y, glm::vec4(shade, shade, shade, inside));
             }
         t->Apply();
         return t;

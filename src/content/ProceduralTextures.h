@@ -15,6 +15,7 @@ class ProceduralTextures {
     static constexpr float kRoundedBorder = 24.0f;           // its corner size in texels
     static const std::shared_ptr<Texture2D>& Gem();          // a faceted gem for the counters
     static const std::shared_ptr<Texture2D>& Water();        // gentle ripples
+    static const std::shared_ptr<Texture2D>& Star();         // a white five-pointed star, tinted by the image
 };
 
 }  // namespace holdrun

@@ -7,12 +7,14 @@
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
 #include "content/FinishStairsModels.h"
+#include "content/GameScreensBuilder.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
+#include "content/UiPieces.h"
 #include "economy/GemRainGenerator.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/ClipPlayer.h"
@@ -27,7 +29,6 @@
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/RenderSettings.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -48,12 +49,6 @@ constexpr glm::vec4 kWater{0.28f, 0.70f, 0.86f, 1.0f};
 constexpr glm::vec4 kFloor{0.99f, 0.80f, 0.64f, 1.0f};
 constexpr glm::vec4 kSides{0.93f, 0.45f, 0.42f, 1.0f};
 constexpr glm::vec4 kStart{0.62f, 0.82f, 1.0f, 1.0f};
-constexpr glm::vec4 kPanel{0.0f, 0.0f, 0.0f, 0.38f};
-constexpr glm::vec4 kDim{0.02f, 0.04f, 0.1f, 0.55f};
-constexpr glm::vec4 kGreen{0.27f, 0.78f, 0.33f, 1.0f};
-constexpr glm::vec4 kOrange{0.98f, 0.58f, 0.18f, 1.0f};
-constexpr glm::vec4 kBlue{0.25f, 0.52f, 0.92f, 1.0f};
-constexpr glm::vec4 kGold{1.0f, 0.84f, 0.25f, 1.0f};
 
 constexpr float kWaterLevel = -3.5f;
 
@@ -76,98 +71,9 @@ GameObject* MeshObject(const char* name, Transform* parent, std::shared_ptr<Mesh
     return Shapes::MeshObject(name, parent, std::move(mesh), std::move(mat));
 }
 
-// ---- interface pieces ----
+// ---- interface pieces of the upgrade panel ----
 
-RectTransform* Rect(GameObject* go) {
-    if (auto* r = go->GetComponent<RectTransform>()) return r;
-    return go->AddComponent<RectTransform>();
-}
-
-GameObject* Ui(const char* name, Transform* parent) {
-    GameObject* go = Engine::Get().CreateGameObject(name, parent);
-    go->AddComponent<RectTransform>();
-    return go;
-}
-
-Image* Panel(GameObject* go, const glm::vec4& color, bool rounded) {
-    auto* img = go->AddComponent<Image>();
-    img->color = color;
-    if (rounded) {
-        img->texture = ProceduralTextures::RoundedRect();
-        img->sliceBorder = ProceduralTextures::kRoundedBorder;
-        img->sliceScale = 1.6f;
-    }
-    return img;
-}
-
-Text* Label(Transform* parent, const char* name, std::string_view text, float size,
-            const glm::vec4& color = glm::vec4(1.0f), float margin = 12.0f) {
-    GameObject* go = Ui(name, parent);
-    Rect(go)->Stretch(margin);
-    auto* t = go->AddComponent<Text>();
-    t->text = std::string(text);
-    t->fontSize = size;
-    t->color = color;
-    return t;
-}
-
-// Gives an object of the level controller its button look and its click.
-Button* StyleButton(GameObject* go, const glm::vec2& anchor, const glm::vec2& pos, const glm::vec2& size,
-                    const glm::vec4& color, std::string_view label, float labelSize) {
-    Rect(go)->Place(anchor, pos, size);
-    Panel(go, color, true);
-    Label(go->transform(), "Label", label, labelSize);
-    return go->AddComponent<Button>();
-}
-
-GameObject* Reparent(GameObject* go, Transform* canvas) {
-    if (!go) return nullptr;
-    go->transform()->SetParent(canvas, false);
-    Rect(go)->Stretch();
-    return go;
-}
-
-Transform* MakeCanvas(const char* name, int order) {
-    GameObject* go = Engine::Get().CreateGameObject(name);
-    go->AddComponent<RectTransform>();
-    go->AddComponent<Canvas>()->sortingOrder = order;
-    return go->transform();
-}
-
-// A dark rounded pill with an optional gem icon and a text; `anchor` is both the point of the
-// screen and the point of the pill that `pos` offsets.
-Text* Pill(Transform* parent, const char* name, const glm::vec2& anchor, const glm::vec2& pos,
-           const glm::vec2& size, bool gem) {
-    GameObject* go = Ui(name, parent);
-    Rect(go)->Place(anchor, pos, size);
-    Panel(go, kPanel, true);
-    if (gem) {
-        GameObject* icon = Ui("Gem Icon", go->transform());
-        Rect(icon)->Place({0.0f, 0.5f}, {16.0f, 0.0f}, {size.y - 24.0f, size.y - 24.0f});
-        icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
-    }
-    Text* t = Label(go->transform(), "Text", "", size.y * 0.55f);
-    if (gem) {
-        Rect(t->gameObject())->SetAnchorMin({0.0f, 0.0f});
-        Rect(t->gameObject())->SetSizeDelta({-size.y - 12.0f, -12.0f});
-        Rect(t->gameObject())->SetAnchoredPosition({size.y * 0.5f, 0.0f});
-    }
-    return t;
-}
-
-// A gentle grow-and-back, looping, for a button that can be pressed now.
-std::shared_ptr<const AnimationClip> PulseClip() {
-    static const std::shared_ptr<const AnimationClip> clip = [] {
-        auto c = std::make_shared<AnimationClip>("Pulse");
-        const AnimationCurve curve(
-            {{0.0f, 1.0f, 0.0f, 0.0f}, {0.4f, 1.08f, 0.0f, 0.0f}, {0.8f, 1.0f, 0.0f, 0.0f}});
-        c->SetCurve("", "localScale.x", curve);
-        c->SetCurve("", "localScale.y", curve);
-        c->SetLooping(true);
-        return c;
-    }();
-    return clip;
-}
+using namespace ui;
 
 // A child placed in its parent, drawing a label.
 Text* PlacedLabel(Transform* parent, const char* name, const glm::vec2& anchor, const glm::vec2& pos,
@@ -355,9 +261,11 @@ void SceneDressing::DressCamera(GameObject& rig) {
 }
 
 void SceneDressing::BuildGameScreens(GameManager& gm) {
+    using namespace ui;
     Engine& e = Engine::Get();
     e.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
     Transform* canvas = MakeCanvas("Canvas", 0);
+    Transform* overlay = MakeCanvas("Overlay Canvas", 10);
     auto* view = canvas->gameObject()->AddComponent<GameScreensView>();
     view->gameManager = &gm;
 
@@ -371,6 +279,7 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
         Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 200.0f}, {640.0f, 130.0f});
         Panel(pill, kPanel, true);
         Label(pill->transform(), "Text", Localization::Get("Game.HoldToRun"), 70.0f);
+        Animate(pill, PulseClip());
     }
 
     if (UpgradeManager* upgrades = gm.upgradeManager.Get()) {
@@ -379,83 +288,7 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
         BuildUpgradePanel(*upgrades, canvas);
     }
 
-    // During the race: level, gems and progress.
-    if (GameObject* hud = Reparent(gm.inGameScreen.Get(), canvas)) {
-        view->levelText =
-            Pill(hud->transform(), "Level", {0.5f, 1.0f}, {0.0f, -40.0f}, {380.0f, 96.0f}, false);
-        view->gemText = Pill(hud->transform(), "Gems", {1.0f, 1.0f}, {-30.0f, -40.0f}, {300.0f, 96.0f}, true);
-        GameObject* bar = Ui("Progress Bar", hud->transform());
-        Rect(bar)->Place({0.5f, 1.0f}, {0.0f, -160.0f}, {600.0f, 26.0f});
-        Panel(bar, kPanel, true);
-        GameObject* fill = Ui("Fill", bar->transform());
-        Rect(fill)->Stretch(4.0f);
-        Image* img = Panel(fill, kGreen, false);
-        img->filled = true;
-        img->fillAmount = 0.0f;
-        view->progressFill = img;
-    }
-
-    // The win panel.
-    if (GameObject* win = Reparent(gm.winScreen.Get(), canvas)) {
-        Panel(win, kDim, false);
-        GameObject* title = Ui("Title", win->transform());
-        Rect(title)->Place({0.5f, 0.5f}, {0.0f, 420.0f}, {900.0f, 150.0f});
-        view->winLevelText = Label(title->transform(), "Level", "", 110.0f);
-        GameObject* banner = Ui("Banner", win->transform());
-        Rect(banner)->Place({0.5f, 0.5f}, {0.0f, 250.0f}, {900.0f, 150.0f});
-        Label(banner->transform(), "Text", Localization::Get("Game.Win"), 120.0f, kGold);
-        GameObject* gems = Ui("Earnings", win->transform());
-        Rect(gems)->Place({0.5f, 0.5f}, {0.0f, 40.0f}, {360.0f, 110.0f});
-        Panel(gems, kPanel, true);
-        GameObject* icon = Ui("Gem Icon", gems->transform());
-        Rect(icon)->Place({0.0f, 0.5f}, {20.0f, 0.0f}, {80.0f, 80.0f});
-        icon->AddComponent<Image>()->texture = ProceduralTextures::Gem();
-        Text* earned = Label(gems->transform(), "Text", "", 64.0f);
-        Rect(earned->gameObject())->SetAnchoredPosition({45.0f, 0.0f});
-        view->earnedGemsText = earned;
-        Handle<GameManager> g(&gm);
-        if (GameObject* next = gm.winNextButton.Get())
-            StyleButton(next, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kGreen,
-                        Localization::Get("Game.Next"), 90.0f)
-                ->AddListener([g] {
-                    if (g) g->LoadNextScene();
-                });
-        if (GameObject* restart = gm.winRestartButton.Get())
-            StyleButton(restart, {0.5f, 0.5f}, {0.0f, -520.0f}, {440.0f, 120.0f}, kBlue,
-                        Localization::Get("Game.Restart"), 60.0f)
-                ->AddListener([g] {
-                    if (g) g->RestartFromWinPanel();
-                });
-        if (GameObject* shop = gm.winShopButton.Get())
-            StyleButton(shop, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kOrange, "Shop", 90.0f)
-                ->AddListener([g] {
-                    if (g) g->LoadShopScene();
-                });
-        if (GameObject* mult = gm.multiplierButton.Get())
-            StyleButton(mult, {0.5f, 0.5f}, {0.0f, -110.0f}, {440.0f, 120.0f}, kOrange, "x2", 64.0f)
-                ->AddListener([g] {
-                    if (g) g->OnDoubleEarningsClicked();
-                });
-    }
-
-    // The loss panel.
-    if (GameObject* lose = Reparent(gm.loseScreen.Get(), canvas)) {
-        Panel(lose, kDim, false);
-        GameObject* banner = Ui("Banner", lose->transform());
-        Rect(banner)->Place({0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 160.0f});
-        Label(banner->transform(), "Text", Localization::Get("Game.Lose"), 120.0f,
-              glm::vec4(1.0f, 0.55f, 0.5f, 1.0f));
-        GameObject* place = Ui("Place", lose->transform());
-        Rect(place)->Place({0.5f, 0.5f}, {0.0f, 160.0f}, {800.0f, 120.0f});
-        view->placeText = Label(place->transform(), "Text", "", 80.0f);
-        Handle<GameManager> g(&gm);
-        if (GameObject* restart = gm.loseRestartButton.Get())
-            StyleButton(restart, {0.5f, 0.5f}, {0.0f, -300.0f}, {600.0f, 180.0f}, kOrange,
-                        Localization::Get("Game.Restart"), 90.0f)
-                ->AddListener([g] {
-                    if (g) g->RestartScene();
-                });
-    }
+    GameScreensBuilder::Build(gm, *view, canvas, overlay);
 }
 
 void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas) {
@@ -540,6 +373,7 @@ void SceneDressing::DressLoadingScene(InitialSceneScript& loading) {
     camObject->SetTag("MainCamera");
     auto* cam = camObject->AddComponent<Camera>();
     cam->backgroundColor = {0.30f, 0.66f, 0.34f, 1.0f};
+    using namespace ui;
     Transform* canvas = MakeCanvas("Loading Canvas", 0);
     GameObject* title = Ui("Title", canvas);
     Rect(title)->Place({0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 220.0f});

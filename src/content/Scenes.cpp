@@ -180,16 +180,6 @@ void Scenes::BuildGameScene() {
     GameObject* hint = e.CreateGameObject("Hold Tutorial");
     hint->SetActive(false);
     gm->holdTutorialGO = hint;
-    GameObject* winScreen = e.CreateGameObject("Win Screen");
-    GameObject* loseScreen = e.CreateGameObject("Lose Screen");
-    gm->winScreen = winScreen;
-    gm->loseScreen = loseScreen;
-    gm->winNextButton = e.CreateGameObject("Next Button", winScreen->transform());
-    gm->winRestartButton = e.CreateGameObject("Restart Button", winScreen->transform());
-    gm->winShopButton = e.CreateGameObject("Shop Button", winScreen->transform());
-    gm->multiplierButton = e.CreateGameObject("Multiplier Button", winScreen->transform());
-    gm->loseRestartButton = e.CreateGameObject("Restart Button", loseScreen->transform());
-    gm->inGameScreen = e.CreateGameObject("In Game Screen");
     gm->gemCounter = e.CreateGameObject("Gem Counter");
 
     // The look: bodies, track meshes, finish line, camera, light and the interface.

@@ -11,6 +11,7 @@
 #include "platform/data/Preferences.h"
 #include "platform/device/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "runner/PersScript.h"
@@ -178,6 +179,21 @@ void SimRunner::PressUpgradeButtons() {
     }
 }
 
+bool SimRunner::TapEndScreenButton(const Handle<GameManager>& gm) {
+    const Button* button = gm ? gm->EndScreenMainButton() : nullptr;
+    const RectTransform* rect = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return false;
+    const glm::vec2 at = rect->screenRect.center();
+    Input::QueuePointer(true, at);
+    engineInstance->Tick(kFrameStep);
+    Input::QueuePointer(false, at);
+    engineInstance->Tick(kFrameStep);
+    levelFrames += 2;
+    // A button that leaves the level asks for a scene at once, or (the shop) a moment later.
+    for (int i = 0; i < 120 && gm && !gm->leavingB; ++i) Frame();
+    return !gm || gm->leavingB;
+}
+
 SimLevelResult SimRunner::PlayLevel() {
     SimLevelResult r;
     levelFrames = 0;
@@ -228,11 +244,14 @@ SimLevelResult SimRunner::PlayLevel() {
     r.gemsEarned = std::max(gm->earnedGemCount, gm->multGemCount);
     if (const UpgradeManager* upgrades = UpgradeManager::upgradeManager.Get())
         r.gemsSpent = upgrades->gemsSpent;
+    // The end screen's main button, tapped as a player taps it.
     Press(false);
-    if (gm->win)
-        gm->LoadNextScene();
-    else
-        gm->RestartScene();
+    Frame();
+    if (!TapEndScreenButton(gm)) {
+        r.stuck = true;
+        r.frames = levelFrames;
+        return r;
+    }
     r.keys = ReadProgressKeys();
     r.frames = levelFrames;
     return r;

@@ -61,6 +61,7 @@ class SimRunner {
     void ApplyPolicy(GameManager* gm);
     void Press(bool down);
     static void PressUpgradeButtons();
+    bool TapEndScreenButton(const Handle<GameManager>& gm);
 
     std::unique_ptr<Engine> engineInstance;
     Handle<GameManager> lastGameManager;

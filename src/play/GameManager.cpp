@@ -1,6 +1,7 @@
 #include "play/GameManager.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "analytics/ABTests.h"
 #include "boosts/RemoteConfigsLoader.h"
@@ -27,6 +28,11 @@
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 #include "track/TrackSource.h"
+#include "ui/GameScreen.h"
+#include "ui/LevelLostScreen.h"
+#include "ui/LevelPassedScreen.h"
+#include "ui/StartMenuScreen.h"
+#include "ui/UIManager.h"
 
 namespace holdrun {
 namespace {
@@ -47,6 +53,28 @@ std::string FirstWord(std::string_view text) {
     return std::string(text.substr(0, text.find(' ')));
 }
 
+// The scene's screens. The level controller does not require them: an empty slot is logged once
+// and the step that needed it is skipped.
+GameScreen* InGameScreen() {
+    return UIManager::Find(UIManager::GameScreen, "GameScreen");
+}
+LevelPassedScreen* WinScreen() {
+    return UIManager::Find(UIManager::LevelPassed, "LevelPassed");
+}
+LevelLostScreen* LoseScreen() {
+    return UIManager::Find(UIManager::LevelLost, "LevelLost");
+}
+
+template <class T>
+void ShowWidget(const Handle<T>& widget, bool visible) {
+    T* w = widget.Get();
+    if constexpr (std::is_same_v<T, GameObject>) {
+        if (w) w->SetActive(visible);
+    } else {
+        if (w) w->gameObject()->SetActive(visible);
+    }
+}
+
 }  // namespace
 
 void GameManager::DescribeFields(FieldVisitor& v) {
@@ -64,14 +92,7 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Setting("ResetWinrateOnStart", ResetWinrateOnStart);
     v.Reference("gemCounter", gemCounter);
     v.Reference("statsPanel", statsPanel);
-    v.Reference("inGameScreen", inGameScreen);
-    v.Reference("winScreen", winScreen);
-    v.Reference("loseScreen", loseScreen);
-    v.Reference("winNextButton", winNextButton);
-    v.Reference("winRestartButton", winRestartButton);
-    v.Reference("winShopButton", winShopButton);
-    v.Reference("multiplierButton", multiplierButton);
-    v.Reference("loseRestartButton", loseRestartButton);
+    v.Reference("confettiPS", confettiPS);
     v.Setting("interStatsTime", interStatsTime);
     v.Setting("interStarsTime", interStarsTime);
     v.Reference("winAS", winAS);
@@ -240,10 +261,22 @@ void GameManager::Start() {
     }
 
     FillProgressBar(0.0f);
-    Show(inGameScreen, false);
     Show(gemCounter, true);
-    Show(winScreen, false);
-    Show(loseScreen, false);
+    if (GameScreen* s = InGameScreen()) {
+        ShowWidget(s->panel, false);
+        ShowWidget(s->RestartButton, true);
+        ShowWidget(s->HomeButton, false);
+    }
+    if (LevelPassedScreen* s = WinScreen()) {
+        ShowWidget(s->widgets.HomeButton_Left, false);
+        ShowWidget(s->widgets.HomeButton_Right, false);
+    }
+    if (LevelLostScreen* s = LoseScreen()) {
+        ShowWidget(s->HomeButton, false);
+        ShowWidget(s->ButtonPanel, true);
+        ShowWidget(s->TryAgainText, false);
+    }
+    if (GameScreen* s = InGameScreen()) s->DisableScreen();
 
     if (Preferences::GetInt(keys::ShowClouds, 1) == 1) Preferences::SetInt(keys::ShowClouds, 0);
 
@@ -450,7 +483,16 @@ void GameManager::ActualGameStart() {
         r->StartGame(true, finishDistance);
         if (r->isPlayer && !r->jumpGameplay) r->TouchDown();
     }
-    Show(inGameScreen, true);
+    if (GameScreen* s = InGameScreen()) {
+        s->EnableScreen();
+        ShowWidget(s->startGameTrigger, false);
+        ShowWidget(s->reviveTimeUpgradeButton, false);
+        ShowWidget(s->speedUpgradeButton, false);
+        ShowWidget(s->canvasCamera, false);
+        ShowWidget(s->RestartButton, true);
+    }
+    // The start screen stands where the main menu's level map will: it goes when the race begins.
+    if (StartMenuScreen* menu = UIManager::StartMenu.Get()) menu->DisableScreen();
     HapticManager::MediumHapticImpact();
     Show(holdTutorialGO, false);
 
@@ -556,7 +598,7 @@ void GameManager::NearMissOn() {
 void GameManager::StairRunStarted(PersScript& runner) {
     finishedPersScripts.emplace_back(&runner);
     finishersNames.push_back(runner.persName);
-    Show(inGameScreen, false);
+    if (GameScreen* s = InGameScreen()) s->DisableScreen();
 }
 
 void GameManager::Finish(PersScript& runner, bool /*moveCamera*/, bool triggerAnimation, int addedGemCount) {
@@ -571,6 +613,9 @@ void GameManager::Finish(PersScript& runner, bool /*moveCamera*/, bool triggerAn
             Win(addedGemCount);
         else
             Lose();
+    } else if (lose && PlayerPlace() == 0) {
+        // A player who lost early stands still: each runner passing it pushes it a place down.
+        ShowPlace(PlaceOfEarlyLoss() - 1);
     }
 }
 
@@ -588,17 +633,26 @@ void GameManager::Win(int /*addedGemCount*/) {
     Sdk::Get().GameFinished(true, 100, std::to_string(level), earnedGemCount, multGemCount, deathCount,
                             nearMissCount);
 
+    LevelPassedScreen* screen = WinScreen();
     if (bossLevel) {
         Preferences::SetInt(keys::NewSkin, 1);
-        Show(winRestartButton, false);
-        Show(winNextButton, false);
-        Show(winShopButton, true);
+        if (screen) {
+            ShowWidget(screen->widgets.RestartButton, false);
+            ShowWidget(screen->widgets.HomeButton_Left, false);
+            ShowWidget(screen->widgets.HomeButton_Right, false);
+            ShowWidget(screen->widgets.NextButton, false);
+            ShowWidget(screen->widgets.ScreenPanelButton, false);
+            ShowWidget(screen->widgets.ShopButton, true);
+        }
         buttonsShown = true;
     } else {
-        Show(winShopButton, false);
+        if (screen) {
+            ShowWidget(screen->widgets.ShopButton, false);
+            Show(screen->widgets.EarningsPanelGO, true);
+            ShowWidget(screen->widgets.DoubleEarningsButton, rewardedVideosAreReady);
+        }
         delayButtons = false;
         display.earnedGemsText = std::to_string(earnedGemCount);
-        Show(multiplierButton, rewardedVideosAreReady);
         delayButtons = rewardedVideosAreReady;
         if (delayButtons) {
             ShowButtons(false);
@@ -610,6 +664,8 @@ void GameManager::Win(int /*addedGemCount*/) {
 
     SaveWinProgress();
     StartRoutine(WinScreenAfterDelay());
+    if (PersScript* player = PersScript::playerPersScript.Get(); player && !player->runOnFinishStairsB)
+        StartRoutine(ConfettiAfterDelay());
     totalCount = slicesCount + kicksCount;
     StartRoutine(StatisticsSequence());
 
@@ -641,9 +697,25 @@ void GameManager::SaveWinProgress() {
 }
 
 void GameManager::ShowButtons(bool show) {
-    Show(winRestartButton, show);
-    Show(winNextButton, show);
+    // The whole-panel tap is "next" too, so it waits with the next button.
+    if (LevelPassedScreen* s = WinScreen()) {
+        ShowWidget(s->widgets.RestartButton, show);
+        ShowWidget(s->widgets.NextButton, show);
+        ShowWidget(s->widgets.ScreenPanelButton, show);
+    }
     buttonsShown = show;
+}
+
+Button* GameManager::EndScreenMainButton() const {
+    if (!buttonsShown) return nullptr;
+    Button* button = nullptr;
+    if (win) {
+        if (const LevelPassedScreen* s = UIManager::LevelPassed.Get())
+            button = bossLevel ? s->widgets.ShopButton.Get() : s->widgets.NextButton.Get();
+    } else if (lose) {
+        if (const LevelLostScreen* s = UIManager::LevelLost.Get()) button = s->RestartButton.Get();
+    }
+    return button && button->gameObject()->activeInHierarchy() ? button : nullptr;
 }
 
 Routine GameManager::ButtonsAfterDelay() {
@@ -655,8 +727,13 @@ Routine GameManager::WinScreenAfterDelay() {
     co_await WaitForSeconds(1.2f);
     Show(gemCounter, false);
     Show(statsPanel, false);
-    Show(inGameScreen, false);
-    Show(winScreen, true);
+    if (GameScreen* s = InGameScreen()) s->DisableScreen();
+    if (LevelPassedScreen* s = WinScreen()) s->EnableScreen();
+}
+
+Routine GameManager::ConfettiAfterDelay() {
+    co_await WaitForSeconds(0.75f);
+    Show(confettiPS, true);
 }
 
 Routine GameManager::StatisticsSequence() {
@@ -684,27 +761,37 @@ void GameManager::Lose() {
     lose = true;
     HapticManager::FailureHapticImpact();
     PlaySound(loseAS.Get());
-    Show(inGameScreen, false);
-    Show(loseScreen, true);
-    Show(loseRestartButton, true);
+    if (GameScreen* s = InGameScreen()) s->DisableScreen();
+    if (LevelLostScreen* s = LoseScreen()) s->EnableScreen();
     buttonsShown = true;
 
-    int index = -1;
-    for (size_t i = 0; i < finishedPersScripts.size(); ++i)
-        if (PersScript* r = finishedPersScripts[i].Get(); r && r->isPlayer) index = static_cast<int>(i);
-    if (index == 1 || index == 2) {
-        const std::string_view text = Localization::Get(index == 1 ? "Game.2ndPlace" : "Game.3rdPlace");
-        display.placeText = FirstWord(text);
-        display.asianPlaceText = std::string(text);
-    }
+    // A player who lost early (a bot crossed the line first) has no place in the finish order,
+    // yet its place is known: behind every runner that crossed the line.
+    const int place = PlayerPlace();
+    ShowPlace(place > 0 ? place - 1 : PlaceOfEarlyLoss() - 1);
     if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerLoose();
     Sdk::Get().GameFinished(false, 100, std::to_string(level), earnedGemCount, multGemCount, 0, 0);
+}
+
+void GameManager::ShowPlace(int index) {
+    if (index != 1 && index != 2) return;
+    const std::string_view text = Localization::Get(index == 1 ? "Game.2ndPlace" : "Game.3rdPlace");
+    display.placeText = FirstWord(text);
+    display.asianPlaceText = std::string(text);
+}
+
+int GameManager::PlaceOfEarlyLoss() const {
+    int place = 1;
+    for (const RunnerRef& h : persScripts)
+        if (const PersScript* r = h.Get(); r && !r->isPlayer && r->levelFinishedB) ++place;
+    return place;
 }
 
 // ---------------------------------------------------------------- gem multiplier
 
 void GameManager::OnDoubleEarningsClicked() {
-    if (adsCalled) return;
+    // One video at a time, and a level's gems are multiplied once.
+    if (adsCalled || multGemCount >= 0) return;
     adsCalled = true;
     Handle<GameManager> self(this);
     Sdk::Get().ShowRewardedVideo("rv_EndGameMultiplier", [self](bool success) {
@@ -716,12 +803,16 @@ void GameManager::OnDoubleEarningsClicked() {
 }
 
 void GameManager::DoubleEarnings() {
-    int m = RemoteConfigsLoader::Get<RVMultiplierConfig>().Multiplier;
-    if (m < 3) m = 2;
-    Preferences::SetInt(keys::GemsCount, SavedCount::Add(SavedCount::Read(keys::GemsCount, 0),
-                                                         int64_t{earnedGemCount} * (m - 1)));
-    Show(multiplierButton, false);
-    multGemCount = m * earnedGemCount;
+    if (multGemCount >= 0) return;
+    const int m = RemoteConfigsLoader::Get<RVMultiplierConfig>().Effective();
+    const int64_t extra = int64_t{earnedGemCount} * (m - 1);
+    Preferences::SetInt(keys::GemsCount, SavedCount::Add(SavedCount::Read(keys::GemsCount, 0), extra));
+    // The balance shown and written by later pick-ups carries the extra gems too, or the next
+    // pick-up would write them away.
+    startGemCount = SavedCount::Add(startGemCount, extra);
+    display.gemText = std::to_string(startGemCount);
+    if (LevelPassedScreen* s = WinScreen()) ShowWidget(s->widgets.DoubleEarningsButton, false);
+    multGemCount = static_cast<int>(SavedCount::Add(0, int64_t{earnedGemCount} * m));
     StartRoutine(CountUp(earnedGemCount, multGemCount));
 }
 
@@ -754,6 +845,8 @@ void GameManager::LoadNextScene() {
 }
 
 void GameManager::LoadShopScene() {
+    if (leavingB) return;
+    leavingB = true;  // the shop opens after the clouds close; a second tap must not open it twice
     Preferences::SetInt(keys::AfterSkinLevel, 2);
     Preferences::SetInt(keys::ShowClouds, 1);
     StartRoutine(LoadSceneAfter(1.0f, kShopScene));
@@ -761,7 +854,6 @@ void GameManager::LoadShopScene() {
 
 Routine GameManager::LoadSceneAfter(float seconds, int buildIndex) {
     co_await WaitForSeconds(seconds);
-    leavingB = true;
     Engine::Get().LoadScene(buildIndex);
 }
 

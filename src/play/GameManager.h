@@ -20,6 +20,7 @@ class TrackParentScript;
 class CameraSetterManager;
 class CameraScript;
 class UpgradeManager;
+class Button;
 
 // What the level's screens show; the interface binds its widgets to these.
 struct GameDisplay {
@@ -60,14 +61,7 @@ class GameManager final : public ComponentOf<GameManager> {
     bool ResetWinrateOnStart = false;
     Handle<GameObject> gemCounter;
     Handle<GameObject> statsPanel;
-    Handle<GameObject> inGameScreen;
-    Handle<GameObject> winScreen;
-    Handle<GameObject> loseScreen;
-    Handle<GameObject> winNextButton;
-    Handle<GameObject> winRestartButton;
-    Handle<GameObject> winShopButton;
-    Handle<GameObject> multiplierButton;
-    Handle<GameObject> loseRestartButton;
+    Handle<GameObject> confettiPS;
     float interStatsTime = 0.5f;
     float interStarsTime = 0.5f;
     Handle<AudioSource> winAS;
@@ -186,6 +180,11 @@ class GameManager final : public ComponentOf<GameManager> {
 
     int PlayerPlace() const;  // 1-based place in the finish order, 0 before the player finished
 
+    // What a tap on the win or loss screen can do now (the sim and the demo press these).
+    Button* EndScreenMainButton() const;
+    // The loss panel's place: index 1 is second, 2 third; other indexes leave it as it is.
+    void ShowPlace(int index);
+
   private:
     int ChooseTrackIndex();
     void CreateTrack(int index);
@@ -194,6 +193,7 @@ class GameManager final : public ComponentOf<GameManager> {
     void ResetCamera();
     void SaveWinProgress();
     void ShowButtons(bool show);
+    int PlaceOfEarlyLoss() const;
     static void Show(const Handle<GameObject>& object, bool visible);
 
     Routine HoldHint(float delay);
@@ -202,6 +202,7 @@ class GameManager final : public ComponentOf<GameManager> {
     Routine RunnerEntrance();
     Routine DelayedStart(float delay);
     Routine WinScreenAfterDelay();
+    Routine ConfettiAfterDelay();
     Routine ButtonsAfterDelay();
     Routine StatisticsSequence();
     Routine FiftyGems();

@@ -1,11 +1,12 @@
 #include "play/InitialSceneScript.h"
 
 #include "platform/core/Engine.h"
-#include "platform/device/Input.h"
+#include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Math.h"
 #include "platform/data/Preferences.h"
-#include "platform/core/Time.h"
+#include "platform/device/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "play/GameManager.h"
 #include "play/SavedKeys.h"
 #include "services/SettingsManager.h"
@@ -57,7 +58,11 @@ void TimeManager::SetTimeScale(float s) {
 void StartGameTrigger::Update() {
     GameManager* gm = GameManager::gameManager.Get();
     if (!gm) return;
-    const bool pressed = Input::GetMouseButtonDown(0) || Input::GetKeyDown(EKey::Space);
+    // A press on a button of the interface (the settings, say) is the button's, not the race's.
+    const bool onInterface =
+        Input::GetMouseButtonDown(0) &&
+        EventSystem::RaycastAt(Input::mousePosition(), Input::screenWidth(), Input::screenHeight());
+    const bool pressed = (Input::GetMouseButtonDown(0) && !onInterface) || Input::GetKeyDown(EKey::Space);
     const bool held = Input::GetMouseButton(0) || Input::GetKey(EKey::Space);
     const bool released = Input::GetMouseButtonUp(0) || Input::GetKeyUp(EKey::Space);
     if (pressed && held)

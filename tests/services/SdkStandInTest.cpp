@@ -166,6 +166,9 @@ TEST_F(SdkStandInTest, TheDesktopOverlayRewardsOnlyAVideoWatchedToTheEnd) {
     ASSERT_EQ(escaped.calls.size(), 1u);
     EXPECT_FALSE(escaped.calls[0].first);
     Sdk::Get().ShowInterstitial("fs_level_win");
+    EXPECT_EQ(AdOverlay::Shown(), nullptr) << "never straight after a rewarded video";
+    for (int i = 0; i < 125; ++i) engine.Tick(0.25f);  // the pacing runs out
+    Sdk::Get().ShowInterstitial("fs_level_win");
     EXPECT_EQ(AdOverlay::Shown(), &sdk.overlay());
     AdOverlay::FilterKey(EKey::Escape, true);
     Sdk::Get().ShowInterstitial("fs_end_game");
@@ -176,6 +179,50 @@ TEST_F(SdkStandInTest, TheDesktopOverlayRewardsOnlyAVideoWatchedToTheEnd) {
     EXPECT_EQ(AdOverlay::Shown(), &sdk.overlay());
     for (int i = 0; i < 16; ++i) engine.Tick(0.25f);
     EXPECT_TRUE(paid);
+}
+
+// The pacing between interstitials comes from the stand-in's own remote item; a bad value keeps
+// the default and is reported.
+TEST_F(SdkStandInTest, InterstitialsKeepThePacingOfTheRemoteSettings) {
+    struct Case {
+        const char* name;
+        const char* item;  // the AdPacing item, or nullptr for none
+        float pacing;      // seconds the second interstitial waits
+    };
+    const Case cases[] = {
+        {"default", nullptr, 30.0f},
+        {"remote ten seconds", R"({"InterstitialSeconds": 10})", 10.0f},
+        {"remote none", R"({"InterstitialSeconds": 0})", 0.0f},
+        {"negative keeps the default", R"({"InterstitialSeconds": -5})", 30.0f},
+        {"text keeps the default", R"({"InterstitialSeconds": "soon"})", 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DesktopSdk::Options options;
+        options.initDelaySeconds = 0.0f;
+        options.interstitialSeconds = 1.0f;
+        DesktopSdk& sdk = Install<DesktopSdk>(dir, options);
+        nlohmann::json remote = nlohmann::json::object();
+        if (c.item) remote["AdPacing"] = nlohmann::json::parse(c.item);
+        sdk.SetRemoteSettings(remote);
+        sdk.IsInitialized();  // starts the pump that initialises it
+        engine.Tick(kFrame);
+        ASSERT_TRUE(sdk.IsInitialized());
+        Sdk::Get().ShowInterstitial("fs_level_win");
+        ASSERT_EQ(AdOverlay::Shown(), &sdk.overlay()) << "the first one shows";
+        for (int i = 0; i < 8 && AdOverlay::Shown(); ++i) engine.Tick(0.25f);  // watched to its end
+        ASSERT_EQ(AdOverlay::Shown(), nullptr);
+        const int before = static_cast<int>(c.pacing / 0.25f) - 2;
+        for (int i = 0; i < before; ++i) engine.Tick(0.25f);
+        Sdk::Get().ShowInterstitial("fs_level_lost");
+        if (c.pacing > 0.0f) {
+            EXPECT_EQ(AdOverlay::Shown(), nullptr) << "too soon";
+        }
+        for (int i = 0; i < 4; ++i) engine.Tick(0.25f);
+        Sdk::Get().ShowInterstitial("fs_level_lost");
+        EXPECT_EQ(AdOverlay::Shown(), &sdk.overlay()) << "the pacing has run out";
+        sdk.overlay().CloseEarly();
+    }
 }
 
 // Years of play make a long log: the count comes from the newest game start in its tail.

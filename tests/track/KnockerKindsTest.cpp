@@ -11,6 +11,8 @@
 #include "platform/data/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/MeshRenderer.h"
 #include "track/ObstacleScript.h"
 #include "track/TrackLoader.h"
@@ -18,11 +20,15 @@
 #include "track/obstacles/BumbleStickyCannon.h"
 #include "track/obstacles/BumbleStickyObject.h"
 #include "track/obstacles/ConveyorTrigger.h"
+#include "track/obstacles/FerrisWheelScript.h"
 #include "track/obstacles/GloveTrigger.h"
+#include "track/obstacles/GrabTrigger.h"
+#include "track/obstacles/ManagerSpicy.h"
 #include "track/obstacles/NeedleGunScript.h"
 #include "track/obstacles/PinTrigger.h"
 #include "track/obstacles/PinsController.h"
 #include "track/obstacles/PusherScript.h"
+#include "track/obstacles/Spicy.h"
 
 using namespace holdrun;
 
@@ -51,7 +57,23 @@ struct KindCase {
     std::vector<Volume> volumes;      // each present at least once
     const char* outOfRange;
     const char* badField;
+    bool alwaysClosed = false;  // without phases: dangerous all the time rather than always open
 };
+
+// The obstacle built from a one-marker track; null (with a failure) when the track is refused.
+GameObject* BuildObstacle(const std::string& kind, const std::string& settings) {
+    std::vector<std::string> errors;
+    const auto data = TrackLoader::Parse("t.json", TrackText(kind, settings), errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    if (!data) return nullptr;
+    GameObject* track;
+    {
+        Engine::BuildScope build;
+        track = TrackBuilder::BuildTrack(*data, nullptr, nullptr);
+    }
+    auto* script = track->GetComponentInChildren<ObstacleScript>();
+    return script ? script->gameObject() : nullptr;
+}
 
 void PrintTo(const KindCase& c, std::ostream* os) {
     *os << c.kind;
@@ -155,6 +177,43 @@ const std::vector<KindCase>& Cases() {
          {kReviveBlock, {"Untagged", Layers::kBlade, false}},
          R"({"delayReload": 0.1})",
          "delayReload"},
+        {"chilli_rain",
+         R"({"count": 6, "height": 8, "cycleSeconds": 5})",
+         [](GameObject& o) {
+             return In<ManagerSpicy>(o)->count == 6 && o.transform()->Find("Rain")->localPosition().y == 8.0f;
+         },
+         "Rain/Cloud",
+         {},
+         {kReviveBlock, {"Untagged", Layers::kGround, false}, {"Untagged", Layers::kBlade, false}},
+         R"({"height": 2})",
+         "height",
+         true},
+        {"grab_claw",
+         R"({"targetType": "Press", "offTime": 3, "backOut": false, "takeLenght": true, "rotate": true,
+                          "bugEnable": true, "cycleSeconds": 4})",
+         [](GameObject& o) {
+             auto* g = In<GrabTrigger>(o);
+             return g->targetType == EGrabTargetType::Press && g->offTime == 3.0f && !g->backOut &&
+                    g->takeLenght && g->rotate && g->bugEnable && g->supportGrable.size() == 3 &&
+                    g->mainAnim && g->pivotGrable && g->pivotRotate;
+         },
+         "Carriage",
+         {"isClosing", "closed", "isOpening", "opened"},
+         {kReviveBlock, {"Untagged", Layers::kBlade, true}},
+         R"({"targetType": "Hand"})",
+         "targetType"},
+        {"ferris_wheel",
+         R"({"platformCount": 3, "radius": 5, "turnSeconds": 6})",
+         [](GameObject& o) {
+             auto* w = In<FerrisWheelScript>(o);
+             return w->platforms.size() == 3 && w->axis_1.size() == 3 && w->axis_2.size() == 3 &&
+                    o.transform()->Find("Wheel")->localPosition().y > 5.0f;
+         },
+         "Platform 0",
+         {"closed", "opened"},
+         {{"Untagged", Layers::kPlatforms, false}},
+         R"({"platformCount": 1})",
+         "platformCount"},
     };
     return cases;
 }
@@ -170,20 +229,7 @@ class KnockerKindsTest : public ::testing::TestWithParam<KindCase> {
     }
     void TearDown() override { Log::SetSink(nullptr); }
 
-    // The obstacle built from a one-marker track; null (with a failure) when the track is refused.
-    GameObject* Build(const std::string& settings) {
-        std::vector<std::string> errors;
-        const auto data = TrackLoader::Parse("t.json", TrackText(GetParam().kind, settings), errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
-        if (!data) return nullptr;
-        GameObject* track;
-        {
-            Engine::BuildScope build;
-            track = TrackBuilder::BuildTrack(*data, nullptr, nullptr);
-        }
-        auto* script = track->GetComponentInChildren<ObstacleScript>();
-        return script ? script->gameObject() : nullptr;
-    }
+    GameObject* Build(const std::string& settings) { return BuildObstacle(GetParam().kind, settings); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Tick(kStep);
     }
@@ -270,7 +316,9 @@ TEST_P(KnockerKindsTest, AnimatesThroughItsPhasesAndMovesItsPart) {
         EXPECT_TRUE(rose.count(flag)) << flag << " never rose";
         EXPECT_TRUE(fell.count(flag)) << flag << " never fell";
     }
-    if (c.phases.empty()) {
+    if (c.phases.empty() && c.alwaysClosed) {
+        EXPECT_TRUE(script->closed && !script->opened) << "never safe, never marked so";
+    } else if (c.phases.empty()) {
         EXPECT_TRUE(script->opened) << "a pickup is always open";
     }
     EXPECT_TRUE(lines.empty()) << lines.front();
@@ -293,7 +341,8 @@ TEST_P(KnockerKindsTest, VolumesAreOnTheirLayersWithTheirTags) {
     }
     for (Collider* col : colliders)
         EXPECT_TRUE(col->gameObject()->layer() == Layers::kBlade ||
-                    col->gameObject()->layer() == Layers::kGround)
+                    col->gameObject()->layer() == Layers::kGround ||
+                    col->gameObject()->layer() == Layers::kPlatforms)
             << col->gameObject()->GetName() << " on layer " << col->gameObject()->layer();
 }
 
@@ -401,5 +450,191 @@ INSTANTIATE_TEST_SUITE_P(Shooters, ShooterTest, ::testing::Values(Cases()[6], Ca
                          [](const ::testing::TestParamInfo<KindCase>& info) {
                              return std::string(info.param.kind[0] == 'n' ? "needle_gun" : "sticky_cannon");
                          });
+
+// ---- the chilli rain ----
+
+struct KindFixture : ::testing::Test {
+    void SetUp() override {
+        Log::ResetOnce();
+        Log::SetSink([this](ELogLevel, std::string_view line) {
+            if (!line.ends_with(" NOT INITIALIZED")) lines.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        Log::SetSink(nullptr);
+        EXPECT_TRUE(lines.empty()) << lines.front();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(kStep);
+    }
+    Engine engine;
+    std::vector<std::string> lines;
+};
+
+struct RainWatch {
+    int chillies = 0;  // every Spicy in the obstacle, pooled or hanging
+    int falling = 0;
+};
+
+RainWatch Watch(GameObject& rain) {
+    std::vector<Spicy*> all;
+    rain.GetComponentsInChildren(all, true);
+    RainWatch w;
+    w.chillies = static_cast<int>(all.size());
+    for (const Spicy* s : all) w.falling += s->fallingB ? 1 : 0;
+    return w;
+}
+
+using ChilliRainTest = KindFixture;
+
+TEST_F(ChilliRainTest, ChilliesFallOntoThePlateLieThereAndGoBackToThePoolWithoutNewCopies) {
+    GameObject* o = BuildObstacle("chilli_rain", R"({"count": 10})");
+    ASSERT_NE(o, nullptr);
+    Frames(2);
+    const int made = Watch(*o).chillies;
+    EXPECT_EQ(made, 10 + 1 + ManagerSpicy::PoolSizeFor(0.1f))
+        << "the hanging ones, the template and the pool";
+    int mostFalling = 0;
+    bool landed = false, returned = false;
+    std::vector<Spicy*> all;
+    o->GetComponentsInChildren(all, true);
+    for (int f = 0; f < 500; ++f) {  // ten seconds: past the first chillies' time on the plate
+        Frames(1);
+        const RainWatch w = Watch(*o);
+        EXPECT_EQ(w.chillies, made);
+        mostFalling = std::max(mostFalling, w.falling);
+        for (const Spicy* s : all) {
+            if (s->fallingB && s->fallTime > 1.0f) {
+                // At rest on the plate, not through it.
+                EXPECT_NEAR(s->transform()->position().y, 0.2f, 0.2f);
+                landed = true;
+            }
+            returned |= !s->fallingB && s->fallTime > Spicy::kLieSeconds;
+        }
+    }
+    EXPECT_GT(mostFalling, 5);
+    EXPECT_LE(mostFalling, ManagerSpicy::PoolSizeFor(0.1f));
+    EXPECT_TRUE(landed);
+    EXPECT_TRUE(returned) << "a chilli that has lain its time goes back to the pool";
+}
+
+TEST_F(ChilliRainTest, TheRainHoldsOffWhileNoGroundLiesWithinReachBelowItsCentre) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& plate)> change;
+        bool rains;
+    };
+    const Case cases[] = {
+        {"the plate under it", [](GameObject&) {}, true},
+        {"ground 18 below the centre",
+         [](GameObject& p) {
+             p.transform()->SetLocalPosition({0.0f, -12.0f, 0.0f});
+         },
+         true},
+        {"no ground", [](GameObject& p) { p.GetComponent<Collider>()->SetEnabled(false); }, false},
+        {"ground 30 below the centre",
+         [](GameObject& p) {
+             p.transform()->SetLocalPosition({0.0f, -24.0f, 0.0f});
+         },
+         false},
+        {"something that is not ground", [](GameObject& p) { p.SetLayer(Layers::kPlatforms); }, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = BuildObstacle("chilli_rain", R"({"height": 6})");
+        ASSERT_NE(o, nullptr);
+        c.change(*o->transform()->Find("Hot Plate")->gameObject());
+        int dropped = 0;
+        for (int f = 0; f < 100; ++f) {
+            Frames(1);
+            dropped = std::max(dropped, Watch(*o).falling);
+        }
+        EXPECT_EQ(dropped > 0, c.rains) << c.what;
+        EXPECT_EQ(In<ManagerSpicy>(*o)->enableFire, c.rains) << c.what;
+        engine.Destroy(o->transform()->root()->gameObject());
+        Frames(1);
+    }
+}
+
+// ---- the grab claw ----
+
+using GrabClawTest = KindFixture;
+
+TEST_F(GrabClawTest, AGrabPlaysTheClipsOfItsGripThenLetsGoAfterItsTime) {
+    struct Case {
+        const char* settings;
+        const char* clawTake;
+        const char* supportTake;
+        bool backsOut;
+        float releasedAfter;  // seconds past offTime
+        const char* supportOut;
+    };
+    const Case cases[] = {
+        {R"({"targetType": "Head"})", "Take", "Grab_J_Take", false, 0.2f, "Grab_J_Out"},
+        {R"({"targetType": "Body"})", "Take", "Grab_M_Take", true, 0.2f, "Grab_M_Out"},
+        {R"({"targetType": "Body", "backOut": false})", "Take", "Grab_M_Take", false, 0.2f, "Grab_M_Out"},
+        {R"({"targetType": "Foot", "bugEnable": true})", "Take", "Grab_M_Take", false, 1.7f, "Grab_M_Out"},
+        {R"({"targetType": "Press", "takeLenght": true})", "TakeLenght", "Grab_M_Take", true, 0.2f,
+         "Grab_M_Out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        GameObject* o = BuildObstacle("grab_claw", c.settings);
+        ASSERT_NE(o, nullptr);
+        Frames(2);
+        GrabTrigger& grab = *In<GrabTrigger>(*o);
+        ClipPlayer& claw = *grab.mainAnim;
+        ClipPlayer& support = *grab.supportGrable[0];
+        const bool press = grab.targetType == EGrabTargetType::Press;
+        const float rest = grab.transform()->localPosition().y;
+        ASSERT_TRUE(grab.Take());
+        EXPECT_FALSE(grab.Take()) << "a claw grabs once";
+        Frames(5);
+        EXPECT_TRUE(claw.IsPlaying(c.clawTake));
+        EXPECT_TRUE(support.IsPlaying(c.supportTake));
+        Frames(10);
+        EXPECT_EQ(support.IsPlaying("Grab_P_Press"), press);
+        Frames(20);
+        EXPECT_GT(grab.transform()->localPosition().y, rest + 0.5f) << "the claw hauls up what it holds";
+        // Just past offTime.
+        Frames(static_cast<int>(grab.offTime / kStep) - 35 + 3);
+        EXPECT_EQ(claw.IsPlaying("Out"), c.backsOut);
+        EXPECT_EQ(support.IsPlaying("Grab_P_UnPress"), press);
+        EXPECT_FALSE(support.IsPlaying(c.supportOut)) << "still holding";
+        Frames(static_cast<int>(c.releasedAfter / kStep) + 2);
+        EXPECT_TRUE(support.IsPlaying(c.supportOut));
+        EXPECT_FALSE(grab.holdingB);
+        engine.Destroy(o->transform()->root()->gameObject());
+        Frames(1);
+    }
+}
+
+// ---- the ferris wheel ----
+
+using FerrisWheelTest = KindFixture;
+
+TEST_F(FerrisWheelTest, PlatformsHangLevelBetweenTheirAxisPointsAndComeDownToTheRoadInTurn) {
+    GameObject* o = BuildObstacle("ferris_wheel", R"({"platformCount": 4, "turnSeconds": 6})");
+    ASSERT_NE(o, nullptr);
+    auto& wheel = *In<FerrisWheelScript>(*o);
+    Frames(1);
+    std::vector<int> boarded(wheel.platforms.size(), 0);
+    for (int f = 0; f < static_cast<int>(6.0f / kStep); ++f) {
+        Frames(1);
+        for (size_t i = 0; i < wheel.platforms.size(); ++i) {
+            const Transform& p = *wheel.platforms[i];
+            EXPECT_NEAR(glm::length(p.position() -
+                                    0.5f * (wheel.axis_1[i]->position() + wheel.axis_2[i]->position())),
+                        0.0f, 1e-4f);
+            ASSERT_GT(std::abs(glm::dot(p.rotation(), o->transform()->rotation())), 0.9999f) << "tilted";
+            // The deck under it is where the runners' rays find it, moved with the platform.
+            RaycastHit hit;
+            ASSERT_TRUE(
+                Physics::Raycast(p.position(), {0, -1, 0}, hit, 3.0f, Layers::Mask({Layers::kPlatforms})));
+            if (hit.point.y < 0.3f) ++boarded[i];
+        }
+    }
+    for (size_t i = 0; i < boarded.size(); ++i)
+        EXPECT_GT(boarded[i], 0) << "platform " << i << " never came down";
+}
 
 }  // namespace

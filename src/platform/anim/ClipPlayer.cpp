@@ -179,7 +179,7 @@ void ClipPlayer::OnEnable() {
 }
 
 void ClipPlayer::AnimationUpdate() {
-    const float dt = Time::deltaTime();
+    const float dt = unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].playing && !Advance(i, dt)) return;
 }
@@ -187,6 +187,7 @@ void ClipPlayer::AnimationUpdate() {
 void ClipPlayer::DescribeFields(FieldVisitor& v) {
     v.Setting("defaultClip", defaultClip);
     v.Setting("playAutomatically", playAutomatically);
+    v.Setting("unscaledTime", unscaledTime);
 }
 
 void ClipPlayer::StopState(ClipState& state) {

@@ -100,6 +100,7 @@ class ClipPlayer final : public ComponentOf<ClipPlayer> {
     // Settings.
     std::string defaultClip;  // the first clip added, unless set
     bool playAutomatically = true;
+    bool unscaledTime = false;  // real time: an interface that animates while the game is paused
 
     // Adds a clip, or replaces the one of the same name (its state starts again).
     void AddClip(std::shared_ptr<const AnimationClip> clip);

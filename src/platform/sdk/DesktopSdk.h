@@ -20,6 +20,9 @@ class DesktopSdk final : public SdkStandIn {
 
     static constexpr const char* cAnalyticsFile = "analytics.jsonl";
     static constexpr const char* cRemoteSettingsFile = "remote_settings.json";
+    // The stand-in's own remote item: {"InterstitialSeconds": n}, the least time between two
+    // interstitials (and between a rewarded video and the next interstitial).
+    static constexpr const char* cPacingItem = "AdPacing";
 
     DesktopSdk(const std::filesystem::path& dataDirectory, const Options& options);
 
@@ -35,6 +38,7 @@ class DesktopSdk final : public SdkStandIn {
 
   private:
     bool AdsReady() { return options.adsAvailable && IsInitialized() && !adOverlay.isOpen(); }
+    float PacingSeconds();
 
     Options options;
     AdOverlay adOverlay;

@@ -59,6 +59,14 @@ class ISdk {
     virtual void ShowPrivacyBanner() {}
     virtual void ShowCrossPromo() {}
     virtual bool IsChinaEdition() { return false; }
+    // Whether privacy consent rules apply to this player (the privacy settings are offered only
+    // then), answered on the main thread; and those settings, with a call when they close.
+    virtual void AskConsentRulesApply(std::function<void(bool apply)> onAnswer) {
+        if (onAnswer) onAnswer(false);
+    }
+    virtual void ShowPrivacySettings(std::function<void()> onClosed) {
+        if (onClosed) onClosed();
+    }
 
     // Analytics with typed values, an optional event type and provider list.
     virtual void SendEvent(std::string_view name, const SdkProperties& properties,

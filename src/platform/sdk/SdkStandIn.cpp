@@ -113,6 +113,9 @@ void SdkStandIn::ShowInterstitialFor(const Object* owner, std::string_view place
 void SdkStandIn::RewardedVideoButtonShown(std::string_view placement) {
     Record({{"event", "rv_button_shown"}, {"placement", placement}});
 }
+void SdkStandIn::AskConsentRulesApply(std::function<void(bool)> onAnswer) {
+    if (onAnswer) onAnswer(consentRulesApply);
+}
 void SdkStandIn::HideCrossPromo() {
     Record({{"event", "cross_promo"}, {"visible", false}});
 }

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/sdk/AnalyticsLog.h"
 #include "platform/core/Object.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/Sdk.h"
 
 namespace holdrun {
@@ -25,6 +25,8 @@ class SdkStandIn : public ISdk {
     void LoadRemoteSettingsFile(const std::filesystem::path& file);
     void SetRemoteSettings(nlohmann::json document);
     void SetGameCount(int count) { gameCount = count; }
+    // Whether privacy consent rules apply to the player; none do on the desktop.
+    bool consentRulesApply = false;
 
     // ISdk.
     void ShowRewardedVideo(std::string_view placement, std::function<void(bool)> onDone) override;
@@ -34,6 +36,7 @@ class SdkStandIn : public ISdk {
     void ShowInterstitialFor(const Object* owner, std::string_view placement,
                              std::function<void()> onComplete, bool ignoreConditions) override;
     void RewardedVideoButtonShown(std::string_view placement) override;
+    void AskConsentRulesApply(std::function<void(bool)> onAnswer) override;
     void HideCrossPromo() override;
     void ShowCrossPromo() override;
     void ShowBanner() override;

@@ -20,6 +20,7 @@ class Button final : public ComponentOf<Button>, public PointerHandler {
 
     void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
     void RemoveAllListeners() { onClick.clear(); }
+    size_t listenerCount() const { return onClick.size(); }
     void Click();  // as a tap would, when interactable
 
     void OnDisable() override;
