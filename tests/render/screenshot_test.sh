@@ -3,6 +3,7 @@
 # the level and the frame 240 frames later (the intro and two seconds of the race), and the first
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
+# Last, the finish run: the climb up the staircase and the podium with its trophy.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -28,3 +29,8 @@ shoot race_portrait.png 240 --hold --size 1080x1920
 shoot race_landscape.png 240 --hold --size 1920x1080
 "$check" --framed "$out/start_portrait.png" "$out/start_landscape.png" "$out/race_portrait.png" \
     "$out/race_landscape.png"
+
+# The finish run: up the staircase, then the podium and its trophy ahead.
+shoot stairs_climb.png 600 --hold --size 1080x1920 --track meadow_run --start-distance 150
+shoot podium_trophy.png 790 --hold --size 1080x1920 --track meadow_run --start-distance 150
+"$check" --finish "$out/stairs_climb.png" "$out/podium_trophy.png"
