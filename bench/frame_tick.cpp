@@ -6,14 +6,16 @@
 #include <cstdlib>
 #include <new>
 
+#include "camera/CameraSetterManager.h"
 #include "content/ContentLibrary.h"
 #include "content/SimRunner.h"
+#include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
-#include "platform/anim/SplineComputer.h"
 #include "play/GameManager.h"
+#include "play/LevelOverride.h"
 #include "runner/PersScript.h"
 #include "track/TrackParentScript.h"
 
@@ -40,11 +42,31 @@ void Rewind(GameManager& gm) {
     }
 }
 
-void BM_FrameTick(benchmark::State& state) {
+// The track with the most obstacles: every one of them built, animated and in the physics world.
+int FullestTrack() {
+    int best = -1;
+    size_t most = 0;
+    const auto& tracks = ContentLibrary::Tracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!tracks[i]) continue;
+        size_t n = 0;
+        for (const TrackPartData& part : tracks[i]->parts)
+            for (const TrackMarkerData& m : part.markers) n += m.obstacle && m.obstacle->kindType ? 1 : 0;
+        if (n > most) {
+            most = n;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+// One steady frame of the level the saved progress opens, or of the fullest track.
+void RunFrames(benchmark::State& state, bool fullestTrack) {
     Log::SetMinLevel(ELogLevel::Error);
     Preferences::DeleteAll();
     Localization::Load(ContentLibrary::DefaultDir() / "i18n", "English");
     ContentLibrary::Load(ContentLibrary::DefaultDir());
+    LevelOverride::trackIndex = fullestTrack ? FullestTrack() : -1;
     SimRunner sim(SimPolicy::Hold, 3);
     GameManager* gm = nullptr;
     for (int i = 0; i < 60 * 20 && !(gm && gm->gameStarted); ++i) {
@@ -77,8 +99,21 @@ void BM_FrameTick(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["runners"] = static_cast<double>(gm->persScripts.size());
+    state.counters["obstacles"] =
+        static_cast<double>(gm->cameraSetterManager ? gm->cameraSetterManager->obstaclesScripts.size() : 0);
+    if (TrackParentScript* t = gm->thisTrackParentScript.Get()) state.SetLabel(t->trackName);
+    LevelOverride::trackIndex = -1;
+}
+
+void BM_FrameTick(benchmark::State& state) {
+    RunFrames(state, false);
 }
 BENCHMARK(BM_FrameTick)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameTickFullestTrack(benchmark::State& state) {
+    RunFrames(state, true);
+}
+BENCHMARK(BM_FrameTickFullestTrack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -57,7 +57,8 @@ if [ -n "$window" ]; then
                "--screenshot x.png --frames 2x" "--size 10x10" "--size 540" "--size 540x960x2" "--bogus" \
                "--start-distance 5" "--track warmup --start-distance -1" "--track warmup --start-distance 1e2" \
                "--track warmup --start-distance 5." "--track warmup --start-distance 0x10" \
-               "--track warmup --start-distance 6000"; do
+               "--track warmup --start-distance 6000" "--gallery --track warmup" "--gallery x" \
+               "--gallery --start-distance -3"; do
         # shellcheck disable=SC2086
         expect 2 "$window" $bad
     done
@@ -71,6 +72,10 @@ if [ -n "$window" ]; then
     timeout 60 "$window" --track warmup --start-distance 4999 >/dev/null 2>"$work/err"
     [ $? -eq 1 ] || fail "holdrun --start-distance past the finish did not stop"
     grep -q "past the finish of" "$work/err" || { fail "--start-distance past the finish gave no reason"; cat "$work/err"; }
+    # The gallery is a track like any other: a start past its finish is refused the same way.
+    timeout 60 "$window" --gallery --start-distance 4999 >/dev/null 2>"$work/err"
+    [ $? -eq 1 ] || fail "holdrun --gallery --start-distance past its finish did not stop"
+    grep -q "past the finish of Gallery" "$work/err" || { fail "--gallery past its finish gave no reason"; cat "$work/err"; }
 fi
 
 # Content without a loadable track: both programs say so and stop, before any window opens.

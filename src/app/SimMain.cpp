@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BalanceCommand.h"
 #include "app/CommandLine.h"
-#include "app/TemporaryFolder.h"
+#include "app/SimSession.h"
 #include "content/ContentLibrary.h"
 #include "content/SimRunner.h"
 #include "platform/core/Engine.h"
@@ -47,7 +48,22 @@ struct Options {
     bool buyUpgrades = false;
     std::string sdk = "none";  // how the SDK double answers ads
     std::string lang;          // overrides the environment's locale
+    SimHumanTiming human;      // the timing policy's reaction and error
 };
+
+// --reaction-ms and --error-ms, shared by play and balance.
+void AddHumanOptions(CLI::App& command, Options& o) {
+    command
+        .add_option_function<std::string>(
+            "--reaction-ms", [&o](const std::string& text) { ParseReactionMs(text, o.human); },
+            "timing's reaction time: MS or MIN-MAX, drawn per obstacle")
+        ->check(ReactionMsValidator());
+    command
+        .add_option_function<std::string>(
+            "--error-ms", [&o](const std::string& text) { o.human.error = std::stof(text) / 1000.0f; },
+            "timing's error: drawn per obstacle within +-MS")
+        ->transform(cli::DecimalIn(0, 10000));
+}
 
 void AddContentOption(CLI::App& command, Options& o) {
     command.add_option("--content", o.contentDir, "the content folder (default: found beside the program)");
@@ -66,39 +82,12 @@ int Play(const Options& o) {
     ParseSimPolicy(o.policy, policy);  // the command line admits only the names it knows
     const EScriptedAnswer answer = ScriptedSdk::ParseAnswer(o.sdk).value_or(EScriptedAnswer::NoneAvailable);
 
-    const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
-    ContentLibrary::Load(content);
-    if (!ContentLibrary::HasTrack()) {
-        Log::Error("Sim", "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
-        return 1;
-    }
-
-    // Without --data-dir, a fresh folder: a simulation never touches a player's progress.
-    fs::path dataDir = o.dataDir;
-    bool temporary = false;
-    if (dataDir.empty()) {
-        const std::optional<fs::path> folder = MakeTemporaryFolder("holdrun-sim");
-        if (!folder) return 1;
-        dataDir = *folder;
-        temporary = true;
-    }
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    Log::SetMinLevel(ELogLevel::Warning);
-    Preferences::Open(dataDir / "prefs.db");
-    // The SDK double keeps its analytics log and reads remote settings in the data folder, as the
-    // desktop one does; only its ads are scripted.
-    auto sdk = std::make_unique<ScriptedSdk>(answer);
-    sdk->OpenAnalyticsLog(dataDir / DesktopSdk::cAnalyticsFile);
-    sdk->LoadRemoteSettingsFile(dataDir / DesktopSdk::cRemoteSettingsFile);
-    Sdk::Set(std::move(sdk));
-    if (!o.lang.empty()) SystemLocale::Set(SystemLocale::FromLocaleName(o.lang));
-    LanguageSelector::textsDirectory = content / "i18n";
-    Localization::Load(content / "i18n", LanguageSelector::LanguageFor(SystemLocale::Current()));
+    const std::unique_ptr<SimSession> session = SimSession::Open(o.contentDir, o.dataDir, answer, o.lang);
+    if (!session) return 1;
 
     int failures = 0;
     {
-        SimRunner runner(policy, o.seed);
+        SimRunner runner(policy, o.seed, o.human);
         runner.buyUpgrades = o.buyUpgrades;
         for (int i = 0; i < o.levels; ++i) {
             const SimLevelResult r = runner.PlayLevel();
@@ -108,9 +97,6 @@ int Play(const Options& o) {
             if (r.stuck) break;
         }
     }
-    Sdk::Set(nullptr);  // closes the analytics log before a temporary folder goes
-    Preferences::Close();
-    if (temporary) fs::remove_all(dataDir, ec);
     return failures == 0 ? 0 : 1;
 }
 
@@ -123,7 +109,8 @@ int main(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "play levels through the real scene flow at 1/60 s");
     play->add_option("--levels", o.levels, "levels to play")->transform(cli::DecimalIn(1, kMaxLevels));
     play->add_option("--policy", o.policy, "the scripted finger")
-        ->check(CLI::IsMember({"hold", "release", "tap"}));
+        ->check(CLI::IsMember({"hold", "release", "tap", "timing", "careless"}));
+    AddHumanOptions(*play, o);
     play->add_option("--seed", o.seed, "the session seed")->transform(cli::DecimalIn(0, UINT32_MAX));
     play->add_option("--data-dir", o.dataDir, "the saved data folder (default: a fresh temporary one)");
     play->add_flag("--json", o.json, "one JSON object per level");
@@ -131,8 +118,30 @@ int main(int argc, char** argv) {
     play->add_option("--sdk", o.sdk, "how the ads answer")->check(CLI::IsMember({"succeed", "fail", "none"}));
     play->add_option("--lang", o.lang, "a locale (ja_JP, en, ...) in place of the environment's");
     AddContentOption(*play, o);
+    BalanceOptions b;
+    CLI::App* balance =
+        app.add_subcommand("balance", "play many careers per policy on all cores; write a report");
+    balance->add_option("--levels", b.levels, "levels each career plays up to")
+        ->transform(cli::DecimalIn(1, 10000));
+    balance->add_option("--runs", b.runs, "careers per policy, each with its own seed")
+        ->transform(cli::DecimalIn(1, 100000));
+    balance->add_option("--policy", b.policies, "policies, comma separated")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"hold", "release", "tap", "timing", "careless"}));
+    balance->add_option("--seed", b.seed, "the first career's seed")
+        ->transform(cli::DecimalIn(0, UINT32_MAX));
+    balance->add_option("--jobs", b.jobs, "worker processes (default: one per core)")
+        ->transform(cli::DecimalIn(1, 1024));
+    balance->add_option("--out", b.out, "the report folder")->required();
+    AddHumanOptions(*balance, o);
+    AddContentOption(*balance, o);
     CLI::App* validate = app.add_subcommand("validate", "check every file of the content folder");
     AddContentOption(*validate, o);
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
+    if (balance->parsed()) {
+        b.contentDir = o.contentDir;
+        b.human = o.human;
+        return RunBalance(b);
+    }
     return play->parsed() ? Play(o) : Validate(o);
 }

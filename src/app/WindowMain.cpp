@@ -11,6 +11,8 @@
 //       plays as a player who holds through every race and taps the end panel's main button.
 //   --track NAME [--start-distance D] plays the track NAME (its name or its file's name) with the
 //       player starting D metres along it, so any obstacle can be looked at without playing to it.
+//   --gallery [--start-distance D] plays a track made of every obstacle kind, one after another,
+//       each moving with its default settings; like --screenshot, it leaves the saved progress alone.
 //   --dev-panel opens the developer panel from the start (F1 or the backquote toggles it), and so
 //       shows it in a screenshot.
 #include <SDL2/SDL.h>
@@ -31,6 +33,7 @@
 #include "app/SdlSystemLocale.h"
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
+#include "content/GalleryTrack.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -88,6 +91,7 @@ struct Options {
     std::string lang;  // overrides the system's locale
     std::string contentDir;
     std::string track;  // a track's name or its file's name without ".json"
+    bool gallery = false;
     float startDistance = 0.0f;
     int width = 540;  // portrait 9:16
     int height = 960;
@@ -120,8 +124,8 @@ fs::path DataDir(const Options& o, bool& temporary) {
     temporary = false;
     if (!o.dataDir.empty()) return o.dataDir;
     if (const char* env = std::getenv("HOLDRUN_DATA_DIR"); env && *env) return env;
-    if (!o.screenshot.empty()) {
-        // A screenshot run never touches a player's progress.
+    if (!o.screenshot.empty() || o.gallery) {
+        // A screenshot or a look at the gallery never touches a player's progress.
         if (std::optional<fs::path> folder = MakeTemporaryFolder("holdrun-shot")) {
             temporary = true;
             return *folder;
@@ -399,7 +403,7 @@ bool ChooseTrack(const Options& o) {
         if (!tracks[i]) continue;
         const TrackData& t = *tracks[i];
         const std::string stem = fs::path(t.file).stem().string();
-        if (o.track == t.name || o.track == stem) {
+        if (o.gallery ? t.file == "gallery" : o.track == t.name || o.track == stem) {
             const float finish = t.FinishTrackDistance();
             if (o.startDistance >= finish) {
                 std::fprintf(
@@ -427,7 +431,8 @@ bool LoadContent(const Options& o) {
                    "no track in " + (content / "tracks").string() + " can be loaded; nothing to play");
         return false;
     }
-    return o.track.empty() || ChooseTrack(o);
+    if (o.gallery) ContentLibrary::AddTrack(GalleryTrack::Build());
+    return (o.track.empty() && !o.gallery) || ChooseTrack(o);
 }
 
 int Run(const Options& o) {
@@ -607,9 +612,16 @@ int main(int argc, char** argv) {
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");
-    app.add_option("--start-distance", o.startDistance, "start the player this many metres along the track")
-        ->check(cli::DecimalNumberIn(0.0, 5000.0))
-        ->needs(track);
+    CLI::Option* gallery =
+        app.add_flag("--gallery", o.gallery, "play a track of every obstacle kind, each with its defaults")
+            ->excludes(track);
+    CLI::Option* start = app.add_option("--start-distance", o.startDistance,
+                                        "start the player this many metres along the track")
+                             ->check(cli::DecimalNumberIn(0.0, 5000.0));
+    app.callback([start, track, gallery] {
+        if (start->count() > 0 && track->count() == 0 && gallery->count() == 0)
+            throw CLI::RequiresError("--start-distance", "--track or --gallery");
+    });
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;

@@ -17,6 +17,30 @@ std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
     return contentDir / "economy" / "upgrades.json";
 }
 
+std::filesystem::path ProgressionFile(const std::filesystem::path& contentDir) {
+    return contentDir / "levels" / "progression.json";
+}
+
+// The level controller sets this ceiling at every scene start; the table must cover 0 up to it.
+constexpr float kMaxDifficulty = 0.6f;
+
+// The progression tables, with each boss's duel track read from the track folder.
+ProgressionSettings LoadProgression(const std::filesystem::path& contentDir, int trackCount,
+                                    std::vector<std::optional<TrackData>>& duels,
+                                    std::vector<std::string>& problems) {
+    ProgressionSettings s =
+        ProgressionSettings::Load(ProgressionFile(contentDir), trackCount, kMaxDifficulty, problems);
+    duels.clear();
+    for (const LevelsToChange& boss : s.bosses) {
+        if (boss.duelTrack.empty()) {
+            duels.emplace_back();
+            continue;
+        }
+        duels.push_back(TrackLoader::LoadFile(contentDir / "tracks" / boss.duelTrack, problems));
+    }
+    return s;
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> ContentLibrary::SearchDirs(const std::filesystem::path& programDir) {
@@ -55,10 +79,20 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
     upgrades = UpgradeSettings::Load(UpgradesFile(contentDir), upgradeProblems);
     for (const std::string& e : upgradeProblems) Log::Error("Content", e);
     errors.insert(errors.end(), upgradeProblems.begin(), upgradeProblems.end());
+    std::vector<std::string> progressionProblems;
+    progression =
+        LoadProgression(contentDir, static_cast<int>(tracks.size()), duelTracks, progressionProblems);
+    for (const std::string& e : progressionProblems) Log::Error("Content", e);
+    errors.insert(errors.end(), progressionProblems.begin(), progressionProblems.end());
     for (const auto& t : tracks)
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
     loaded = true;
+}
+
+int ContentLibrary::AddTrack(TrackData track) {
+    tracks.emplace_back(std::move(track));
+    return static_cast<int>(tracks.size()) - 1;
 }
 
 bool ContentLibrary::HasTrack() {
@@ -79,6 +113,8 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     LoadClips(contentDir / "clips", problems);
     CameraRigLoader::LoadFile(contentDir / "camera" / "rig.json", problems);
     UpgradeSettings::Load(UpgradesFile(contentDir), problems);
+    std::vector<std::optional<TrackData>> duels;
+    LoadProgression(contentDir, static_cast<int>(list.size()), duels, problems);
     return problems;
 }
 

@@ -9,6 +9,7 @@
 #include "camera/CameraRigData.h"
 #include "economy/UpgradeSettings.h"
 #include "platform/core/Object.h"
+#include "play/ProgressionSettings.h"
 #include "track/TrackData.h"
 
 namespace holdrun {
@@ -23,8 +24,15 @@ class ContentLibrary {
     static const std::vector<std::optional<TrackData>>& Tracks() { return tracks; }
     static const CameraRigData& CameraRig() { return cameraRig; }
     static const std::vector<std::string>& Errors() { return errors; }
+    // Appends a track made in code (the gallery) after those of the folder; returns its index.
+    static int AddTrack(TrackData track);
     // The upgrade tables' settings; the defaults where the file has a problem.
     static const UpgradeSettings& Upgrades() { return upgrades; }
+    // The difficulty tables and the boss records; the defaults where the file has a problem.
+    static const ProgressionSettings& Progression() { return progression; }
+    // The duel track of each boss record, in record order; empty where a record has none or its
+    // file failed to load.
+    static const std::vector<std::optional<TrackData>>& DuelTracks() { return duelTracks; }
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
@@ -44,6 +52,8 @@ class ContentLibrary {
     static inline CameraRigData cameraRig;
     static inline std::vector<std::string> errors;
     static inline UpgradeSettings upgrades;
+    static inline ProgressionSettings progression;
+    static inline std::vector<std::optional<TrackData>> duelTracks;
 };
 
 // The three scenes by build index: 0 loading, 1 game, 2 shop.

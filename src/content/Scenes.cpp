@@ -11,7 +11,9 @@
 #include "economy/DailyBonusManager.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
+#include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Engine.h"
@@ -151,14 +153,32 @@ void Scenes::BuildGameScene() {
         tracks.emplace_back(tpl);
     }
 
-    Persistent("Boss Levels Helper", BossLevelsHelper::bossLevelsHelper);
+    // The boss records are the content's; their duel track templates belong to this scene.
+    BossLevelsHelper* bosses = Persistent("Boss Levels Helper", BossLevelsHelper::bossLevelsHelper);
+    bosses->levelsToChange = ContentLibrary::Progression().bosses;
+    for (size_t i = 0; i < bosses->levelsToChange.size(); ++i) {
+        const auto& duel = ContentLibrary::DuelTracks()[i];
+        if (!duel) continue;
+        GameObject* tpl = e.CreateGameObject(duel->name, templates->transform());
+        auto* source = tpl->AddComponent<TrackTemplate>();
+        source->data = std::make_shared<const TrackData>(*duel);
+        source->finishGO = finish;
+        bosses->levelsToChange[i].duelTrackTemplate = tpl;
+    }
     Persistent("Skin Manager", SkinManager::skinManager);
 
     // Creation order is tick order: the start area reads the press before the level controller.
     GameObject* root = e.CreateGameObject("GameManagerRoot");
     root->AddComponent<StartGameTrigger>();
     auto* gm = root->AddComponent<GameManager>();
-    root->AddComponent<GameStatsManager>();
+    auto* stats = root->AddComponent<GameStatsManager>();
+    const ProgressionSettings& progression = ContentLibrary::Progression();
+    stats->DifficultyIncreaseSpeed = progression.difficultyIncreaseSpeed;
+    stats->DifficultyDecreaseSpeed = progression.difficultyDecreaseSpeed;
+    stats->StartDifficulty = progression.startDifficulty;
+    stats->TargetWinrate = progression.targetWinrate;
+    stats->DifficultySequence = progression.sequence;
+    stats->BotSettings = progression.table;
     root->AddComponent<TimeManager>();
     AddLevelSounds(*gm, root->transform());
 
@@ -181,6 +201,13 @@ void Scenes::BuildGameScene() {
     hint->SetActive(false);
     gm->holdTutorialGO = hint;
     gm->gemCounter = e.CreateGameObject("Gem Counter");
+    GameObject* bossBanner = e.CreateGameObject("Boss Level Animations");
+    e.CreateGameObject("Boss Banner", bossBanner->transform());
+    auto* bossClips = bossBanner->AddComponent<ClipPlayer>();
+    bossClips->playAutomatically = false;
+    if (auto clip = LoadClip(ContentLibrary::CurrentDir() / "clips" / "boss_level_start.json"))
+        bossClips->AddClip(std::move(clip));
+    gm->bossLevelAnimations = bossClips;
 
     // The look: bodies, track meshes, finish line, camera, light and the interface.
     SceneDressing::DressGameScene(*gm, *rig, finish);

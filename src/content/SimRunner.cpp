@@ -14,7 +14,9 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/ProgressionSettings.h"
 #include "runner/PersScript.h"
+#include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
@@ -63,6 +65,10 @@ bool ParseSimPolicy(std::string_view text, SimPolicy& out) {
         out = SimPolicy::Release;
     else if (text == "tap")
         out = SimPolicy::Tap;
+    else if (text == "timing")
+        out = SimPolicy::Timing;
+    else if (text == "careless")
+        out = SimPolicy::Careless;
     else
         return false;
     return true;
@@ -103,6 +109,12 @@ std::string SimLevelResult::ToJson() const {
     for (const auto& [name, value] : keys) k[name] = JsonValue(value);
     j["keys"] = k;
     if (stuck) j["stuck"] = true;
+    j["boss_level"] = bossLevel;
+    std::snprintf(buf, sizeof buf, "%.4f", static_cast<double>(difficulty));
+    j["difficulty"] = JsonValue(buf);
+    j["bot_levels"] = {std::string(ProgressionSettings::BotLevelName(leftBotLevel)),
+                       std::string(ProgressionSettings::BotLevelName(rightBotLevel))};
+    j["knocks"] = knocks;
     return j.dump();
 }
 
@@ -117,7 +129,8 @@ std::string SimLevelResult::ToText() const {
     return buf + order;
 }
 
-SimRunner::SimRunner(SimPolicy p, uint32_t seed) : policy(p) {
+SimRunner::SimRunner(SimPolicy p, uint32_t seed, SimHumanTiming timing)
+    : policy(p), finger(p == SimPolicy::Careless, timing, seed ^ 0x5EEDF00Du) {
     GameSeeds::StartSession(seed);
     engineInstance = std::make_unique<Engine>();
     Input::SetScreenSize(1080, 1920);
@@ -140,7 +153,11 @@ void SimRunner::ApplyPolicy(GameManager* gm) {
         if (policy == SimPolicy::Hold || gm->gameWantsToBeStarted) Press(true);
         return;
     }
-    ++raceFrames;
+    if (raceFrames++ == 0) {
+        finger.StartRace(*gm);
+        knockback.StartRace(*gm);
+    }
+    knockback.Tick(*gm, kFrameStep);
     switch (policy) {
         case SimPolicy::Hold:
             Press(true);
@@ -150,6 +167,11 @@ void SimRunner::ApplyPolicy(GameManager* gm) {
             break;
         case SimPolicy::Tap:
             Press(raceFrames % kTapCycle < kTapDown);
+            break;
+        case SimPolicy::Timing:
+        case SimPolicy::Careless:
+            if (const PersScript* player = PersScript::playerPersScript.Get())
+                Press(finger.WantsPress(*player, kFrameStep));
             break;
     }
 }
@@ -224,12 +246,20 @@ SimLevelResult SimRunner::PlayLevel() {
             r.level = gm->trueSavedLevel;
             r.track = gm->trackIndex;
             if (TrackParentScript* t = gm->thisTrackParentScript.Get()) r.trackName = t->trackName;
+            r.bossLevel = gm->bossLevel;
+            r.difficulty = Preferences::GetFloat("botDifficulty", 0.0f);
+            if (const PlayersParentScript* roster = gm->playersParentScript.Get()) {
+                const auto& bots = roster->persScripts;  // 1 is the left bot, 2 the right one
+                if (bots.size() > 1 && bots[1]) r.leftBotLevel = bots[1]->BotLevel;
+                if (bots.size() > 2 && bots[2]) r.rightBotLevel = bots[2]->BotLevel;
+            }
             if (onRaceStart) onRaceStart(*gm);
         }
         if (!ended && (gm->win || gm->lose)) {
             ended = true;
             r.raceSeconds = static_cast<float>(Time::ToSeconds(Time::timeTicks() - startTime));
             r.result = gm->win ? "win" : "lose";
+            r.knocks = knockback.knocks;
             // The place is taken when the result is: a player who lost early stands still after it.
             ReadFinishOrder(*gm, r);
         }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/SimPolicies.h"
 #include "platform/core/Object.h"
 
 namespace holdrun {
@@ -16,9 +17,11 @@ class Engine;
 class GameManager;
 
 enum class SimPolicy {
-    Hold,     // hold from the start and never let go
-    Release,  // touch once to start the race, then let go
-    Tap,      // hold and release in turns
+    Hold,      // hold from the start and never let go
+    Release,   // touch once to start the race, then let go
+    Tap,       // hold and release in turns
+    Timing,    // waits in front of each obstacle and goes when its window opens, as a person does
+    Careless,  // holds through everything but the plainly shut
 };
 bool ParseSimPolicy(std::string_view text, SimPolicy& out);
 
@@ -35,6 +38,11 @@ struct SimLevelResult {
     int gemsSpent = 0;                                      // on upgrades before the race
     std::vector<std::pair<std::string, std::string>> keys;  // saved keys after the level, as JSON values
     bool stuck = false;
+    bool bossLevel = false;
+    float difficulty = 0.0f;  // the stored bot difficulty when the race started
+    int leftBotLevel = 0;     // the skill levels the bots raced with (ids of their settings)
+    int rightBotLevel = 0;    // 0 when the roster has no right bot (a duel)
+    int knocks = 0;           // times the player was caught in a closed obstacle
 
     std::string ToJson() const;
     std::string ToText() const;
@@ -44,7 +52,7 @@ class SimRunner {
   public:
     static constexpr float kFrameStep = 1.0f / 60.0f;
 
-    SimRunner(SimPolicy policy, uint32_t seed);
+    SimRunner(SimPolicy policy, uint32_t seed, SimHumanTiming timing = {});
     ~SimRunner();
 
     SimLevelResult PlayLevel();
@@ -66,6 +74,8 @@ class SimRunner {
     std::unique_ptr<Engine> engineInstance;
     Handle<GameManager> lastGameManager;
     SimPolicy policy;
+    SimTimingFinger finger;
+    SimKnockbackStandIn knockback;
     bool pressed = false;
     int64_t levelFrames = 0;
     int64_t raceFrames = 0;

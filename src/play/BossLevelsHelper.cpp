@@ -17,14 +17,22 @@ void BossLevelsHelper::Awake() {
     Engine::Get().DontDestroyOnLoad(gameObject());
 }
 
+const LevelsToChange* BossLevelsHelper::FindRecord(int levelIndex) const {
+    for (const LevelsToChange& record : levelsToChange)
+        if (record.levelIndex == levelIndex) return &record;
+    return nullptr;
+}
+
 void BossLevelsHelper::SetBossLevel(GameManager& gameManager, int localCycledLevel, int trueLevel) {
-    for (const LevelsToChange& record : levelsToChange) {
-        if (record.levelIndex != localCycledLevel) continue;
-        if (localCycledLevel == trueLevel) gameManager.bossLevel = true;
-        gameManager.DeleteOneBot();
-        gameManager.SetLeftBotSkin(record.skinNameToUnlock);
-        return;
-    }
+    const LevelsToChange* record = FindRecord(localCycledLevel);
+    if (!record) return;
+    // Only the first meeting in the first pass is the boss level; a replay or a drawn track is a duel.
+    if (localCycledLevel == trueLevel) gameManager.bossLevel = true;
+    gameManager.DeleteOneBot();
+    const size_t index = static_cast<size_t>(localCycledLevel);
+    if (record->duelTrackTemplate && index < gameManager.trackParents.size())
+        gameManager.trackParents[index] = record->duelTrackTemplate;
+    gameManager.SetLeftBotSkin(record->skinNameToUnlock);
 }
 
 void BossLevelsHelper::UnlockSkin(int levelInt) {
@@ -33,6 +41,15 @@ void BossLevelsHelper::UnlockSkin(int levelInt) {
         Preferences::SetInt(record.skinNameToUnlock, 1);
         Preferences::SetString(keys::AppliedSkin, record.skinNameToUnlock);
     }
+}
+
+bool BossLevelsHelper::ChangePolaroids(BossCard& card, int levelIndex) const {
+    const LevelsToChange* record = FindRecord(levelIndex);
+    if (!record) return false;
+    card.sprite = record->sprite;
+    card.spritePos = record->spritePos;
+    card.spriteScale = record->spriteScale;
+    return true;
 }
 
 }  // namespace holdrun

@@ -10,6 +10,7 @@
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Localization.h"
@@ -23,6 +24,7 @@
 #include "play/GameStatsManager.h"
 #include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
+#include "play/TrackChoice.h"
 #include "runner/PersScript.h"
 #include "services/HapticManager.h"
 #include "track/PlayersParentScript.h"
@@ -85,6 +87,7 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Reference("holdTutorialGO", holdTutorialGO);
     v.Reference("startSplashScreenGO", startSplashScreenGO);
     v.Reference("startSplashScreenFast321GO", startSplashScreenFast321GO);
+    v.Reference("bossLevelAnimations", bossLevelAnimations);
     v.Setting("useCameraAnimations", useCameraAnimations);
     v.Setting("shortCameraVersion", shortCameraVersion);
     v.Setting("resetObstacles", resetObstacles);
@@ -308,13 +311,10 @@ int GameManager::ChooseTrackIndex() {
         level = std::max(level, 1);
     }
 
-    int t = maxCycledLevel >= 1 ? cycledSavedLevel : 0;
-    if (count > 0 && trueSavedLevel >= count) {
-        // Past the first cycle a level number always gets the same track.
-        GameSeeds::track.InitState(trueSavedLevel);
-        t = GameSeeds::track.Range(1, count - 1);
-    }
-    return t;
+    // Past the first cycle the level number also seeds the track's part order, so a level always
+    // looks the same.
+    if (TrackChoice::PastFirstPass(trueSavedLevel, count)) GameSeeds::track.InitState(trueSavedLevel);
+    return TrackChoice::ForLevel(trueSavedLevel, cycledSavedLevel, count);
 }
 
 void GameManager::CreateTrack(int index) {
@@ -367,9 +367,7 @@ void GameManager::StartGame() {
         } else {
             const float d = stats->GetDifficulty();
             ShowWinrateStats(stats->CalculateWinrate(), d);
-            std::vector<const BotDifficultySettings*> matches;
-            for (const auto& b : stats->BotSettings)
-                if (b.MinWinrate < d && d <= b.MaxWinrate) matches.push_back(&b);
+            const std::vector<const BotDifficultySettings*> matches = stats->RowsFor(d);
             if (!matches.empty())
                 entry =
                     matches[static_cast<size_t>(GameSeeds::race.Range(0, static_cast<int>(matches.size())))];
@@ -447,6 +445,7 @@ Routine GameManager::DelayedStart(float delay) {
 }
 
 Routine GameManager::BossStartClip() {
+    if (ClipPlayer* clips = bossLevelAnimations.Get()) clips->Play("BossLevelStart");
     bossLevelAnimationsIsPlaying = true;
     co_await WaitForSeconds(2.85f);
     bossLevelAnimationsIsPlaying = false;

@@ -19,6 +19,7 @@ class PlayersParentScript;
 class TrackParentScript;
 class CameraSetterManager;
 class CameraScript;
+class ClipPlayer;
 class UpgradeManager;
 class Button;
 
@@ -54,6 +55,7 @@ class GameManager final : public ComponentOf<GameManager> {
     Handle<GameObject> holdTutorialGO;
     Handle<GameObject> startSplashScreenGO;
     Handle<GameObject> startSplashScreenFast321GO;
+    Handle<ClipPlayer> bossLevelAnimations;  // plays "BossLevelStart" on a boss level
     bool useCameraAnimations = false;
     bool shortCameraVersion = false;
     bool resetObstacles = false;

@@ -1,5 +1,10 @@
 #include "play/GameStatsManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/data/Log.h"
 #include "platform/data/Math.h"
 #include "platform/data/Preferences.h"
 #include "platform/data/SavedCount.h"
@@ -29,8 +34,15 @@ float GameStatsManager::CalculateWinrate() {
     return WinRate;
 }
 
-float GameStatsManager::GetDifficulty() const {
-    return Preferences::GetFloat(cDifficultyParamName, 0.0f);
+float GameStatsManager::GetDifficulty() {
+    const float d = Preferences::GetFloat(cDifficultyParamName, 0.0f);
+    const float top = std::max(StartDifficulty, maxDifficulty);
+    if (std::isfinite(d) && d >= 0.0f && d <= top) return d;
+    Log::Warning("Difficulty", "prefs: " + std::string(cDifficultyParamName) + ": " + std::to_string(d) +
+                                   " is no difficulty in 0.." + std::to_string(top) + "; reads as " +
+                                   std::to_string(StartDifficulty));
+    SetDifficulty(StartDifficulty);
+    return StartDifficulty;
 }
 void GameStatsManager::SetDifficulty(float value) {
     Preferences::SetFloat(cDifficultyParamName, value);
@@ -59,6 +71,13 @@ void GameStatsManager::ResetWinrateStats() {
     SetLossCount(0);
     SetWinCount(0);
     InitializeDifficultyLevel(true);
+}
+
+std::vector<const BotDifficultySettings*> GameStatsManager::RowsFor(float d) const {
+    std::vector<const BotDifficultySettings*> rows;
+    for (const BotDifficultySettings& b : BotSettings)
+        if (b.MinWinrate < d && d <= b.MaxWinrate) rows.push_back(&b);
+    return rows;
 }
 
 }  // namespace holdrun

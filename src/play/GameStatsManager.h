@@ -25,7 +25,8 @@ class GameStatsManager final : public ComponentOf<GameStatsManager> {
     float DifficultyDecreaseSpeed = 0.2f;
     float StartDifficulty = 0.7f;
     float maxDifficulty = 0.6f;
-    float TargetWinrate = 65.0f;
+    // A fraction like the win rate it is compared with: at 65 the difficulty could never rise.
+    float TargetWinrate = 0.65f;
     std::vector<BotDifficultySettings> DifficultySequence;
     std::vector<BotDifficultySettings> BotSettings;
 
@@ -42,11 +43,15 @@ class GameStatsManager final : public ComponentOf<GameStatsManager> {
     void SetLossCount(int value);
     int TotalGames() { return WinCount() + LossCount(); }
     float CalculateWinrate();
-    float GetDifficulty() const;
+    // The stored difficulty; one that is not a number or lies outside 0 .. the larger of the start
+    // and the ceiling reads (and is stored back) as the start difficulty, with one log line.
+    float GetDifficulty();
     void SetDifficulty(float value);
     void InitializeDifficultyLevel(bool forced);
     void ChangeDifficulty(bool win);
     void ResetWinrateStats();
+    // The rows of the bot table that hold difficulty `d` (min < d <= max).
+    std::vector<const BotDifficultySettings*> RowsFor(float d) const;
 };
 
 }  // namespace holdrun

@@ -391,7 +391,7 @@ void SceneRenderer::DrawStream(const Item& item, const View& view, int64_t frame
             const glm::vec3 side = SafeNormalize(glm::cross(dir, view.position - p), view.right);
             const float k = static_cast<float>(i) / static_cast<float>(n - 1);
             const float half = 0.5f * Lerp(lr->startWidth, lr->endWidth, k);
-            const glm::vec4 c = (lr->startColor + (lr->endColor - lr->startColor) * k) * tint;
+            const glm::vec4 c = lr->ColorAt(k) * tint;
             const glm::vec3 l = p - side * half, r = p + side * half;
             if (i > 0) {
                 stream.Quad({prevL, {prevU, 0.0f}, prevC}, {l, {k, 0.0f}, c}, {r, {k, 1.0f}, c},

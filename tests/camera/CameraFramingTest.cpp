@@ -1,6 +1,7 @@
 #include "camera/CameraFixture.h"
 #include "platform/scene/MeshFilter.h"
 #include "platform/ui/Canvas.h"
+#include "play/LevelOverride.h"
 
 namespace holdrun::testing {
 namespace {
@@ -132,6 +133,8 @@ TEST_F(CameraFramingTest, TheCameraNeverPassesThroughTheFinishGate) {
          {Case{"bots close behind", 0.93f}, Case{"bots far behind", 0.5f}, Case{"bots ahead", 1.3f}}) {
         SCOPED_TRACE(c.name);
         Preferences::SetInt(keys::QuickStart, 1);
+        // Each case on the same track: a win moves the next one on to a track of its own.
+        LevelOverride::trackIndex = 1;
         Start(SimPolicy::Hold);
         sim->onRaceStart = [&](GameManager& gm) { SlowBots(gm, c.botSpeed); };
         GameManager& gm = EnterGameScene();
@@ -161,6 +164,7 @@ TEST_F(CameraFramingTest, TheCameraNeverPassesThroughTheFinishGate) {
             EXPECT_TRUE(finalMove);
         }
         sim.reset();
+        LevelOverride::trackIndex = -1;
     }
 }
 

@@ -403,7 +403,7 @@ TEST_F(ClipPlayerTest, ContentClipsLoadCleanAndPlayOnTheirObstacle) {
     std::vector<std::string> problems;
     const auto clips = LoadClips(ContentLibrary::DefaultDir() / "clips", problems);
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    ASSERT_EQ(clips.size(), 2u);
+    ASSERT_GE(clips.size(), 2u);  // the obstacle clips, among others
 
     GameObject* go = nullptr;
     {

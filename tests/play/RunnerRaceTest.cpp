@@ -1,6 +1,6 @@
 #include "RaceFixture.h"
-#include "platform/device/Input.h"
 #include "platform/core/Time.h"
+#include "platform/device/Input.h"
 
 namespace holdrun::testing {
 namespace {
@@ -98,6 +98,24 @@ TEST_F(RunnerRaceTest, BotCrossingFirstMakesThePlayerLoseAtOnce) {
     ASSERT_FALSE(h->finishersNames.empty());
     EXPECT_EQ(h->finishersNames.front(), firstBot->persName);
     EXPECT_FALSE(h->win);
+}
+
+// A bot crossing the line while the player climbs the finish stairs ends the climb, and the race
+// with it: the player crossed first, so it wins there and then.
+TEST_F(RunnerRaceTest, ABotFinishingDuringThePlayersClimbEndsTheRace) {
+    Start(SimPolicy::Hold);
+    GameManager& gm = RunUntilRaceStarts(*sim);
+    Handle<GameManager> h(&gm);
+    SlowBots(gm, 0.8f);
+    for (int i = 0; i < 60 * 120 && h && !Player().runOnFinishStairsB; ++i) sim->Frame();
+    ASSERT_TRUE(Player().runOnFinishStairsB) << "the player should reach the stairs ahead of slowed bots";
+    ASSERT_FALSE(h->win);
+    for (auto& r : h->persScripts)
+        if (r && r->PlayAsBot) r->SetNewOverallDistanceImmediately(h->finishDistance + 20.0f);
+    for (int i = 0; i < 30 && !h->win && !h->lose; ++i) sim->Frame();
+    EXPECT_TRUE(h->win);
+    EXPECT_FALSE(Player().runOnFinishStairsB);
+    EXPECT_FALSE(Player().mayStopStairRun);
 }
 
 TEST_F(RunnerRaceTest, SimulatorRunsAreReproducible) {

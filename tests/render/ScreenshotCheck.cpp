@@ -6,6 +6,10 @@
 // screenshot shows the three runners (their orange, green and purple) whole, clear of the edges
 // and of the display at the top.
 //   screenshot_check FIRST.png LATER.png [PANEL.png]
+// With --obstacle, three shots of a level waiting to start in front of its first obstacle: the
+// obstacle is drawn ahead on the track (where a shot of the same track without it differs), and
+// its moving part moves there between two frames while the rest of the view ahead stands still.
+//   screenshot_check --obstacle WITH.png LATER.png WITHOUT.png
 //   screenshot_check --framed SHOT.png...
 // With --finish, the climb up the finish staircase and the podium with its trophy.
 //   screenshot_check --finish CLIMB.png PODIUM.png
@@ -129,6 +133,46 @@ std::string Format(const char* label, const Rgb& c) {
     return buf;
 }
 
+// Where two shots differ above the runners: the box of differing pixels and their count.
+struct Difference {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+    double sumX = 0.0, sumY = 0.0;  // for the centre of the differing pixels
+    bool Inside(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+Difference Compare(const Shot& a, const Shot& b, const Difference* box, bool outsideBox) {
+    Difference d;
+    for (int y = 0; y < static_cast<int>(a.h * 0.6f); ++y)  // the runners' idles stand below
+        for (int x = 0; x < a.w; ++x) {
+            if (box && box->Inside(x, y) == outsideBox) continue;
+            const Rgb p = a.At(x, y), q = b.At(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.15f) continue;
+            ++d.count;
+            d.sumX += x, d.sumY += y;
+            d.x0 = std::min(d.x0, x), d.y0 = std::min(d.y0, y);
+            d.x1 = std::max(d.x1, x), d.y1 = std::max(d.y1, y);
+        }
+    return d;
+}
+
+int CheckObstacle(const Shot& with, const Shot& later, const Shot& without) {
+    const Difference drawn = Compare(with, without, nullptr, false);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "the obstacle is drawn: %d pixels differ from the track without it",
+                  drawn.count);
+    Expect(drawn.count > 50, buf);
+    if (drawn.count == 0) return 1;
+    const double cx = drawn.sumX / drawn.count / with.w, cy = drawn.sumY / drawn.count / with.h;
+    std::snprintf(buf, sizeof buf, "it stands on the track ahead: centre at (%.2f, %.2f) of the view", cx,
+                  cy);
+    Expect(cx > 0.3 && cx < 0.7 && cy > 0.2 && cy < 0.6, buf);
+    const Difference moved = Compare(with, later, &drawn, false);
+    const Difference rest = Compare(with, later, &drawn, true);
+    std::snprintf(buf, sizeof buf, "its moving part moves: %d pixels change there, %d elsewhere ahead",
+                  moved.count, rest.count);
+    Expect(moved.count > 20 && rest.count < moved.count, buf);
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 // The display (level, gems, progress) takes the top of the screen; runners stand below it.
@@ -195,13 +239,24 @@ int main(int argc, char** argv) {
         CheckFinish(argv[2], argv[3]);
         return failures == 0 ? 0 : 1;
     }
+    if (argc == 5 && std::string(argv[1]) == "--obstacle") {
+        const Shot with(argv[2]), later(argv[3]), without(argv[4]);
+        if (!with.px || !later.px || !without.px || later.w != with.w || without.w != with.w ||
+            later.h != with.h || without.h != with.h) {
+            std::fprintf(stderr, "screenshot_check: cannot read three screenshots of one size\n");
+            return 2;
+        }
+        return CheckObstacle(with, later, without);
+    }
     if (argc >= 2 && std::string(argv[1]) == "--framed") {
         for (int i = 2; i < argc; ++i) CheckFramed(argv[i]);
         return failures == 0 && argc > 2 ? 0 : 1;
     }
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr,
-                     "usage: screenshot_check FIRST.png LATER.png [PANEL.png] | --framed SHOT.png...\n");
+        std::fprintf(
+            stderr,
+            "usage: screenshot_check FIRST.png LATER.png [PANEL.png] | --framed SHOT.png... | --obstacle "
+            "WITH.png LATER.png WITHOUT.png\n");
         return 2;
     }
     const Shot first(argv[1]), later(argv[2]);

@@ -30,6 +30,30 @@ shoot race_landscape.png 240 --hold --size 1920x1080
 "$check" --framed "$out/start_portrait.png" "$out/start_landscape.png" "$out/race_portrait.png" \
     "$out/race_landscape.png"
 
+# The first track's opening blade, seen from just before it while the level waits for the touch: drawn,
+# where the same track without it shows bare road, and turning between two frames.
+bare="$out/bare-content"
+rm -rf "$bare"
+cp -r "$(dirname "$0")/../../content" "$bare"
+python3 - "$bare/tracks/meadow_run.json" <<'EOF'
+import json, sys
+track = json.load(open(sys.argv[1]))
+for part in track["parts"]:
+    for marker in part["markers"]:
+        marker.pop("obstacle", None)
+json.dump(track, open(sys.argv[1], "w"))
+EOF
+still() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --track meadow_run --start-distance 22 "${@:3}"
+}
+still blade.png 300
+still blade-later.png 310
+still blade-bare.png 300 --content "$bare"
+"$check" --obstacle "$out/blade.png" "$out/blade-later.png" "$out/blade-bare.png"
+
+# The gallery opens with every kind built and shows the first of them.
+shoot gallery.png 60 --hold --gallery --start-distance 10
+
 # The finish run: up the staircase, then the podium and its trophy ahead.
 shoot stairs_climb.png 600 --hold --size 1080x1920 --track meadow_run --start-distance 150
 shoot podium_trophy.png 790 --hold --size 1080x1920 --track meadow_run --start-distance 150

@@ -52,6 +52,7 @@ class TraversalKindsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::ResetOnce();
+        Log::SetMinLevel(ELogLevel::Info);  // the default; another fixture may leave it raised
         Log::SetSink([this](ELogLevel, std::string_view line) {
             if (!line.ends_with(" NOT INITIALIZED")) lines.emplace_back(line);
         });

@@ -3,6 +3,7 @@
 // from start to end. Points are in world space, or in the object's space without useWorldSpace.
 #include <vector>
 
+#include "platform/scene/Gradient.h"
 #include "platform/scene/Renderer.h"
 
 namespace holdrun {
@@ -16,6 +17,11 @@ class LineRenderer final : public ComponentOf<LineRenderer, Renderer> {
     float endWidth = 0.1f;
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
+    Gradient colorGradient;  // when it has keys, it colours the line in place of the two colours
+
+    glm::vec4 ColorAt(float t) const {
+        return colorGradient.empty() ? startColor + (endColor - startColor) * t : colorGradient.Evaluate(t);
+    }
 
     int positionCount() const { return static_cast<int>(points.size()); }
     void SetPositionCount(int count);
