@@ -1,10 +1,7 @@
 // The finish run of a real level: the staircase, the climb, the podium and the trophy, and the
 // runs a bot's finish cuts short.
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "../play/RaceFixture.h"
 #include "platform/anim/Animator.h"
@@ -234,30 +231,26 @@ TEST(FinishRunGlowTest, GlowShrinkDoesNotDependOnTheFrameRate) {
 // A path that ends just past the line: a runner that does not take the stairs still reports its
 // finish when the path runs out before its 8 metres.
 TEST_F(FinishRunTest, FinishIsReportedWhenThePathEndsJustPastTheLine) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "holdrun-short-finish";
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(ContentLibrary::DefaultDir(), dir, std::filesystem::copy_options::recursive);
-    {
-        std::ifstream in(dir / "tracks" / "river_bend.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string s = text.str();
-        const std::string from = "\"finish\": {\"distance\": 45}";
-        ASSERT_NE(s.find(from), std::string::npos);
-        s.replace(s.find(from), from.size(), "\"finish\": {\"distance\": 59.8}");
-        std::ofstream(dir / "tracks" / "river_bend.json") << s;
-    }
-    ContentLibrary::Load(dir);
-    // The final part is 60 m long; its line now stands 0.2 m before its end.
-    GameManager& gm = StartLevel(kRiverBend, 209.06f - 45.0f + 59.8f - 6.0f);
-    ASSERT_GT(gm.finishDistance - Player().overallDistance, 0.0f);
-    Player().endGameB1 = false;  // what a bot inside 20 m of the line does
-    ASSERT_TRUE(RunUntil([&] { return Player().levelFinishedB; }, 60 * 5));
-    EXPECT_FALSE(Player().endGameB2) << "no stairs run";
+    const float line = StartLevel(kRiverBend, 0.0f).finishDistance;
+    float pathLength = 0.0f;
+    for (float part : TrackParentScript::trackParentScript->lengths) pathLength += part;
+    ASSERT_GT(pathLength, 20.0f);
+    TearDown();
+    SetUp();
+    GameManager& gm = StartLevel(kRiverBend, line - 6.0f);
+    // The line moved to 0.2 m before the path's end, for every runner.
+    for (auto& r : gm.persScripts)
+        if (r) r->finishDistance = pathLength - 0.2f;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Player().endGameB1 = false;  // what a bot inside 20 m of the line does: no stairs
+            return Player().levelFinishedB;
+        },
+        60 * 5));
+    EXPECT_FALSE(Player().endGameB2);
     ASSERT_TRUE(RunUntil([&] { return gm.win || gm.lose; }, 60 * 5)) << "the player stood at the path's end";
     EXPECT_TRUE(gm.win);
-    ContentLibrary::Load(ContentLibrary::DefaultDir());
-    std::filesystem::remove_all(dir);
+    EXPECT_LT(Player().overallDistance, pathLength + 8.0f - 0.2f) << "reported before its 8 m run-out";
 }
 
 }  // namespace
