@@ -1,302 +1,251 @@
 #include "content/RunnerAnimator.h"
 
+#include <array>
+#include <cmath>
+
+#include "content/RunnerClips.h"
 #include "platform/core/GameObject.h"
 
 namespace holdrun {
 namespace {
 
-using B = ERunnerBone;
+namespace C = RunnerClips;
 
-int H(std::string_view name) {
-    return Animator::StringToHash(name);
-}
+// How a state is left.
+enum class EStateKind : uint8_t {
+    Free,     // idle, run and the set-up states: the run bool and triggers move it
+    Sticky,   // a traversal: left by its own end trigger or by another state's trigger
+    Caught,   // held by an obstacle: as Sticky, but an injury bool takes over
+    OneShot,  // plays `length` seconds, then the injury bool's state or the run or the idle
+    Held,     // while its bool is set
+};
 
-struct Names {
-    int idle = H("Idle"), run = H("Run"), waving = H("Waving"), armStretching = H("Arm Stretching"),
-        aware = H("Aware"), warmingUp = H("Warming Up"), win = H("Win"), lose = H("Lose"),
-        jump = H("Running_Jump_2"), hit = H("Hit"), crawl = H("Crawl"), dizzy = H("Dizzy"),
-        laying = H("Idle_Laying"), kipUp = H("Kip Up"), planeSwing = H("PlaneSwing");
-    int idleVariation[5] = {H("idle1"), H("idle2"), H("idle3"), H("idle4"), H("idle5")};
-    // Parameters.
+struct StateEvent {
+    float at = -1.0f;  // a loop's cycle fraction, or a one-shot's seconds; negative: none
+    std::string_view method;
+};
+
+struct StateDef {
+    std::string_view name;
+    EStateKind kind;
+    float length;  // a one-shot's length, a loop's cycle for its events (0: the run cycle)
+    std::string_view trigger;
+    std::string_view holdBool;
+    C::Clip clip;
+    std::array<StateEvent, 2> events{};
+};
+
+using K = EStateKind;
+// Held states in priority order, the first whose bool is set wins.
+constexpr StateDef kStates[] = {
+    {"Idle", K::Free, 2.5f, "", "", C::Idle},
+    {"Run", K::Free, 0.0f, "", "", C::Run, {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
+    {"Waving", K::Free, 1.0f, "", "", C::Waving},
+    {"Arm Stretching", K::Free, 1.0f, "", "", C::ArmStretching},
+    {"Aware", K::Free, 1.0f, "", "", C::Aware},
+    {"Warming Up", K::Free, 1.0f, "", "", C::WarmingUp},
+    {"Win", K::Free, 0.0f, "", "", C::Win},
+    {"Lose", K::Free, 0.0f, "", "", C::Lose},
+    {"idle1", K::Free, 2.0f, "", "", C::IdleVariation1},
+    {"idle2", K::Free, 2.0f, "", "", C::IdleVariation2},
+    {"idle3", K::Free, 2.0f, "", "", C::IdleVariation3},
+    {"idle4", K::Free, 2.0f, "", "", C::IdleVariation4},
+    {"idle5", K::Free, 2.0f, "", "", C::IdleVariation5},
+    {"Roll", K::Held, 1.0f, "", "Roll", C::Roll},
+    {"Squeeze", K::Held, 1.0f, "", "SqueezeB", C::Squeeze},
+    {"Rope", K::Held, 1.0f, "", "RopeB", C::Rope},
+    {"Crawl",
+     K::Held,
+     1.0f / 1.4f,
+     "",
+     "CrowlB",
+     C::Crawl,
+     {{{0.25f, "LeftHandCrawl"}, {0.75f, "RightHandCrawl"}}}},
+    {"Half",
+     K::Held,
+     0.8f,
+     "",
+     "HalfB",
+     C::Half,
+     {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
+    {"Dizzy",
+     K::Held,
+     1.0f / 0.9f,
+     "",
+     "DizzyB",
+     C::Dizzy,
+     {{{0.25f, "PlaceLeftFootprint"}, {0.75f, "PlaceRightFootprint"}}}},
+    {"Injured", K::Held, 1.0f, "", "InjuredB", C::Injured},
+    {"Stairs Run",
+     K::Held,
+     0.0f,
+     "StairsRun",
+     "Stairs",
+     C::StairsRun,
+     {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
+    {"Frontal Hit", K::OneShot, 0.8f, "FrontalHit", "", C::FrontalHit},
+    {"Hit From Behind", K::OneShot, 0.8f, "HitFromBehind", "", C::HitFromBehind},
+    {"Kip Up", K::OneShot, 1.0f, "KipUpT", "", C::KipUp},
+    {"Idle_Laying", K::OneShot, 1.5f, "", "", C::IdleLaying},
+    {"Running_Jump_2", K::OneShot, 0.6f, "JumpT", "", C::Jump},
+    {"Fall", K::Sticky, 0.7f, "Fall", "", C::Fall},
+    {"Fall To Run", K::OneShot, 0.45f, "FallToRun", "", C::FallToRun},
+    {"Fall Into Water", K::Sticky, 1.0f, "FallIntoWater", "", C::FallIntoWater},
+    {"Slide", K::Sticky, 1.0f, "SlideT", "", C::Slide},
+    {"Land", K::OneShot, 0.6f, "LandT", "", C::Land, {{{0.55f, "Landed"}}}},
+    {"Swim",
+     K::Sticky,
+     1.2f,
+     "SwimT",
+     "",
+     C::Swim,
+     {{{0.3f, "PlayLeftHandSplashPS"}, {0.8f, "PlayRightHandSplashPS"}}}},
+    {"Glider", K::Sticky, 1.0f, "StartGliderT", "", C::Glider},
+    {"PlaneSwing", K::Sticky, 1.0f, "", "", C::PlaneSwing},
+    {"Spinner Grinder", K::Caught, 1.0f, "SpinnerGrinderT", "", C::SpinnerGrinder},
+    {"Tarn Grinder", K::Caught, 1.0f, "TarnGrinderT", "", C::TarnGrinder},
+    {"Jump Over", K::OneShot, 0.9f, "Jump Over", "", C::JumpOver, {{{0.85f, "JumpOverEnd"}}}},
+    {"Monkey Bars",
+     K::Sticky,
+     1.0f,
+     "StartMonkeyBars",
+     "",
+     C::MonkeyBars,
+     {{{0.05f, "StartToReadMonkeyBars"}, {0.95f, "StopToReadMonkeyBars"}}}},
+    {"Raker", K::Caught, 1.0f, "StartRaker", "", C::Raker},
+    {"Stretch", K::Sticky, 1.0f, "Stretch", "", C::Stretch},
+    {"Vacuum", K::Caught, 1.0f, "VacuumSucked", "", C::Vacuum},
+    {"Un Vacuum", K::OneShot, 1.0f, "UnVacuumHitted", "", C::UnVacuum},
+    {"Pick Up Trophy",
+     K::Sticky,
+     0.0f,
+     "Pick Up Trophy",
+     "",
+     C::PickUpTrophy,
+     {{{0.8f, "PickUpTrophy"}, {2.2f, "StartElevator"}}}},
+    {"Revive Upgrade", K::OneShot, 1.2f, "ReviveUpgradeT", "", C::ReviveUpgrade},
+};
+constexpr int kStateCount = static_cast<int>(std::size(kStates));
+
+// End triggers: each returns the runner from its traversals to running or standing.
+struct ExitDef {
+    std::string_view trigger;
+    std::array<std::string_view, 2> from;
+};
+constexpr ExitDef kExits[] = {
+    {"UnswimT", {"Swim", "Fall Into Water"}},
+    {"FinishGliderT", {"Glider", "PlaneSwing"}},
+    {"EndMonkeyBars", {"Monkey Bars", ""}},
+};
+
+struct Hashes {
+    std::array<int, kStateCount> state{};
+    std::array<int, kStateCount> trigger{};
+    std::array<int, kStateCount> holdBool{};
+    std::array<int, std::size(kExits)> exitTrigger{};
+    std::array<std::array<int, 2>, std::size(kExits)> exitFrom{};
     int runB = H("RunB"), stairs = H("Stairs"), runSpeed = H("RunSpeed"), bend = H("BendRatio"),
         dance = H("DanceIndex"), superIdle = H("SuperIdle"), stopIdleChange = H("Stop Idle Change"),
-        injured = H("InjuredB"), crowl = H("CrowlB"), dizzyB = H("DizzyB");
-    int runT = H("Run"), idleT = H("Idle"), jumpT = H("JumpT"), winT = H("Win"), loseT = H("Lose"),
-        frontalHit = H("FrontalHit"), hitFromBehind = H("HitFromBehind"), fall = H("Fall"),
-        kipUpT = H("KipUpT");
+        monkeyBarSpeed = H("MonkeyBarSpeed");
+    int runT = H("Run"), idleT = H("Idle"), winT = H("Win"), loseT = H("Lose");
+    int idle = H("Idle"), run = H("Run"), win = H("Win"), lose = H("Lose"), monkeyBars = H("Monkey Bars"),
+        stairsRun = H("Stairs Run");
+    std::array<int, 5> idleVariation{H("idle1"), H("idle2"), H("idle3"), H("idle4"), H("idle5")};
+
+    static int H(std::string_view name) { return name.empty() ? 0 : Animator::StringToHash(name); }
+    Hashes() {
+        for (int i = 0; i < kStateCount; ++i) {
+            state[static_cast<size_t>(i)] = H(kStates[i].name);
+            trigger[static_cast<size_t>(i)] = H(kStates[i].trigger);
+            holdBool[static_cast<size_t>(i)] = H(kStates[i].holdBool);
+        }
+        for (size_t i = 0; i < std::size(kExits); ++i) {
+            exitTrigger[i] = H(kExits[i].trigger);
+            exitFrom[i] = {H(kExits[i].from[0]), H(kExits[i].from[1])};
+        }
+    }
 };
-const Names& N() {
-    static const Names n;
+const Hashes& N() {
+    static const Hashes n;
     return n;
 }
 
-const char* NameOf(int hash) {
-    const Names& n = N();
-    if (hash == n.idle) return "Idle";
-    if (hash == n.run) return "Run";
-    if (hash == n.win) return "Win";
-    if (hash == n.lose) return "Lose";
-    if (hash == n.jump) return "Running_Jump_2";
-    if (hash == n.hit) return "Hit";
-    if (hash == n.crawl) return "Crawl";
-    if (hash == n.dizzy) return "Dizzy";
-    for (int i = 0; i < 5; ++i)
-        if (hash == n.idleVariation[i])
-            return i == 0 ? "idle1" : i == 1 ? "idle2" : i == 2 ? "idle3" : i == 3 ? "idle4" : "idle5";
-    return "";
+int IndexOf(int hash) {
+    const Hashes& n = N();
+    for (int i = 0; i < kStateCount; ++i)
+        if (n.state[static_cast<size_t>(i)] == hash) return i;
+    return -1;
 }
 
-constexpr float kTau = 6.2831853f;
-
-void Rot(RunnerRig::Pose& p, B b, float x, float y = 0.0f, float z = 0.0f) {
-    p.rotation[static_cast<size_t>(b)] = Euler(x, y, z);
-}
-void AddRot(RunnerRig::Pose& p, B b, float x, float y = 0.0f, float z = 0.0f) {
-    auto& q = p.rotation[static_cast<size_t>(b)];
-    q = q * Euler(x, y, z);
+// The held state whose bool is set, first in priority; -1 when none.
+int HeldByBool(const Animator& a) {
+    const Hashes& n = N();
+    for (int i = 0; i < kStateCount; ++i)
+        if (kStates[i].kind == K::Held && a.GetBool(n.holdBool[static_cast<size_t>(i)])) return i;
+    return -1;
 }
 
-// Arms hang a little away from the trunk, forearms a little bent.
-void RestArms(RunnerRig::Pose& p, float out = 9.0f, float bend = -14.0f) {
-    Rot(p, B::UpperArmL, 0.0f, 0.0f, -out);
-    Rot(p, B::UpperArmR, 0.0f, 0.0f, out);
-    Rot(p, B::ForearmL, bend);
-    Rot(p, B::ForearmR, bend);
+// The state played by a trigger set this frame, consumed; -1 when none.
+int ByTrigger(Animator& a) {
+    const Hashes& n = N();
+    for (int i = 0; i < kStateCount; ++i)
+        if (n.trigger[static_cast<size_t>(i)] && a.ConsumeTrigger(n.trigger[static_cast<size_t>(i)]))
+            return i;
+    return -1;
 }
 
-RunnerRig::Pose IdleClip(float t) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float breathe = std::sin(t * kTau * 0.4f);
-    RestArms(p, 9.0f + 2.0f * breathe);
-    Rot(p, B::Spine1, 1.5f * breathe);
-    Rot(p, B::Head, -1.0f * breathe);
-    Rot(p, B::Hips, 0.0f, 0.0f, 1.5f * std::sin(t * kTau * 0.23f));
-    p.hipsOffset.y = -0.005f * (1.0f - breathe);
-    return p;
+bool Exits(Animator& a, int current) {
+    const Hashes& n = N();
+    bool exit = false;
+    for (size_t i = 0; i < std::size(kExits); ++i)
+        if (a.ConsumeTrigger(n.exitTrigger[i]))
+            exit = exit || n.exitFrom[i][0] == current || n.exitFrom[i][1] == current;
+    return exit;
 }
 
-RunnerRig::Pose RunClip(float phase, float bend) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float a = phase * kTau;
-    const float s = std::sin(a);
-    const float lift = Clamp01(-std::sin(a - 0.9f));
-    const float liftR = Clamp01(std::sin(a - 0.9f));
-    Rot(p, B::ThighL, -42.0f * s);
-    Rot(p, B::ThighR, 42.0f * s);
-    Rot(p, B::ShinL, 12.0f + 62.0f * lift);
-    Rot(p, B::ShinR, 12.0f + 62.0f * liftR);
-    Rot(p, B::FootL, -10.0f * s);
-    Rot(p, B::FootR, 10.0f * s);
-    Rot(p, B::UpperArmL, 38.0f * s, 0.0f, -14.0f);
-    Rot(p, B::UpperArmR, -38.0f * s, 0.0f, 14.0f);
-    Rot(p, B::ForearmL, -62.0f);
-    Rot(p, B::ForearmR, -62.0f);
-    p.hipsOffset.y = 0.055f * std::fabs(std::sin(a)) - 0.035f;
-    Rot(p, B::Hips, 0.0f, 9.0f * s, 0.0f);
-    const float lean = Clamp(bend, -1.0f, 1.5f);
-    Rot(p, B::Spine1, 6.0f * lean);
-    Rot(p, B::Spine2, 6.0f * lean);
-    Rot(p, B::Spine3, 5.0f * lean, -11.0f * s, 0.0f);
-    Rot(p, B::Head, -4.0f * lean);
-    return p;
-}
-
-RunnerRig::Pose WavingClip(float t) {
-    RunnerRig::Pose p = IdleClip(t);
-    Rot(p, B::UpperArmR, 0.0f, 0.0f, 145.0f);
-    Rot(p, B::ForearmR, 0.0f, 0.0f, 28.0f * std::sin(t * kTau * 2.2f));
-    Rot(p, B::Head, 0.0f, 0.0f, 4.0f * std::sin(t * kTau * 1.1f));
-    return p;
-}
-
-RunnerRig::Pose StretchClip(float t) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float s = std::sin(t * kTau * 0.45f);
-    Rot(p, B::UpperArmL, 0.0f, 0.0f, -165.0f);
-    Rot(p, B::UpperArmR, 0.0f, 0.0f, 165.0f);
-    Rot(p, B::ForearmL, 0.0f, 0.0f, -10.0f);
-    Rot(p, B::ForearmR, 0.0f, 0.0f, 10.0f);
-    Rot(p, B::Spine1, 0.0f, 0.0f, 7.0f * s);
-    Rot(p, B::Spine2, 0.0f, 0.0f, 7.0f * s);
-    Rot(p, B::Spine3, 0.0f, 0.0f, 5.0f * s);
-    return p;
-}
-
-RunnerRig::Pose WarmUpClip(float t) {
-    // Knee lifts on the spot, arms pumping.
-    RunnerRig::Pose p = RunClip(t * 0.9f, 0.0f);
-    const float s = std::sin(t * 0.9f * kTau);
-    Rot(p, B::ThighL, -55.0f * Clamp01(s));
-    Rot(p, B::ThighR, -55.0f * Clamp01(-s));
-    Rot(p, B::ShinL, 70.0f * Clamp01(s));
-    Rot(p, B::ShinR, 70.0f * Clamp01(-s));
-    p.hipsOffset.y = -0.02f + 0.03f * std::fabs(s);
-    return p;
-}
-
-RunnerRig::Pose AwareClip(float t) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float s = std::sin(t * kTau * 0.8f);
-    Rot(p, B::ThighL, -14.0f);
-    Rot(p, B::ThighR, -14.0f);
-    Rot(p, B::ShinL, 24.0f);
-    Rot(p, B::ShinR, 24.0f);
-    Rot(p, B::FootL, -10.0f);
-    Rot(p, B::FootR, -10.0f);
-    p.hipsOffset.y = -0.04f;
-    Rot(p, B::Spine1, 8.0f);
-    Rot(p, B::UpperArmL, -20.0f, 0.0f, -24.0f);
-    Rot(p, B::UpperArmR, -20.0f, 0.0f, 24.0f);
-    Rot(p, B::ForearmL, -55.0f);
-    Rot(p, B::ForearmR, -55.0f);
-    Rot(p, B::Head, 0.0f, 10.0f * s, 0.0f);
-    return p;
-}
-
-RunnerRig::Pose JumpClip(float t) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float k = Clamp01(t / 0.6f);
-    const float arc = std::sin(3.1415927f * k);
-    p.hipsOffset.y = 0.35f * arc;
-    Rot(p, B::ThighL, -50.0f * arc);
-    Rot(p, B::ThighR, -35.0f * arc);
-    Rot(p, B::ShinL, 75.0f * arc);
-    Rot(p, B::ShinR, 60.0f * arc);
-    Rot(p, B::UpperArmL, 0.0f, 0.0f, -120.0f * arc - 10.0f);
-    Rot(p, B::UpperArmR, 0.0f, 0.0f, 120.0f * arc + 10.0f);
-    return p;
-}
-
-RunnerRig::Pose WinClip(float t, int dance) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float hop = std::fabs(std::sin(t * kTau * 1.6f));
-    const float wave = std::sin(t * kTau * 3.0f);
-    switch (dance) {
-        case 2:  // spin with arms up
-            p.hipsOffset.y = 0.06f * hop;
-            Rot(p, B::Hips, 0.0f, std::fmod(t * 300.0f, 360.0f), 0.0f);
-            Rot(p, B::UpperArmL, 0.0f, 0.0f, -150.0f);
-            Rot(p, B::UpperArmR, 0.0f, 0.0f, 150.0f);
-            break;
-        case 3:  // side sway, arms pumping
-            Rot(p, B::Spine1, 0.0f, 0.0f, 12.0f * std::sin(t * kTau * 1.2f));
-            Rot(p, B::Spine3, 0.0f, 0.0f, -8.0f * std::sin(t * kTau * 1.2f));
-            Rot(p, B::UpperArmL, -90.0f - 30.0f * wave, 0.0f, -20.0f);
-            Rot(p, B::UpperArmR, -90.0f + 30.0f * wave, 0.0f, 20.0f);
-            Rot(p, B::ForearmL, -60.0f);
-            Rot(p, B::ForearmR, -60.0f);
-            break;
-        case 4:  // hop with alternate arms
-            p.hipsOffset.y = 0.16f * hop;
-            Rot(p, B::UpperArmL, 0.0f, 0.0f, wave > 0.0f ? -160.0f : -30.0f);
-            Rot(p, B::UpperArmR, 0.0f, 0.0f, wave > 0.0f ? 30.0f : 160.0f);
-            Rot(p, B::ThighL, -25.0f * hop);
-            Rot(p, B::ThighR, -25.0f * hop);
-            Rot(p, B::ShinL, 45.0f * hop);
-            Rot(p, B::ShinR, 45.0f * hop);
-            break;
-        case 5:  // clap above the head
-            p.hipsOffset.y = 0.05f * hop;
-            Rot(p, B::UpperArmL, -20.0f, 0.0f, -150.0f + 18.0f * wave);
-            Rot(p, B::UpperArmR, -20.0f, 0.0f, 150.0f - 18.0f * wave);
-            Rot(p, B::ForearmL, 0.0f, 0.0f, -25.0f);
-            Rot(p, B::ForearmR, 0.0f, 0.0f, 25.0f);
-            break;
-        default:  // jump for joy, both arms waving
-            p.hipsOffset.y = 0.2f * hop;
-            Rot(p, B::UpperArmL, 0.0f, 0.0f, -140.0f - 20.0f * wave);
-            Rot(p, B::UpperArmR, 0.0f, 0.0f, 140.0f + 20.0f * wave);
-            Rot(p, B::ThighL, -20.0f * hop);
-            Rot(p, B::ThighR, -20.0f * hop);
-            Rot(p, B::ShinL, 40.0f * hop);
-            Rot(p, B::ShinR, 40.0f * hop);
-            break;
+// Calls `method` on every component of the body that lists it, as a clip event would.
+class EventFinder final : public MethodVisitor {
+  public:
+    explicit EventFinder(std::string_view wanted) : wanted(wanted) {}
+    void Visit(std::string_view name, EMethodArg takes, MethodThunk call) override {
+        if (!found && name == wanted && takes == EMethodArg::None) found = call;
     }
-    Rot(p, B::Head, -8.0f);
-    return p;
-}
+    std::string_view wanted;
+    MethodThunk found = nullptr;
+};
 
-RunnerRig::Pose LoseClip(float t) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float k = Clamp01(t / 0.5f);
-    Rot(p, B::Spine1, 10.0f * k);
-    Rot(p, B::Spine2, 13.0f * k);
-    Rot(p, B::Spine3, 10.0f * k);
-    Rot(p, B::Head, 16.0f * k, 14.0f * std::sin(t * kTau * 0.7f) * k, 0.0f);
-    Rot(p, B::UpperArmL, -8.0f * k, 0.0f, -4.0f);
-    Rot(p, B::UpperArmR, -8.0f * k, 0.0f, 4.0f);
-    Rot(p, B::ThighL, -10.0f * k);
-    Rot(p, B::ThighR, -10.0f * k);
-    Rot(p, B::ShinL, 18.0f * k);
-    Rot(p, B::ShinR, 18.0f * k);
-    p.hipsOffset.y = -0.035f * k;
-    return p;
-}
-
-RunnerRig::Pose IdleVariationClip(int which, float t) {
-    RunnerRig::Pose p = IdleClip(t);
-    const float k = std::sin(3.1415927f * Clamp01(t / 2.0f));  // in and out over the clip
-    switch (which) {
-        case 0:  // look around
-            AddRot(p, B::Head, 0.0f, 40.0f * std::sin(t * kTau * 0.5f) * k, 0.0f);
-            break;
-        case 1:  // stretch up
-            Rot(p, B::UpperArmL, 0.0f, 0.0f, -160.0f * k - 9.0f);
-            Rot(p, B::UpperArmR, 0.0f, 0.0f, 160.0f * k + 9.0f);
-            AddRot(p, B::Spine2, -8.0f * k);
-            break;
-        case 2:  // scratch the head
-            Rot(p, B::UpperArmR, -40.0f * k, 0.0f, 120.0f * k + 9.0f);
-            Rot(p, B::ForearmR, 0.0f, 0.0f, (70.0f + 10.0f * std::sin(t * kTau * 4.0f)) * k);
-            AddRot(p, B::Head, 0.0f, 0.0f, -8.0f * k);
-            break;
-        case 3:  // shrug
-            Rot(p, B::UpperArmL, -25.0f * k, 0.0f, -35.0f * k - 9.0f);
-            Rot(p, B::UpperArmR, -25.0f * k, 0.0f, 35.0f * k + 9.0f);
-            Rot(p, B::ForearmL, -70.0f * k);
-            Rot(p, B::ForearmR, -70.0f * k);
-            p.hipsOffset.y += 0.03f * k;
-            break;
-        default:  // bounce on the spot
-            p.hipsOffset.y += 0.05f * std::fabs(std::sin(t * kTau * 1.5f)) * k;
-            break;
+void Fire(GameObject& body, std::string_view method) {
+    static const MethodArg kNoArgument;
+    const auto& components = body.GetComponents();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        EventFinder finder(method);
+        c->DescribeMethods(finder);
+        if (finder.found) finder.found(*c, kNoArgument);
     }
-    return p;
 }
 
-RunnerRig::Pose HitClip(float t) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float k = 1.0f - Clamp01(t / 0.8f);
-    Rot(p, B::Spine1, -18.0f * k);
-    Rot(p, B::Spine2, -12.0f * k);
-    Rot(p, B::Head, -15.0f * k);
-    Rot(p, B::UpperArmL, -40.0f * k, 0.0f, -60.0f * k);
-    Rot(p, B::UpperArmR, -40.0f * k, 0.0f, 60.0f * k);
-    return p;
+// Fires the state's events that fall in (from, to]: cycles of a loop, seconds of a one-shot.
+void FireEvents(GameObject& body, const StateDef& def, double from, double to, bool cyclic) {
+    for (const StateEvent& e : def.events) {
+        if (e.at < 0.0f || e.method.empty()) continue;
+        if (!cyclic) {
+            if (from < e.at && e.at <= to) Fire(body, e.method);
+            continue;
+        }
+        for (double k = std::floor(from - e.at) + 1.0; k + e.at <= to; k += 1.0) Fire(body, e.method);
+    }
 }
 
-RunnerRig::Pose CrawlClip(float t) {
-    RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float s = std::sin(t * kTau * 1.4f);
-    Rot(p, B::Hips, 75.0f);
-    p.hipsOffset.y = -0.45f;
-    Rot(p, B::Head, -50.0f);
-    Rot(p, B::UpperArmL, -150.0f + 25.0f * s, 0.0f, -15.0f);
-    Rot(p, B::UpperArmR, -150.0f - 25.0f * s, 0.0f, 15.0f);
-    Rot(p, B::ThighL, -20.0f * s);
-    Rot(p, B::ThighR, 20.0f * s);
-    return p;
-}
-
-RunnerRig::Pose DizzyClip(float t) {
-    RunnerRig::Pose p = IdleClip(t);
-    const float s = std::sin(t * kTau * 0.9f);
-    AddRot(p, B::Spine1, 0.0f, 0.0f, 9.0f * s);
-    AddRot(p, B::Head, 0.0f, 0.0f, -14.0f * s);
-    Rot(p, B::UpperArmL, 0.0f, 0.0f, -35.0f + 10.0f * s);
-    Rot(p, B::UpperArmR, 0.0f, 0.0f, 35.0f + 10.0f * s);
-    return p;
-}
+// The kicking dance sends the shoes off, left then right, as its kicks land.
+constexpr int kKickingDance = 4;
+constexpr StateDef kKicks = {"Win",
+                             K::OneShot,
+                             0.0f,
+                             "",
+                             "",
+                             C::Win,
+                             {{{0.55f, "ThrowLeftShoesOnFinish"}, {0.85f, "ThrowRightShoesOnFinish"}}}};
 
 RunnerRig::Pose Blend(const RunnerRig::Pose& a, const RunnerRig::Pose& b, float t) {
     RunnerRig::Pose p;
@@ -314,35 +263,38 @@ std::shared_ptr<const AnimatorController> RunnerAnimator::Shared() {
 }
 
 bool RunnerAnimator::HasState(int h) const {
-    const Names& n = N();
-    for (int s : {n.idle, n.run, n.waving, n.armStretching, n.aware, n.warmingUp, n.win, n.lose, n.jump,
-                  n.hit, n.crawl, n.dizzy, n.laying, n.kipUp, n.planeSwing})
-        if (h == s) return true;
-    for (int s : n.idleVariation)
-        if (h == s) return true;
-    return false;
+    return IndexOf(h) >= 0;
+}
+
+int RunnerAnimator::StateCount() {
+    return kStateCount;
+}
+
+std::string_view RunnerAnimator::StateName(int index) {
+    return index >= 0 && index < kStateCount ? kStates[index].name : std::string_view();
+}
+
+std::string_view RunnerAnimator::StateTrigger(int index) {
+    return index >= 0 && index < kStateCount ? kStates[index].trigger : std::string_view();
+}
+
+std::string_view RunnerAnimator::StateBool(int index) {
+    return index >= 0 && index < kStateCount ? kStates[index].holdBool : std::string_view();
 }
 
 RunnerRig::Pose RunnerAnimator::Sample(int h, float t, float runPhase, const Animator& a) {
-    const Names& n = N();
-    if (h == n.run) return RunClip(runPhase, a.GetFloat(n.bend));
-    if (h == n.waving) return WavingClip(t);
-    if (h == n.armStretching) return StretchClip(t);
-    if (h == n.warmingUp) return WarmUpClip(t);
-    if (h == n.aware) return AwareClip(t);
-    if (h == n.win) return WinClip(t, a.GetInteger(n.dance));
-    if (h == n.lose) return LoseClip(t);
-    if (h == n.jump) return JumpClip(t);
-    if (h == n.hit) return HitClip(t);
-    if (h == n.crawl || h == n.laying) return CrawlClip(t);
-    if (h == n.dizzy) return DizzyClip(t);
-    for (int i = 0; i < 5; ++i)
-        if (h == n.idleVariation[i]) return IdleVariationClip(i, t);
-    return IdleClip(t);
+    const Hashes& n = N();
+    C::Context c;
+    c.time = t;
+    c.phase = runPhase;
+    c.bend = a.GetFloat(n.bend);
+    c.dance = a.GetInteger(n.dance);
+    const int i = IndexOf(h);
+    return i >= 0 ? kStates[i].clip(c) : C::Idle(c);
 }
 
 void RunnerAnimator::Evaluate(Animator& a, float dt) const {
-    const Names& n = N();
+    const Hashes& n = N();
     RunnerRig* rig = a.gameObject() ? a.gameObject()->GetComponent<RunnerRig>() : nullptr;
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     const int before = a.currentStateHash();
@@ -355,34 +307,37 @@ void RunnerAnimator::Evaluate(Animator& a, float dt) const {
     else if (a.ConsumeTrigger(n.loseT))
         target = n.lose;
     const int cur = target ? target : before;
-    const bool ended = cur == n.win || cur == n.lose;
-    if (!ended && !target) {
+    if (cur != n.win && cur != n.lose && !target) {
         const bool runHeld = a.GetBool(n.runB) || a.GetBool(n.stairs);
         const bool runTrigger = a.ConsumeTrigger(n.runT);
         const bool idleTrigger = a.ConsumeTrigger(n.idleT);
-        const bool oneShot = cur == n.jump || cur == n.hit;
-        if (a.GetBool(n.crowl) || a.GetBool(n.injured)) {
-            target = n.crawl;
-        } else if (a.GetBool(n.dizzyB)) {
-            target = n.dizzy;
-        } else if (a.ConsumeTrigger(n.frontalHit) || a.ConsumeTrigger(n.hitFromBehind) ||
-                   a.ConsumeTrigger(n.fall)) {
-            target = n.hit;
-        } else if (a.ConsumeTrigger(n.jumpT)) {
-            target = n.jump;
-        } else if (oneShot) {
-            const float length = cur == n.jump ? 0.6f : 0.8f;
-            if (a.stateTime >= length) target = runHeld ? n.run : n.idle;
-        } else if ((runTrigger || runHeld) && cur != n.run) {
-            target = n.run;
-        } else if (cur == n.run && !runHeld) {
-            target = n.idle;
-        } else if (cur == n.crawl || cur == n.dizzy) {
-            target = runHeld ? n.run : n.idle;
-        } else if (idleTrigger && cur != n.idle && !runHeld) {
-            target = n.idle;
+        const int locomotion = runHeld ? n.run : n.idle;
+        const int curIndex = IndexOf(cur);
+        const EStateKind kind = curIndex >= 0 ? kStates[curIndex].kind : K::Free;
+        const int held = HeldByBool(a);
+        const int heldHash = held >= 0 ? n.state[static_cast<size_t>(held)] : 0;
+        const int triggered = ByTrigger(a);
+        if (triggered >= 0) {
+            target = n.state[static_cast<size_t>(triggered)];
+        } else if (Exits(a, cur)) {
+            target = heldHash ? heldHash : locomotion;
+        } else if (kind == K::Caught) {
+            if (heldHash) target = heldHash;
+        } else if (kind == K::OneShot) {
+            if (a.stateTime >= kStates[curIndex].length) target = heldHash ? heldHash : locomotion;
+        } else if (kind == K::Held) {
+            if (heldHash != cur) target = heldHash ? heldHash : locomotion;
+        } else if (kind == K::Free) {
+            if (heldHash) {
+                target = heldHash;
+            } else if ((runTrigger || runHeld) && cur != n.run) {
+                target = n.run;
+            } else if (cur == n.run && !runHeld) {
+                target = n.idle;
+            } else if (idleTrigger && cur != n.idle && !runHeld) {
+                target = n.idle;
+            }
         }
-        a.ConsumeTrigger(n.kipUpT);
         // A long idle plays one of the five variations, then idles again.
         const int now = target ? target : cur;
         bool variation = false;
@@ -397,7 +352,10 @@ void RunnerAnimator::Evaluate(Animator& a, float dt) const {
             target = n.idle;
         }
     }
-    if (target && target != before) a.PlayHash(target, NameOf(target));
+    if (target && target != before) {
+        const int i = IndexOf(target);
+        a.PlayHash(target, i >= 0 ? kStates[i].name : std::string_view());
+    }
     if (!rig) {
         a.stateTime += dt;
         return;
@@ -405,23 +363,48 @@ void RunnerAnimator::Evaluate(Animator& a, float dt) const {
 
     // A state change, ours or a state played by name, fades from the pose last shown.
     const int state = a.currentStateHash();
+    const int index = IndexOf(state);
+    const bool runCycle = index >= 0 && kStates[index].length == 0.0f && kStates[index].kind != K::Sticky &&
+                          state != n.win && state != n.lose;
     if (state != rig->fromState) {
         rig->fromPose = rig->lastPose;
         // A body's first state shows at once: there is no pose of its own to fade from.
         rig->blend = rig->fromState == 0 ? 1.0f : 0.0f;
         rig->fromState = state;
+        rig->clipTime = 0.0f;
+        rig->eventClock = runCycle ? rig->runPhase : 0.0f;
+    }
+    // The bars swing at their own rate; a rate that is not positive holds the clip.
+    float rate = 1.0f;
+    if (state == n.monkeyBars) {
+        const float r = a.GetFloat(n.monkeyBarSpeed);
+        rate = std::isfinite(r) && r > 0.0f ? r : 0.0f;
     }
     a.stateTime += dt;
-    if (state == n.run) {
+    rig->clipTime += dt * rate;
+    const double fromClock = rig->eventClock;
+    if (runCycle) {
         const float speed = std::max(0.0f, a.GetFloat(n.runSpeed));
-        rig->runPhase = std::fmod(rig->runPhase + dt * speed * kRunCyclesPerSpeed, 1.0f);
+        const float step = dt * (std::isfinite(speed) ? speed : 0.0f) * kRunCyclesPerSpeed;
+        rig->runPhase = std::fmod(rig->runPhase + step, 1.0f);
+        rig->eventClock += step;
+    } else if (index >= 0 && kStates[index].kind != K::OneShot && kStates[index].length > 0.0f) {
+        rig->eventClock += dt * rate / kStates[index].length;
+    } else {
+        rig->eventClock += dt * rate;
     }
     rig->blend = std::min(1.0f, rig->blend + dt / kFadeSeconds);
-    const RunnerRig::Pose pose = Sample(state, a.stateTime, rig->runPhase, a);
+    const RunnerRig::Pose pose = Sample(state, rig->clipTime, rig->runPhase, a);
     rig->lastPose = rig->blend < 1.0f
                         ? Blend(rig->fromPose, pose, rig->blend * rig->blend * (3.0f - 2.0f * rig->blend))
                         : pose;
     rig->Apply(rig->lastPose);
+    if (index >= 0 && rig->eventClock > fromClock) {
+        const bool cyclic = runCycle || (kStates[index].kind != K::OneShot && kStates[index].length > 0.0f);
+        FireEvents(*a.gameObject(), kStates[index], fromClock, rig->eventClock, cyclic);
+        if (state == n.win && a.GetInteger(n.dance) == kKickingDance)
+            FireEvents(*a.gameObject(), kKicks, fromClock, rig->eventClock, false);
+    }
 }
 
 }  // namespace holdrun

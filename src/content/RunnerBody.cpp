@@ -4,6 +4,7 @@
 
 #include "content/RunnerAnimator.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/JiggleBone.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
 #include "track/ObstacleDetector.h"
@@ -465,6 +466,16 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     }
     for (const Marker& mk : kMarkers)
         e.CreateGameObject(mk.name, rig->Bone(mk.parent))->transform()->SetLocalPosition(mk.local);
+    // The trunk sways a little over the hips; the arms swing loose behind the clips.
+    for (B b : {B::Spine1, B::Spine2, B::Spine3, B::Head}) {
+        auto* j = rig->Bone(b)->gameObject()->AddComponent<JiggleBone>();
+        j->stiffness = 220.0f;
+        j->damping = 16.0f;
+    }
+    for (B b : {B::UpperArmL, B::ForearmL, B::HandL, B::UpperArmR, B::ForearmR, B::HandR}) {
+        auto* j = rig->Bone(b)->gameObject()->AddComponent<JiggleBone>();
+        j->gravity = 2.0f;
+    }
 
     auto fill = MakeFillMaterial(bodyColor, cutColor);
     auto cut = MakeCutMaterial(cutColor);

@@ -34,6 +34,7 @@ void RunnerRig::DescribeFields(FieldVisitor& v) {
     v.State("fromState", fromState);
     v.State("blend", blend);
     v.State("runPhase", runPhase);
+    v.State("clipTime", clipTime);
 }
 
 }  // namespace holdrun

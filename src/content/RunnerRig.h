@@ -59,6 +59,8 @@ class RunnerRig final : public ComponentOf<RunnerRig> {
     int fromState = 0;   // the state the last fade went to
     float blend = 1.0f;  // 0 at a fade's start, 1 once it is done
     float runPhase = 0.0f;
+    float clipTime = 0.0f;    // seconds into the state at the state's own rate
+    double eventClock = 0.0;  // cycles (loops) or seconds (one-shots) its events are timed on
     Pose fromPose = Pose::Rest();
     Pose lastPose = Pose::Rest();
 

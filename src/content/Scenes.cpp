@@ -17,6 +17,8 @@
 #include "platform/anim/SplineComputer.h"
 #include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/sdk/SdkPump.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameManager.h"
@@ -41,6 +43,14 @@ GameObject* BuildRunner(Transform* roster, const std::string& name, bool player)
     Engine& e = Engine::Get();
     GameObject* carrier = e.CreateGameObject(name + " Carrier", roster);
     carrier->AddComponent<SplineFollower>();
+    // Carried by the path; a fall hands the carrier to physics, which lands it on this sphere.
+    auto* rb = carrier->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    rb->freezeRotation = true;
+    auto* sphere = carrier->AddComponent<SphereCollider>();
+    sphere->radius = 0.3f;
+    sphere->center = {0.0f, 0.2f, 0.0f};
+    sphere->SetEnabled(false);
     GameObject* body = e.CreateGameObject(name, carrier->transform());
     body->AddComponent<Animator>();
     auto* runner = body->AddComponent<PersScript>();
@@ -48,7 +58,11 @@ GameObject* BuildRunner(Transform* roster, const std::string& name, bool player)
     runner->isLeadingCamera = player;
     runner->PlayAsBot = !player;
     runner->splineFollower = carrier->GetComponent<SplineFollower>();
-    e.CreateGameObject("PlayerIndication", carrier->transform());
+    runner->parentRigidbody = rb;
+    runner->parentCollider = sphere;
+    e.CreateGameObject("PlayerIndication", carrier->transform())
+        ->transform()
+        ->SetLocalPosition({0.0f, 2.3f, 0.0f});
     return body;
 }
 

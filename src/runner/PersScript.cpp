@@ -6,12 +6,15 @@
 #include "camera/CameraSetterManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
 #include "platform/device/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "play/LevelOverride.h"
@@ -74,6 +77,31 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Setting("individualGravity", individualGravity);
     v.Setting("followerOffset", followerOffset);
     v.Setting("regenerationStartDelay", regenerationStartDelay);
+    v.Setting("bendLerp", bendLerp);
+    v.Setting("stopBendSpeed", stopBendSpeed);
+    v.Setting("closeBendSpeed", closeBendSpeed);
+    v.Setting("additionalBendAngle", additionalBendAngle);
+    for (size_t i = 0; i < spineBonesAddBendAngles.size(); ++i)
+        v.Setting("spineBonesAddBendAngles", spineBonesAddBendAngles[i]);
+    v.Setting("rotateFromPreviousPos", rotateFromPreviousPos);
+    v.Setting("lerpRotation", lerpRotation);
+    v.Setting("rotLerp", rotLerp);
+    v.Setting("indicationFollowHead", indicationFollowHead);
+    v.Setting("minIndicationYOffset", minIndicationYOffset);
+    v.Setting("maxIndicationYOffset", maxIndicationYOffset);
+    v.Setting("switchIndicationOffOnPlay", switchIndicationOffOnPlay);
+    v.Setting("enableJiggle", enableJiggle);
+    v.Setting("jiggleChangeSpeed", jiggleChangeSpeed);
+    v.Setting("minSpineJiggleAngle", minSpineJiggleAngle);
+    v.Setting("maxSpineJiggleAngle", maxSpineJiggleAngle);
+    v.Setting("minHandJiggleAngle", minHandJiggleAngle);
+    v.Setting("maxHandJiggleAngle", maxHandJiggleAngle);
+    v.Setting("fallForwardInitialUpForce", fallForwardInitialUpForce);
+    v.Setting("fallForwardDeceleration", fallForwardDeceleration);
+    v.Setting("onGyroboard", onGyroboard);
+    v.Setting("wheelRotSpeed", wheelRotSpeed);
+    v.Setting("gyroStopMaxDeviation", gyroStopMaxDeviation);
+    v.Setting("gyroStopMaxAngle", gyroStopMaxAngle);
     v.State("mouseHolded", mouseHolded);
     v.State("accelerationSpeed", accelerationSpeed);
     v.State("decelerationSpeed", decelerationSpeed);
@@ -112,6 +140,28 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("plusSafeZone", plusSafeZone);
     v.State("obstacleIsClosed", obstacleIsClosed);
     v.State("bendChangerDistance", bendChangerDistance);
+    v.State("lastBandRatio", lastBandRatio);
+    v.State("stopBendRatio", stopBendRatio);
+    v.State("newBendMultiplier", newBendMultiplier);
+    v.State("superBendRatio", superBendRatio);
+    v.State("bendSettingsChanged", bendSettingsChanged);
+    v.State("previousPos", previousPos);
+    v.State("previousRot", previousRot);
+    v.State("useOffset", useOffset);
+    v.State("offsetRampB", offsetRampB);
+    v.State("startOffsetDistance", startOffsetDistance);
+    v.State("endOffsetDistance", endOffsetDistance);
+    v.State("startPosOffset", startPosOffset);
+    v.State("endPosOffset", endPosOffset);
+    v.State("thisOffsetIndex", thisOffsetIndex);
+    v.State("thisDizzyBoneZ", thisDizzyBoneZ);
+    v.State("lastDizzyBoneZ", lastDizzyBoneZ);
+    v.State("fallForwardB", fallForwardB);
+    v.State("fallForwardCurrentSpeed", fallForwardCurrentSpeed);
+    v.State("canJiggleSpine", canJiggleSpine);
+    v.State("canJiggleHand", canJiggleHand);
+    v.State("spineJiggleValue", spineJiggleValue);
+    v.State("handJiggleValue", handJiggleValue);
     v.State("finishedB", finishedB);
     v.State("levelFinishedB", levelFinishedB);
     v.State("canComeFirst", canComeFirst);
@@ -161,12 +211,44 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("jumpOverB", jumpOverB);
     v.State("vacuumBendB", vacuumBendB);
     v.State("pushedB", pushedB);
+    v.State("dizzyB", dizzyB);
+    v.State("needledB", needledB);
+    v.State("vacuumB", vacuumB);
+    v.State("squeezedB", squeezedB);
+    v.State("glideB", glideB);
+    v.State("spinnerGrinderB", spinnerGrinderB);
+    v.State("overrideAnimationSpineBones", overrideAnimationSpineBones);
+    v.Reference("spineBones", spineBones);
+    v.Reference("thighBones", thighBones);
+    v.Reference("shinBones", shinBones);
+    v.Reference("armBones", armBones);
+    v.Reference("forearmBones", forearmBones);
+    v.Reference("handBones", handBones);
+    for (float& d : interSpineBonesDists) v.State("interSpineBonesDists", d);
+    v.Reference("spineJiggles", spineJiggles);
+    v.Reference("handJiggles", handJiggles);
+    v.Reference("dizzyBoneZToRead", dizzyBoneZToRead);
+    v.Reference("indicationPivot", indicationPivot);
+    v.Reference("hitPSPoint", hitPSPoint);
+    v.Reference("placeForVacuumSucker", placeForVacuumSucker);
+    v.Reference("monkeyTargetHand", monkeyTargetHand);
+    v.Reference("headAccessory", headAccessory);
+    v.Reference("waistAccessory", waistAccessory);
+    v.Reference("spineAccessory", spineAccessory);
+    v.Reference("chestAccessory", chestAccessory);
+    v.Reference("rightHandAccessory", rightHandAccessory);
+    v.Reference("leftHandAccessory", leftHandAccessory);
+    v.Reference("playerIndication", playerIndication);
+    v.State("playerIndicationStartPos", playerIndicationStartPos);
+    v.Reference("wheelsTrs", wheelsTrs);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
     v.Reference("cameraScript", cameraScript);
     v.Reference("cameraSetterManager", cameraSetterManager);
     v.Reference("splineFollower", splineFollower);
+    v.Reference("parentRigidbody", parentRigidbody);
+    v.Reference("parentCollider", parentCollider);
 }
 
 Transform* PersScript::carrier() const {
@@ -183,6 +265,13 @@ void PersScript::ForcedAwake() {
     if (awakeIsDone) return;
     animator = gameObject()->GetComponent<Animator>();
     RandomIdle();
+    SetAllBones();
+    if (Transform* c = transform()->parent()) {
+        parentRigidbody = c->gameObject()->GetComponent<Rigidbody>();
+        parentCollider = c->gameObject()->GetComponent<SphereCollider>();
+        playerIndication = c->Find("PlayerIndication");
+        if (Transform* marker = playerIndication.Get()) playerIndicationStartPos = marker->localPosition();
+    }
 
     hapticByStep = Preferences::GetInt(keys::HapticByStep, 0) == 1;
     hapticLineDistance = static_cast<float>(Preferences::GetInt(keys::HapticLineDistance, 0)) / 100.0f;
@@ -255,6 +344,10 @@ void PersScript::Start() {
     else
         AttachToTrack(thisTrackIndex);
     if (isPlayer && isLeadingCamera) playerPersScript = this;
+    const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+    useOffset = track && track->startOffsetDistances.size() >= 2;
+    previousPos = transform()->position();
+    previousRot = carrier()->rotation();
 }
 
 void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
@@ -328,9 +421,12 @@ void PersScript::Update() {
         animator->SetFloat("BendRatio", b);
     }
     if (isLeadingCamera) LeadCamera();
+    Jiggle(Time::deltaTime());
 }
 
 void PersScript::FixedUpdate() {
+    if (Rigidbody* rb = parentRigidbody.Get(); rb && !rb->isKinematic && individualGravity != 0.0f)
+        rb->AddForce(glm::vec3(0.0f, individualGravity, 0.0f), EForceMode::Acceleration);
     if (!injuredB) transform()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
@@ -357,11 +453,24 @@ void PersScript::Movements() {
 
     const bool held = mouseHolded || levelFinishedB;
     speedRatio = Clamp01(speedRatio + (held ? accelerationSpeed : -decelerationSpeed) * dt);
+    if (held)
+        BendWhileHeld(dt);
+    else
+        BendReleased(dt);
     if (!held && !levelFinishedB) SuperIdleTick(dt);
-    if (held) ObstacleProgression();
+    if (held) {
+        ObstacleBendRamp();
+        ObstacleProgression();
+    }
+    GyroboardWheels(dt);
 
     UpdateSpeed();
     trueRun = true;
+    if (fallForwardB) {
+        thisSpeed = fallForwardCurrentSpeed;
+        fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
+    }
+    CloseBend(dt);
 
     if (trueRun || levelFinishedB) {
         if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
@@ -369,6 +478,7 @@ void PersScript::Movements() {
         if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateProgressBar(*this);
     }
 
+    FallForwardLanding();
     CheckFinishLine();
 
     if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
@@ -378,6 +488,8 @@ void PersScript::Movements() {
     if (thisObstacleScript && overallDistance > noncutObstacleDistance + 2.0f) GetCutDistances();
 
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
+    OffsetRamps();
+    Heading(dt);
 }
 
 void PersScript::UpdateSpeed() {
@@ -390,6 +502,11 @@ void PersScript::UpdateSpeed() {
         if (v > 0.0f) thisMinSpeed = minSpeed;
     } else {
         thisSpeed = targetSpeed * c;
+    }
+    // A crawl advances as far as the clip's hips have walked since the last frame.
+    if (injuredB && !monkeyBarsB && crowlB && held && !jumpOverB) {
+        thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
+        lastDizzyBoneZ = thisDizzyBoneZ;
     }
 }
 
@@ -468,21 +585,6 @@ void PersScript::CheckFinishLine() {
     }
 }
 
-void PersScript::NextTrack() {
-    SplineComputer* path = TrackPath(thisTrackIndex + 1);
-    if (!path) {
-        // The last part has no next: a runner past its end stays at its end.
-        thisDistance = trackLength;
-        PlaceCarrierNow();
-        return;
-    }
-    ++thisTrackIndex;
-    thisDistance -= trackLength;
-    splineFollower->spline = path;
-    trackLength = path->CalculateLength();
-    PlaceCarrierNow();
-}
-
 void PersScript::SuperIdleTick(float dt) {
     timerToSuperIdle -= dt;
     if (timerToSuperIdle > 0.0f || superIdleB) return;
@@ -544,9 +646,13 @@ void PersScript::TouchUp() {
         SetRunnerBool(a, "RunB", false);
         SetRunnerBool(a, "idle", true);
     }
+    stopBendRatio = 0.0f;
+    lastBandRatio = bendRatio;
     timerToSuperIdle = timeToSuperIdle;
     superIdleB = false;
     SetRunnerBool(a, "SuperIdle", false);
+    if (const Transform* hips = spineBones[0].Get())
+        thisDizzyBoneZ = lastDizzyBoneZ = hips->localPosition().z + 0.9f;
 }
 
 Routine PersScript::TouchDownDelayed(float delay) {

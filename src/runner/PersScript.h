@@ -1,6 +1,7 @@
 #pragma once
 // One runner: the player's, a bot's, or a copy made by the cut. It sits on the runner's body;
 // the body's parent is the carrier that a path follower moves along the track.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class CameraSetterManager;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
+class JiggleBone;
+class Rigidbody;
+class SphereCollider;
+class Transform;
 
 class PersScript final : public ComponentOf<PersScript> {
   public:
@@ -46,6 +51,34 @@ class PersScript final : public ComponentOf<PersScript> {
     float individualGravity = 0.0f;
     glm::vec2 followerOffset{0.0f, 0.2f};
     float regenerationStartDelay = 1.5f;
+
+    // ---- settings: body pose (the runner template's tuning) ----
+    float bendLerp = 6.0f;
+    float stopBendSpeed = 2.2f;
+    AnimationCurve stopBendCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    float closeBendSpeed = 3.0f;
+    float additionalBendAngle = 12.0f;
+    std::array<float, 5> spineBonesAddBendAngles{0.0f, 3.0f, 4.0f, 4.0f, -2.0f};
+    bool rotateFromPreviousPos = true;
+    bool lerpRotation = true;
+    float rotLerp = 12.0f;
+    AnimationCurve offsetCurve = AnimationCurve::EaseInOut();
+    bool indicationFollowHead = true;
+    float minIndicationYOffset = 0.35f;
+    float maxIndicationYOffset = 0.6f;
+    bool switchIndicationOffOnPlay = false;
+    bool enableJiggle = true;
+    float jiggleChangeSpeed = 1.0f;
+    float minSpineJiggleAngle = 0.0f;
+    float maxSpineJiggleAngle = 25.0f;
+    float minHandJiggleAngle = 0.0f;
+    float maxHandJiggleAngle = 180.0f;
+    float fallForwardInitialUpForce = 3.0f;
+    float fallForwardDeceleration = 6.0f;
+    bool onGyroboard = false;
+    float wheelRotSpeed = 720.0f;
+    float gyroStopMaxDeviation = 0.15f;
+    float gyroStopMaxAngle = -12.0f;
 
     // ---- speed state ----
     bool mouseHolded = false;
@@ -90,6 +123,30 @@ class PersScript final : public ComponentOf<PersScript> {
     float plusSafeZone = 0.0f;
     bool obstacleIsClosed = false;
     float bendChangerDistance = 0.0f;
+
+    // ---- bend, heading and offset state ----
+    float lastBandRatio = 0.0f;
+    float stopBendRatio = 0.0f;
+    float newBendMultiplier = 0.7f;
+    float superBendRatio = 0.0f;
+    bool bendSettingsChanged = false;
+    glm::vec3 previousPos{0.0f};
+    glm::quat previousRot{1.0f, 0.0f, 0.0f, 0.0f};
+    bool useOffset = false;
+    bool offsetRampB = false;
+    float startOffsetDistance = 0.0f;
+    float endOffsetDistance = 0.0f;
+    glm::vec3 startPosOffset{0.0f};
+    glm::vec3 endPosOffset{0.0f};
+    int thisOffsetIndex = 0;
+    float thisDizzyBoneZ = 0.9f;  // the hips' sampled depth, read as distance by crawl and bars
+    float lastDizzyBoneZ = 0.9f;
+    bool fallForwardB = false;
+    float fallForwardCurrentSpeed = 0.0f;
+    bool canJiggleSpine = true;
+    bool canJiggleHand = true;
+    float spineJiggleValue = 1.0f;
+    float handJiggleValue = 1.0f;
 
     // ---- finish ----
     bool finishedB = false;
@@ -148,6 +205,38 @@ class PersScript final : public ComponentOf<PersScript> {
     bool jumpOverB = false;
     bool vacuumBendB = false;
     bool pushedB = false;
+    bool dizzyB = false;
+    bool needledB = false;
+    bool vacuumB = false;
+    bool squeezedB = false;
+    bool glideB = false;
+    bool spinnerGrinderB = false;
+    bool overrideAnimationSpineBones = false;
+
+    // ---- skeleton (found by SetAllBones) ----
+    std::array<Handle<Transform>, 5> spineBones;  // hips to head
+    std::array<Handle<Transform>, 2> thighBones;  // left, right
+    std::array<Handle<Transform>, 2> shinBones;
+    std::array<Handle<Transform>, 2> armBones;
+    std::array<Handle<Transform>, 2> forearmBones;
+    std::array<Handle<Transform>, 2> handBones;
+    std::array<float, 5> interSpineBonesDists{};
+    std::array<Handle<JiggleBone>, 5> spineJiggles;
+    std::array<Handle<JiggleBone>, 6> handJiggles;  // upper arm, forearm, hand; left then right
+    Handle<Transform> dizzyBoneZToRead;
+    Handle<Transform> indicationPivot;
+    Handle<Transform> hitPSPoint;
+    Handle<Transform> placeForVacuumSucker;
+    Handle<Transform> monkeyTargetHand;
+    Handle<Transform> headAccessory;
+    Handle<Transform> waistAccessory;
+    Handle<Transform> spineAccessory;
+    Handle<Transform> chestAccessory;
+    Handle<Transform> rightHandAccessory;
+    Handle<Transform> leftHandAccessory;
+    Handle<Transform> playerIndication;
+    glm::vec3 playerIndicationStartPos{0.0f};
+    std::vector<Handle<Transform>> wheelsTrs;
 
     // ---- references given by the roster ----
     Handle<Animator> animator;
@@ -156,6 +245,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<CameraScript> cameraScript;
     Handle<CameraSetterManager> cameraSetterManager;
     Handle<SplineFollower> splineFollower;
+    Handle<Rigidbody> parentRigidbody;
+    Handle<SphereCollider> parentCollider;
 
     void DescribeFields(FieldVisitor& v) override;
 
@@ -168,6 +259,7 @@ class PersScript final : public ComponentOf<PersScript> {
 
     // ---- ticks ----
     void Update() override;
+    void LateUpdate() override;
     void FixedUpdate() override;
 
     // ---- operations ----
@@ -184,6 +276,15 @@ class PersScript final : public ComponentOf<PersScript> {
     void GetCutDistances();
     void CalculateSafeZones();
     void SetNewOverallDistanceImmediately(float newOverallDistance);
+    void SetNewThisDistanceImmediately(float newThisDistance);
+    void SetNewTrack(SplineComputer* path);
+    void SetNewSpline(SplineComputer* path);
+    void SetBendRatio(float newBendRatio, bool injure);
+    void SetAllBones();
+    static Transform* SearchBone(std::string_view name, Transform* root);
+    void FallForward();
+    void SwitchParentPhysicsOn(bool useCollider);
+    void SwitchParentPhysicsOff();
     void ChangeDistanceImmediately(float distanceDelta, bool forceInjured);
     void Finish(bool moveCameraOnFinish, bool triggerAnimation);
     void LoseInAdvance();
@@ -195,6 +296,23 @@ class PersScript final : public ComponentOf<PersScript> {
     Transform* carrier() const;
 
   private:
+    // Body pose (PersPose.cpp).
+    void BendWhileHeld(float deltaTime);
+    void BendReleased(float deltaTime);
+    void ObstacleBendRamp();
+    void CloseBend(float deltaTime);
+    void GyroboardWheels(float deltaTime);
+    void OffsetRamps();
+    void Heading(float deltaTime);
+    void FallForwardLanding();
+    void SampleRootMotion();
+    void SpineToRest();
+    void IndicationMarker();
+    void GyroboardLean(float deltaTime);
+    void BendTilt();
+    void Jiggle(float deltaTime);
+    int TrackIndexOf(const SplineComputer* path) const;
+
     void Movements();
     void ReadInput();
     void UpdateSpeed();

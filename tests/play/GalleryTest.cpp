@@ -55,7 +55,8 @@ TEST_F(GalleryTest, EveryContentTrackIsRacedToAResult) {
         };
         const SimLevelResult r = s.PlayLevel();
         EXPECT_FALSE(r.stuck);
-        EXPECT_EQ(r.trackName, tracks[i]->name);
+        // A boss index plays its duel track, named after the track it stands for.
+        EXPECT_TRUE(r.trackName.starts_with(tracks[i]->name)) << r.trackName;
         if (i > 0) {
             EXPECT_GT(obstacles, 0u) << "a track of the cycle with nothing on it";
         }

@@ -78,7 +78,7 @@ TEST_F(BossLevelTest, OnlyTheFirstMeetingIsABossLevelAndEveryMeetingIsADuelOnThe
         ASSERT_TRUE(gm.playersParentScript);
         EXPECT_EQ(gm.playersParentScript->persScripts.size(), 2u) << "a duel: the right bot is removed";
         ASSERT_TRUE(gm.thisTrackParentScript);
-        EXPECT_EQ(gm.thisTrackParentScript->trackName, "River Bend Duel");
+        EXPECT_EQ(gm.thisTrackParentScript->trackName, "Grinder Alley Duel");
         EXPECT_EQ(gm.bossLevelAnimationsIsPlaying, c.boss) << "the boss clip holds the start";
     }
 }
@@ -100,7 +100,7 @@ TEST_F(BossLevelTest, WinningTheBossLevelGivesItsSkinOnce) {
     BossCard card;
     ASSERT_TRUE(BossLevelsHelper::bossLevelsHelper);
     EXPECT_TRUE(BossLevelsHelper::bossLevelsHelper->ChangePolaroids(card, kBossTrack));
-    EXPECT_EQ(card.sprite, "boss_river");
+    EXPECT_EQ(card.sprite, "boss_grinder");
     EXPECT_FALSE(BossLevelsHelper::bossLevelsHelper->ChangePolaroids(card, 1)) << "an ordinary level";
 }
 

@@ -17,7 +17,8 @@ void SplineFollower::FollowNow() {
     SplineComputer* s = spline.Get();
     if (!s) return;
     lastSample = s->EvaluateAtDistance(distance);
-    const glm::vec3 p = lastSample.position + lastSample.right * offset.x + lastSample.up * offset.y;
+    glm::vec3 p = lastSample.position + lastSample.right * offset.x + lastSample.up * offset.y;
+    if (!applyHeight) p.y = transform()->position().y;
     if (applyRotation) {
         transform()->SetPositionAndRotation(p, LookRotation(lastSample.forward, lastSample.up));
     } else {

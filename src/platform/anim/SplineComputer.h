@@ -31,6 +31,7 @@ class SplineFollower final : public ComponentOf<SplineFollower> {
     float distance = 0.0f;
     glm::vec2 offset{0.0f};  // x: to the right of the path, y: up from it
     bool applyRotation = true;
+    bool applyHeight = true;  // off: the object keeps its own height (it falls or is carried)
 
     void SetDistance(float d) { distance = d; }
     void FollowNow();  // places the object at once
@@ -40,6 +41,7 @@ class SplineFollower final : public ComponentOf<SplineFollower> {
         v.State("distance", distance);
         v.Setting("offset", offset);
         v.Setting("applyRotation", applyRotation);
+        v.Setting("applyHeight", applyHeight);
     }
 };
 
