@@ -164,21 +164,8 @@ void FinishStairsModels::Dress(StairsScript& stairs, Transform& templates) {
     }
 }
 
-std::shared_ptr<const AnimationClip> FinishStairsModels::TrophyPickUpClip() {
-    static const std::shared_ptr<const AnimationClip> clip = [] {
-        auto c = std::make_shared<AnimationClip>("Pick Up Trophy");
-        c->AddEvent(0.3f, "PickUpTrophy");
-        c->AddEvent(1.4f, "StartElevator");
-        return c;
-    }();
-    return clip;
-}
-
 void FinishStairsModels::DressBody(GameObject& body) {
-    body.AddComponent<TrophyHolder>()->SetEnabled(false);  // the trophy clip's first event enables it
-    auto* clips = body.AddComponent<ClipPlayer>();
-    clips->playAutomatically = false;
-    clips->AddClip(TrophyPickUpClip());
+    body.AddComponent<TrophyHolder>()->SetEnabled(false);  // the trophy state's first event enables it
 }
 
 }  // namespace holdrun

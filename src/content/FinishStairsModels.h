@@ -1,11 +1,10 @@
 #pragma once
 // The finish staircase's look: the step and podium templates the staircase copies, the trophy and
-// its glow, the elevator, and the body's trophy clip whose events end the race.
+// its glow, the elevator, and the trophy holder the body's "Pick Up Trophy" state calls.
 #include <memory>
 
 namespace holdrun {
 
-class AnimationClip;
 class GameObject;
 class StairsScript;
 class Transform;
@@ -19,10 +18,7 @@ class FinishStairsModels {
     // Fills the staircase's templates, colours and multipliers; the templates go under
     // `templates` (an inactive holder).
     static void Dress(StairsScript& stairs, Transform& templates);
-    // The trophy moment on a body: "PickUpTrophy" when the hands reach the cup, "StartElevator"
-    // at its end.
-    static std::shared_ptr<const AnimationClip> TrophyPickUpClip();
-    // Gives a runner body the trophy holder and the player of its trophy clip.
+    // Gives a runner body the trophy holder.
     static void DressBody(GameObject& body);
 };
 

@@ -2,7 +2,6 @@
 // the podium, and the trophy.
 #include "camera/CameraScript.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
@@ -121,7 +120,7 @@ void PersScript::SnapGems(float dt) {
     }
 }
 
-// The runner stops on the podium and the trophy clip takes over; its events end the race.
+// The runner stops on the podium and the trophy state takes over; its events end the race.
 void PersScript::ReachPodium() {
     for (const Handle<Transform>& gem : gemsToSnap)
         if (Transform* g = gem.Get()) g->gameObject()->SetActive(false);
@@ -129,7 +128,6 @@ void PersScript::ReachPodium() {
     SetEnabled(false);
     transform()->Translate(-kUp * kBodyLift);
     if (Animator* a = animator.Get()) a->SetTrigger("Pick Up Trophy");
-    if (auto* clips = gameObject()->GetComponent<ClipPlayer>()) clips->Play("Pick Up Trophy");
     moveCamera = false;
 }
 

@@ -29,6 +29,7 @@ void TrophyHolder::DescribeFields(FieldVisitor& v) {
     v.State("trophySnapTimer", trophySnapTimer);
     v.State("snapRatio", snapRatio);
     v.State("spinStoppedB", spinStoppedB);
+    v.State("elevatorStartedB", elevatorStartedB);
 }
 
 void TrophyHolder::DescribeMethods(MethodVisitor& m) {
@@ -85,6 +86,9 @@ void TrophyHolder::PickUpTrophy() {
 }
 
 void TrophyHolder::StartElevator() {
+    // It pays and saves gems: a second call would pay them twice.
+    if (elevatorStartedB) return;
+    elevatorStartedB = true;
     auto* runner = gameObject()->GetComponent<PersScript>();
     StairsScript* stairs = StairsScript::stairsScript.Get();
     Transform* carrier = runner ? runner->carrier() : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // On the player's body: lifts the podium's trophy over the head and ends the race on the
-// elevator. The body's "Pick Up Trophy" clip calls `PickUpTrophy` and, at its end,
-// `StartElevator`.
+// elevator. The body's "Pick Up Trophy" state calls `PickUpTrophy` and, at its end,
+// `StartElevator`, once each.
 #include "platform/core/Component.h"
 
 namespace holdrun {
@@ -27,6 +27,7 @@ class TrophyHolder final : public ComponentOf<TrophyHolder> {
     float trophySnapTimer = 0.0f;
     float snapRatio = 0.0f;
     bool spinStoppedB = false;
+    bool elevatorStartedB = false;
 
     void DescribeFields(FieldVisitor& v) override;
     void DescribeMethods(MethodVisitor& m) override;

@@ -55,6 +55,6 @@ still blade-bare.png 300 --content "$bare"
 shoot gallery.png 60 --hold --gallery --start-distance 10
 
 # The finish run: up the staircase, then the podium and its trophy ahead.
-shoot stairs_climb.png 600 --hold --size 1080x1920 --track meadow_run --start-distance 150
-shoot podium_trophy.png 790 --hold --size 1080x1920 --track meadow_run --start-distance 150
+shoot stairs_climb.png 560 --hold --size 1080x1920 --track meadow_run --start-distance 250
+shoot podium_trophy.png 760 --hold --size 1080x1920 --track meadow_run --start-distance 250
 "$check" --finish "$out/stairs_climb.png" "$out/podium_trophy.png"

@@ -12,6 +12,7 @@
 #include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "runner/StairsScript.h"
+#include "runner/TrophyHolder.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun::testing {
@@ -135,7 +136,11 @@ TEST_F(FinishRunTest, ClimbAndElevatorPayTheirGemsAndGravityIsBackOnTheNextLevel
                     ->IsEnabled());
     EXPECT_EQ(StairsScript::stairsScript->trophyTr->parent(), Player().transform())
         << "the trophy rides with the body";
+    Player().gameObject()->GetComponent<TrophyHolder>()->StartElevator();
+    EXPECT_EQ(Preferences::GetInt(keys::GemsCount, 0), 10 + 40 + 50)
+        << "a second elevator event pays nothing";
     for (int i = 0; i < 60 * 3; ++i) sim->Frame();
+    EXPECT_EQ(gm.earnedGemCount, 10 + 40 + 50);
     EXPECT_EQ(gm.addGemCount, 50) << "the count-up shows the elevator's 50";
     EXPECT_EQ(gm.startGemCount, 100);
 
@@ -188,7 +193,7 @@ TEST_F(FinishRunTest, BotFinishingCutsTheClimbShortOnlyOnTheStaircaseLeg) {
 }
 
 // The podium leg ends exactly on the podium's mark; the frame tick stops there and the trophy
-// clip takes over.
+// state takes over.
 TEST_F(FinishRunTest, PodiumArrivalStopsOnTheMarkAndPicksUpTheTrophy) {
     StartLevel(kMeadowRun, 180.0f);
     ASSERT_TRUE(RunUntil([&] { return Player().runOnFinishStairsB && !Player().mayStopStairRun; }));
@@ -197,7 +202,7 @@ TEST_F(FinishRunTest, PodiumArrivalStopsOnTheMarkAndPicksUpTheTrophy) {
     ASSERT_TRUE(RunUntil([&] { return !Player().IsEnabled(); }, 60 * 5));
     EXPECT_EQ(Player().carrier()->position(), mark);
     EXPECT_FALSE(Player().moveCamera) << "the camera holds at the top of the stairs";
-    EXPECT_FALSE(game->win) << "the trophy clip ends the race, not the arrival";
+    EXPECT_FALSE(game->win) << "the trophy state ends the race, not the arrival";
     const Transform* trophy = StairsScript::stairsScript->trophyTr.Get();
     ASSERT_TRUE(RunUntil([&] { return game->win; }, 60 * 4));
     EXPECT_EQ(trophy->parent(), Player().transform());
