@@ -247,6 +247,11 @@ struct PhysicsWorld::Impl {
     DebugDrawer drawer;
 
     std::vector<std::unique_ptr<ColliderNative>> colliders;  // in the order they joined
+    // Natives of colliders and bodies that left, kept for the next to join: pooled obstacle parts
+    // switch their colliders on and off during a race, and that must not reach the heap.
+    std::vector<std::unique_ptr<ColliderNative>> spareColliders;
+    std::vector<std::unique_ptr<BodyNative>> spareBodies;
+    std::vector<Collider*> scratchColliders;
     std::vector<std::unique_ptr<BodyNative>> bodies;
     std::vector<std::unique_ptr<JointNative>> joints;
     std::vector<PointRecord> points;
@@ -790,9 +795,35 @@ void PhysicsWorld::Impl::MakeJoints() {
 
 // ---- components joining and leaving ----
 
+namespace {
+
+// A native from the spares, as good as new, or a new one.
+template <class T>
+std::unique_ptr<T> Reuse(std::vector<std::unique_ptr<T>>& spares) {
+    if (spares.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> n = std::move(spares.back());
+    spares.pop_back();
+    return n;
+}
+
+// Takes a native out of the live list (keeping the others' order) and keeps it, emptied, as a spare.
+template <class T>
+void Retire(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spares, T* native) {
+    for (size_t i = 0; i < live.size(); ++i) {
+        if (live[i].get() != native) continue;
+        std::unique_ptr<T> n = std::move(live[i]);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+        *n = T{};
+        spares.push_back(std::move(n));
+        return;
+    }
+}
+
+}  // namespace
+
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.native) return;
-    auto c = std::make_unique<ColliderNative>();
+    auto c = Reuse(impl->spareColliders);
     c->collider = &collider;
     collider.native = c.get();
     ColliderNative& ref = *c;
@@ -805,12 +836,12 @@ void PhysicsWorld::Remove(Collider& collider) {
     if (!c) return;
     impl->Detach(*c);
     collider.native = nullptr;
-    std::erase_if(impl->colliders, [c](const std::unique_ptr<ColliderNative>& p) { return p.get() == c; });
+    Retire(impl->colliders, impl->spareColliders, c);
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
     if (body.native) return;
-    auto b = std::make_unique<BodyNative>();
+    auto b = Reuse(impl->spareBodies);
     b->rigidbody = &body;
     b->isBody = true;
     b->group = b.get();
@@ -841,7 +872,8 @@ void PhysicsWorld::Add(Rigidbody& body) {
         ref.object->setAngularVelocity(ToBt(body.heldAngularVelocity));
     }
     // Colliders on and under this object that had no nearer body now belong to it.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = impl->scratchColliders;
+    below.clear();
     body.gameObject()->GetComponentsInChildren<Collider>(below, true);
     for (Collider* c : below)
         if (c->native && impl->FindBody(*c) == &ref) impl->Home(*c->native);
@@ -872,7 +904,7 @@ void PhysicsWorld::Drop(Rigidbody& body, bool rehome) {
             c->group = nullptr;
             if (rehome) impl->Home(*c);
         }
-    std::erase_if(impl->bodies, [b](const std::unique_ptr<BodyNative>& p) { return p.get() == b; });
+    Retire(impl->bodies, impl->spareBodies, b);
 }
 
 void PhysicsWorld::Add(Joint& joint) {
