@@ -11,6 +11,7 @@
 #include "play/GameManager.h"
 #include "play/InitialSceneScript.h"
 #include "runner/PersScript.h"
+#include "runner/StairsScript.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
@@ -223,6 +224,9 @@ void CameraScript::TransitionTick() {
     if (finishCameraMove) {
         transform()->SetRotation(Slerp(startFinishCameraRot, endFinishCameraRot, cameraRatio));
         if (cameraRatio > 0.4f) SetLightYaw(targetDirLightYEuler);
+        if (cameraRatio > 0.9f)
+            if (StairsScript* stairs = StairsScript::stairsScript.Get())
+                stairs->gameObject()->SetActive(false);
     } else {
         SetLightYaw(startDirLightYEuler + cameraRatio * (targetDirLightYEuler - startDirLightYEuler));
     }

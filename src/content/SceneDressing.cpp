@@ -6,6 +6,7 @@
 
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
+#include "content/FinishStairsModels.h"
 #include "content/GameScreensBuilder.h"
 #include "content/GameScreensView.h"
 #include "content/LoadingScreenView.h"
@@ -35,6 +36,7 @@
 #include "play/GameManager.h"
 #include "play/InitialSceneScript.h"
 #include "runner/PersScript.h"
+#include "runner/StairsScript.h"
 #include "track/PlayersParentScript.h"
 #include "track/TrackParentScript.h"
 
@@ -192,6 +194,7 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
         LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
         body->AddComponent<RunnerLookScript>();
+        FinishStairsModels::DressBody(*body);
     }
     if (!roster) return;
     for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size(); ++lane) {
@@ -234,14 +237,20 @@ void SceneDressing::DressFinish(GameObject& finishTemplate) {
     auto checker = std::make_shared<Material>("Holdrun/Unlit");
     checker->name = "Finish Line";
     checker->SetMainTexture(ProceduralTextures::Checker());
-    MeshObject("Finish Line", t,
-               BoxMesh("Finish Line", {2.75f, 0.02f, 0.6f}, {0.0f, 0.01f, 0.0f}, {4.6f, 1.0f}), checker);
+    GameObject* line =
+        MeshObject("Finish Line", t,
+                   BoxMesh("Finish Line", {2.75f, 0.02f, 0.6f}, {0.0f, 0.01f, 0.0f}, {4.6f, 1.0f}), checker);
     auto post = Lit("Finish Posts", glm::vec4(0.97f, 0.97f, 0.98f, 1.0f));
     MeshObject("Finish Post L", t, BoxMesh("Finish Post", {0.14f, 1.9f, 0.14f}, {-2.95f, 1.9f, 0.0f}), post);
     MeshObject("Finish Post R", t, BoxMesh("Finish Post", {0.14f, 1.9f, 0.14f}, {2.95f, 1.9f, 0.0f}), post);
     auto banner = Lit("Finish Banner", glm::vec4(0.96f, 0.28f, 0.32f, 1.0f));
     MeshObject("Finish Banner", t, BoxMesh("Finish Banner", {3.1f, 0.38f, 0.08f}, {0.0f, 3.9f, 0.0f}),
                banner);
+    if (Transform* stairsTr = t->Find("Stairs"))
+        if (auto* stairs = stairsTr->gameObject()->GetComponent<StairsScript>(); stairs && t->parent()) {
+            stairs->finishMR = line->GetComponent<MeshRenderer>();
+            FinishStairsModels::Dress(*stairs, *t->parent());
+        }
 }
 
 void SceneDressing::DressCamera(GameObject& rig) {

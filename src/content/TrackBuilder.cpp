@@ -5,6 +5,7 @@
 #include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Camera.h"
+#include "runner/StairsScript.h"
 #include "slicing/CutterTrigger.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
@@ -113,7 +114,8 @@ GameObject* TrackBuilder::BuildFinish(Transform* parent) {
     setter->splinePositioner = positioner;
     setter->SetEnabled(false);  // the end moves frame the finish, not a placement
     GameObject* stairs = e.CreateGameObject("Stairs", finish->transform());
-    stairs->SetActive(false);
+    stairs->AddComponent<StairsScript>();
+    stairs->SetActive(false);  // the track's assembly shows it on a level that is not a boss level
     GameObject* plate = e.CreateGameObject("Finish Plate", finish->transform());
     e.CreateGameObject("Podium", plate->transform());
     e.CreateGameObject("Boss Podium", plate->transform())->SetActive(false);

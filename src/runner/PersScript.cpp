@@ -29,7 +29,6 @@ namespace {
 constexpr float kFinishRunOut = 8.0f;     // a runner reports its finish this far past the line
 constexpr float kBotStairsClaim = 20.0f;  // a bot this close to the line takes the stairs away
 constexpr float kStairsApproach = 12.5f;
-constexpr float kStairsClimbSeconds = 1.5f;  // stands in for the stairs run until it is built
 constexpr float kCrawlStepCap = 0.3f;
 
 std::string Num(float v) {
@@ -173,6 +172,13 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("mayStopStairRun", mayStopStairRun);
     v.State("finishTargetPos", finishTargetPos);
     v.State("addedGemCount", addedGemCount);
+    v.Setting("finishStairsSpeed", finishStairsSpeed);
+    v.State("stairsRunTargetPos", stairsRunTargetPos);
+    v.Reference("lastStep", lastStep);
+    v.State("gemsCollectedOnStairs", gemsCollectedOnStairs);
+    v.Reference("gemsToSnap", gemsToSnap);
+    v.Reference("gemAS", gemAS);
+    v.Reference("gemTargetTr", gemTargetTr);
     v.State("losedInAdvance", losedInAdvance);
     v.State("superIdleB", superIdleB);
     v.State("timerToSuperIdle", timerToSuperIdle);
@@ -457,12 +463,7 @@ void PersScript::ReadInput() {
 void PersScript::Movements() {
     const float dt = Time::deltaTime();
     if (runOnFinishStairsB) {
-        // Stands in for the stairs run: a moment on the stairs, then the trophy ends the race.
-        stairsClimbTimer += dt;
-        if (stairsClimbTimer >= kStairsClimbSeconds) {
-            runOnFinishStairsB = false;
-            Finish(true, true);
-        }
+        StairsRun(dt);
         return;
     }
 
@@ -571,6 +572,7 @@ void PersScript::CheckFinishLine() {
                 followSpline = false;
                 transform()->Translate(glm::vec3(0.0f, 0.5f, 0.0f));
                 finishTargetPos = carrier()->position() + kStairsApproach * carrier()->forward();
+                if (CameraScript* cam = cameraScript.Get()) cam->SwitchOnBotsMiniCamera();
             } else if (CameraScript* cam = cameraScript.Get()) {
                 cam->StartFinalCameraMove();
             }
@@ -583,7 +585,10 @@ void PersScript::CheckFinishLine() {
     }
     if (!finishedB) return;
     if (!endGameB2) {
-        if (overallDistance > finishDistance + kFinishRunOut) {
+        // A path that ends before the run-out does would leave the runner standing short of it.
+        const bool pathEnded = followSpline && trackLength > 0.0f && thisDistance >= trackLength &&
+                               !TrackPath(thisTrackIndex + 1);
+        if (overallDistance > finishDistance + kFinishRunOut || pathEnded) {
             finishedB = false;
             lockPersRotation = false;
             Finish(true, true);
@@ -594,25 +599,6 @@ void PersScript::CheckFinishLine() {
             StartFinishStairsRun();
         }
     }
-}
-
-void PersScript::StartFinishStairsRun() {
-    runOnFinishStairsB = true;
-    mayStopStairRun = true;
-    stairsClimbTimer = 0.0f;
-    SetRunnerTrigger(animator.Get(), "StairsRun");
-    SetRunnerBool(animator.Get(), "Stairs", true);
-    if (GameManager* gm = gameManager.Get()) gm->StairRunStarted(*this);
-}
-
-void PersScript::StopFinishStairsRun() {
-    const bool onStaircase = runOnFinishStairsB && mayStopStairRun;
-    mayStopStairRun = false;
-    if (!onStaircase) return;
-    runOnFinishStairsB = false;
-    SetRunnerBool(animator.Get(), "Stairs", false);
-    // The climb ends here, and with it the player's race; left running, the race would never end.
-    Finish(false, true);
 }
 
 void PersScript::SuperIdleTick(float dt) {

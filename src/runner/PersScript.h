@@ -14,6 +14,7 @@
 namespace holdrun {
 
 class Animator;
+class AudioSource;
 class Collider;
 class GameManager;
 class PlayersParentScript;
@@ -161,6 +162,16 @@ class PersScript final : public ComponentOf<PersScript> {
     glm::vec3 finishTargetPos{0.0f};
     int addedGemCount = 0;
     bool losedInAdvance = false;
+
+    // ---- finish stairs run ----
+    static constexpr int kMaxSavedStairsGems = 40;
+    float finishStairsSpeed = 9.0f;
+    glm::vec3 stairsRunTargetPos{0.0f};
+    Handle<Transform> lastStep;  // empty until the first step is hit
+    int gemsCollectedOnStairs = 0;
+    std::vector<Handle<Transform>> gemsToSnap;  // gems flying to the body
+    Handle<AudioSource> gemAS;
+    Handle<Transform> gemTargetTr;  // the spine bone the stairs' gems fly to
 
     // ---- other state ----
     bool superIdleB = false;
@@ -325,10 +336,12 @@ class PersScript final : public ComponentOf<PersScript> {
     void SuperIdleTick(float deltaTime);
     void LeadCamera();
     void StartFinishStairsRun();
+    void StairsRun(float deltaTime);
+    void SnapGems(float deltaTime);
+    void ReachPodium();
+    void SwitchOffBotsMiniCamera(bool showTextAnimation);
     Routine LoseInAdvanceAtEndOfFrame();
     SplineComputer* TrackPath(int index) const;
-
-    float stairsClimbTimer = 0.0f;
 };
 
 }  // namespace holdrun

@@ -421,18 +421,21 @@ TEST_F(UpgradeTest, TheSimulatorsGemFiguresAccountForEveryStoredGem) {
     sim->buyUpgrades = true;
     sim->onRaceStart = [](GameManager& gm) { SlowBots(gm, 0.0f); };  // wins, which pay
     int spent = 0;
+    int earned = 0;
     for (int i = 0; i < 3; ++i) {
         const int before = Preferences::GetInt("GemsCount");
         const SimLevelResult r = sim->PlayLevel();
         ASSERT_FALSE(r.stuck) << "level " << i;
         EXPECT_EQ(Preferences::GetInt("GemsCount") - before, r.gemsEarned - r.gemsSpent) << "level " << i;
         spent += r.gemsSpent;
+        earned += r.gemsEarned;
         const nlohmann::json j = nlohmann::json::parse(r.ToJson());
         EXPECT_EQ(j["gems_spent"], r.gemsSpent);
         EXPECT_EQ(j["gems_earned"], r.gemsEarned);
     }
     EXPECT_GT(spent, 0);
-    EXPECT_GT(Preferences::GetInt("GemsCount"), 0);
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(Preferences::GetInt("GemsCount"), 700 + earned - spent);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 // its moving part moves there between two frames while the rest of the view ahead stands still.
 //   screenshot_check --obstacle WITH.png LATER.png WITHOUT.png
 //   screenshot_check --framed SHOT.png...
+// With --finish, the climb up the finish staircase and the podium with its trophy.
+//   screenshot_check --finish CLIMB.png PODIUM.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -202,7 +204,41 @@ void CheckFramed(const char* file) {
     }
 }
 
+// The finish: the climb shows the staircase's rainbow, a few colour groups at once; the podium
+// shot shows the gold of the trophy over the white landing.
+void CheckFinish(const char* climbFile, const char* podiumFile) {
+    const Shot climb(climbFile), podium(podiumFile);
+    if (!climb.px || !podium.px) {
+        Expect(false, "cannot read the finish screenshots");
+        return;
+    }
+    struct Band {
+        float lo, hi;
+    };
+    int groups = 0;
+    for (const Band b : {Band{345.0f, 360.0f}, Band{18.0f, 36.0f}, Band{40.0f, 60.0f}, Band{95.0f, 140.0f},
+                         Band{180.0f, 200.0f}, Band{210.0f, 235.0f}, Band{255.0f, 290.0f}})
+        groups += FindHue(climb, b.lo, b.hi, kDisplay).pixels > climb.w * climb.h / 50;
+    Expect(groups >= 2, std::string(climbFile) + ": the staircase's colour groups, " +
+                            std::to_string(groups) + " of them each on 2 % of the frame");
+    const Box gold = FindHue(podium, 40.0f, 56.0f, kDisplay);
+    Expect(gold.pixels > podium.w * podium.h / 2000,
+           std::string(podiumFile) + ": the trophy's gold, " + std::to_string(gold.pixels) + " px");
+    int white = 0;
+    for (int y = podium.h / 5; y < podium.h; ++y)
+        for (int x = 0; x < podium.w; ++x) {
+            const Rgb c = podium.At(x, y);
+            white += std::min({c.r, c.g, c.b}) > 0.8f;
+        }
+    Expect(white > podium.w * podium.h / 20,
+           std::string(podiumFile) + ": the white landing, " + std::to_string(white) + " px");
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--finish") {
+        CheckFinish(argv[2], argv[3]);
+        return failures == 0 ? 0 : 1;
+    }
     if (argc == 5 && std::string(argv[1]) == "--obstacle") {
         const Shot with(argv[2]), later(argv[3]), without(argv[4]);
         if (!with.px || !later.px || !without.px || later.w != with.w || without.w != with.w ||

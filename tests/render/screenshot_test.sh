@@ -3,6 +3,7 @@
 # the level and the frame 240 frames later (the intro and two seconds of the race), and the first
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
+# Last, the finish run: the climb up the staircase and the podium with its trophy.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -52,3 +53,8 @@ still blade-bare.png 300 --content "$bare"
 
 # The gallery opens with every kind built and shows the first of them.
 shoot gallery.png 60 --hold --gallery --start-distance 10
+
+# The finish run: up the staircase, then the podium and its trophy ahead.
+shoot stairs_climb.png 560 --hold --size 1080x1920 --track meadow_run --start-distance 250
+shoot podium_trophy.png 760 --hold --size 1080x1920 --track meadow_run --start-distance 250
+"$check" --finish "$out/stairs_climb.png" "$out/podium_trophy.png"

@@ -234,7 +234,8 @@ TEST_F(ScreensTest, TheSecondWinLayoutIsSwappedInBeforeTheWinFillsIt) {
     EXPECT_EQ(Preferences::GetInt("True Saved Level", 0), level) << "next leaves for the level won to";
 }
 
-// After a win of 10 gems, the multiplier pays 10 x (m - 1) once, however often it is pressed.
+// After a win of E gems (the line and the stairs), the multiplier pays E x (m - 1) once, however often it is
+// pressed.
 TEST_F(ScreensTest, TheMultiplierPaysOnceAndExactly) {
     struct Case {
         int setting;
@@ -247,7 +248,8 @@ TEST_F(ScreensTest, TheMultiplierPaysOnceAndExactly) {
         Start(SimPolicy::Hold);
         GameManager& gm = PlayTo(true);
         Settle(gm, 90);
-        ASSERT_EQ(gm.earnedGemCount, 10);
+        const int earned = gm.earnedGemCount;
+        ASSERT_GT(earned, 10) << "the line's 10 and the stairs' gems";
         const int saved = Preferences::GetInt("GemsCount", 0);
         const Button* x = UIManager::LevelPassed->widgets.DoubleEarningsButton.Get();
         const glm::vec2 at = x->gameObject()->GetComponent<RectTransform>()->screenRect.center();
@@ -260,12 +262,13 @@ TEST_F(ScreensTest, TheMultiplierPaysOnceAndExactly) {
         gm.OnDoubleEarningsClicked();  // a late press of a button already gone
         Settle(gm, 30);
         EXPECT_EQ(std::count(sdk.requests.begin(), sdk.requests.end(), "rewarded:rv_EndGameMultiplier"), 1);
-        EXPECT_EQ(Preferences::GetInt("GemsCount", 0), saved + 10 * (c.factor - 1));
-        EXPECT_EQ(gm.multGemCount, 10 * c.factor);
-        EXPECT_EQ(UIManager::LevelPassed->widgets.EarnedGemsText->text, "+" + std::to_string(10 * c.factor));
+        EXPECT_EQ(Preferences::GetInt("GemsCount", 0), saved + earned * (c.factor - 1));
+        EXPECT_EQ(gm.multGemCount, earned * c.factor);
+        EXPECT_EQ(UIManager::LevelPassed->widgets.EarnedGemsText->text,
+                  "+" + std::to_string(earned * c.factor));
         EXPECT_FALSE(x->gameObject()->activeInHierarchy());
         gm.PickUpGem(true);
-        EXPECT_EQ(Preferences::GetInt("GemsCount", 0), saved + 10 * (c.factor - 1) + 1)
+        EXPECT_EQ(Preferences::GetInt("GemsCount", 0), saved + earned * (c.factor - 1) + 1)
             << "a later pick-up keeps the multiplied gems";
         sim.reset();
     }

@@ -34,6 +34,13 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
+// Lands exactly on `target` once it is within `maxDelta`.
+inline glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta) {
+    const glm::vec3 d = target - current;
+    const float length = glm::length(d);
+    if (length <= maxDelta || length == 0.0f) return target;
+    return current + d * (maxDelta / length);
+}
 inline glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
     return glm::slerp(a, b, Clamp01(t));
 }
