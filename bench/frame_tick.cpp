@@ -2,6 +2,8 @@
 // frame (counted by replacing the global allocator of this program).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -86,8 +88,12 @@ void RunFrames(benchmark::State& state, bool fullestTrack) {
     for (auto _ : state) {
         sim.Frame();
         ++frames;
-        if (PersScript* p = PersScript::playerPersScript.Get();
-            p && p->overallDistance > gm->finishDistance - 30.0f) {
+        // Any runner near the line, not only the player: a bot's finish would end the level and
+        // the end screens' set-up is not a race frame.
+        float leader = 0.0f;
+        for (const auto& h : gm->persScripts)
+            if (const PersScript* p = h.Get()) leader = std::max(leader, p->overallDistance);
+        if (leader > gm->finishDistance - 30.0f) {
             state.PauseTiming();
             const long long a = g_allocations.load();
             Rewind(*gm);

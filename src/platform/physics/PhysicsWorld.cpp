@@ -325,6 +325,12 @@ void PhysicsWorld::Refuse(const Component& c, std::string_view what) {
 }
 
 void PhysicsWorld::Impl::Build(const uint32_t* ignore) {
+    // Room for a busy level's contacts from the start: the lists would otherwise grow at each new
+    // peak of touching pairs, a level into the race.
+    points.reserve(1024);
+    contacts.reserve(1024);
+    pairs.reserve(512);
+    previousPairs.reserve(512);
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
