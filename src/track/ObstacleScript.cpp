@@ -76,6 +76,13 @@ void ObstacleScript::StartAnimation(ClipPlayer& player) {
     player.Play(s->name());
 }
 
+void ObstacleScript::AddAnimation(ClipPlayer& player) {
+    if (!animation)
+        animation = &player;
+    else
+        animations.emplace_back(&player);
+}
+
 void ObstacleScript::StopAnimation() {
     auto stop = [this](ClipPlayer* player) {
         if (!player) return;

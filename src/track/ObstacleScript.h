@@ -57,6 +57,8 @@ class ObstacleScript final : public ComponentOf<ObstacleScript>, public Obstacle
     void ForceOnEnable();
     void StartAnimation(ClipPlayer& player);
     void StopAnimation();
+    // A builder's clip player: the first becomes the main clip, later ones follow it in phase.
+    void AddAnimation(ClipPlayer& player);
     // The main clip's unwrapped time, seconds (negative before its first pass).
     float animationTime() const;
 

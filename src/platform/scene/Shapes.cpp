@@ -191,6 +191,13 @@ std::shared_ptr<Material> Lit(std::string_view name, const glm::vec4& color) {
     return m;
 }
 
+GameObject* Empty(std::string_view name, Transform* parent, const glm::vec3& localPosition,
+                  const glm::quat& localRotation) {
+    GameObject* go = Engine::Get().CreateGameObject(std::string(name), parent);
+    go->transform()->SetLocalPositionAndRotation(localPosition, localRotation);
+    return go;
+}
+
 GameObject* MeshObject(std::string_view name, Transform* parent, std::shared_ptr<Mesh> mesh,
                        std::shared_ptr<Material> material) {
     GameObject* go = Engine::Get().CreateGameObject(std::string(name), parent);

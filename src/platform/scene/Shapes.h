@@ -32,6 +32,9 @@ std::shared_ptr<Mesh> Disc(std::string_view name, float radius, float thickness,
 
 // A lit material of one colour (the game's default shader).
 std::shared_ptr<Material> Lit(std::string_view name, const glm::vec4& color);
+// An object under `parent` that only places its children.
+GameObject* Empty(std::string_view name, Transform* parent, const glm::vec3& localPosition = glm::vec3(0.0f),
+                  const glm::quat& localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 // An object under `parent` drawing `mesh` with `material`.
 GameObject* MeshObject(std::string_view name, Transform* parent, std::shared_ptr<Mesh> mesh,
                        std::shared_ptr<Material> material);

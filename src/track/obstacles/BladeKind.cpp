@@ -35,9 +35,9 @@ void BladeKind::BuildKind(GameObject& obstacle, const BladeSettings& s) const {
             ->transform()
             ->SetLocalPosition({0.0f, s.height / 2.0f, 0.0f});
     // The pivot spins about y; an upright bar is tipped so that it spins across the road.
-    GameObject* pivot = Child("Pivot", root, {0.0f, hubHeight, 0.0f});
+    GameObject* pivot = Empty("Pivot", root, {0.0f, hubHeight, 0.0f});
     if (upright) pivot->transform()->SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
-    GameObject* spinner = Child("Spinner", pivot->transform());
+    GameObject* spinner = Empty("Spinner", pivot->transform());
     GameObject* bar = Shapes::MeshObject("Blade", spinner->transform(),
                                          Shapes::Box("Blade", {s.length / 2.0f, 0.03f, 0.16f}),
                                          Shapes::Lit("Blade", kSteel));

@@ -14,12 +14,6 @@
 
 namespace holdrun::BladeModels {
 
-GameObject* Child(const char* name, Transform* parent, const glm::vec3& position) {
-    GameObject* go = Engine::Get().CreateGameObject(name, parent);
-    go->transform()->SetLocalPosition(position);
-    return go;
-}
-
 CutterTrigger* AddBladeVolume(GameObject& holder, const glm::vec3& size, EObstacleCuttingType cutting,
                               const glm::vec3& centre) {
     holder.SetLayer(Layers::kBlade);
@@ -50,7 +44,7 @@ void BuildGantry(Transform* parent, float width, float height) {
 }
 
 GameObject* BuildSawDisc(Transform* parent, float radius, const char* name) {
-    GameObject* pivot = Child(name, parent);
+    GameObject* pivot = Empty(name, parent);
     pivot->transform()->SetLocalRotation(Euler(90.0f, 0.0f, 0.0f));
     GameObject* disc =
         Shapes::MeshObject("Disc", pivot->transform(), Shapes::Disc("Saw", radius, 0.05f, 16, radius * 0.15f),

@@ -6,6 +6,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/data/DataReader.h"
 #include "platform/data/Math.h"
+#include "platform/scene/Shapes.h"
 #include "slicing/CutterTrigger.h"
 
 namespace holdrun {
@@ -20,7 +21,7 @@ inline constexpr glm::vec4 kSteel{0.80f, 0.84f, 0.90f, 1.0f};
 inline constexpr glm::vec4 kHazard{0.95f, 0.55f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kDark{0.22f, 0.24f, 0.30f, 1.0f};
 
-GameObject* Child(const char* name, Transform* parent, const glm::vec3& position = glm::vec3(0.0f));
+using Shapes::Empty;
 
 // A blade's volume on `holder`: a trigger box on the blade layer that runners' detectors see.
 CutterTrigger* AddBladeVolume(GameObject& holder, const glm::vec3& size, EObstacleCuttingType cutting,

@@ -20,11 +20,11 @@ void BoosterSettings::Read(const DataNode& n) {
 }
 
 void BoosterKind::BuildKind(GameObject& obstacle, const BoosterSettings& s) const {
-    GameObject* pad = Part("Pad", obstacle.transform(), {s.x, 0.0f, 0.0f});
+    GameObject* pad = Empty("Pad", obstacle.transform(), {s.x, 0.0f, 0.0f});
     BoxPiece("Base", pad->transform(), {0.5f * s.width, 0.03f, 0.5f * s.length}, {0.0f, 0.03f, 0.0f},
              Paint("Booster Pad", kBlue));
     // Three chevrons pointing down the road; the clip runs a glow along them.
-    GameObject* arrows = Part("Arrows", pad->transform());
+    GameObject* arrows = Empty("Arrows", pad->transform());
     auto chevron = Paint("Booster Arrow", kYellow);
     const float step = s.length / 3.0f;
     for (int i = 0; i < 3; ++i) {

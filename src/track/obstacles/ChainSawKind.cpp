@@ -44,7 +44,7 @@ void ChainSawKind::BuildKind(GameObject& obstacle, const ChainSawSettings& s) co
     clip->SetLooping(true);
 
     // The teeth are siblings under one chain, so the obstacle spreads their phases.
-    GameObject* chain = Child("Chain", obstacle.transform());
+    GameObject* chain = Empty("Chain", obstacle.transform());
     auto toothMesh = Shapes::Box("Tooth", {0.14f, 0.14f, 0.08f});
     auto steel = Shapes::Lit("Tooth", kSteel);
     for (int i = 0; i < s.teeth; ++i) {
@@ -52,11 +52,7 @@ void ChainSawKind::BuildKind(GameObject& obstacle, const ChainSawSettings& s) co
         AddBladeVolume(*tooth, {0.5f, 0.5f, 0.3f}, EObstacleCuttingType::Vertical);
         auto* player = tooth->AddComponent<ClipPlayer>();
         player->AddClip(clip);
-        if (!script) continue;
-        if (i == 0)
-            script->animation = player;
-        else
-            script->animations.emplace_back(player);
+        if (script) script->AddAnimation(*player);
     }
 }
 

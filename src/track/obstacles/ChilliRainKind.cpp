@@ -19,7 +19,7 @@ namespace {
 
 // The pool's template: a chilli hanging still, its collider off until it falls.
 GameObject* ChilliTemplate(Transform* parent) {
-    GameObject* chilli = Part("Chilli", parent);
+    GameObject* chilli = Empty("Chilli", parent);
     auto* spicy = chilli->AddComponent<Spicy>();
     spicy->body = KinematicBody(*chilli);
     chilli->SetLayer(Layers::kBlade);
@@ -56,8 +56,8 @@ void ChilliRainKind::BuildKind(GameObject& obstacle, const ChilliRainSettings& s
     BoxVolume(*plate, {2.0f * kRoadHalfWidth, 0.06f, 2.0f * ManagerSpicy::kDiscRadius + 1.0f},
               glm::vec3(0.0f), Layers::kGround, "", false);
 
-    GameObject* rain = Part("Rain", root, {0.0f, s.height, 0.0f});
-    GameObject* centre = Part("Cloud", rain->transform());
+    GameObject* rain = Empty("Rain", root, {0.0f, s.height, 0.0f});
+    GameObject* centre = Empty("Cloud", rain->transform());
     auto cloud = Paint("Chilli Cloud", kWhite);
     auto puff = Shapes::Sphere("Chilli Cloud", 1.0f);
     for (const glm::vec4& p :

@@ -19,10 +19,10 @@ void CollectableSettings::Read(const DataNode& n) {
 
 void CollectableKind::BuildKind(GameObject& obstacle, const CollectableSettings& s) const {
     // The runner deactivates what it collects, so the tag and the volume sit on the pickup itself.
-    GameObject* pickup = Part("Collectable", obstacle.transform(), {s.x, s.height, 0.0f});
+    GameObject* pickup = Empty("Collectable", obstacle.transform(), {s.x, s.height, 0.0f});
     KinematicBody(*pickup);
     SphereVolume(*pickup, 0.6f, Layers::kBlade, "Collectable", true);
-    GameObject* spin = Part("Spin", pickup->transform());
+    GameObject* spin = Empty("Spin", pickup->transform());
     MeshPiece("Core", spin->transform(), Shapes::Sphere("Collectable Core", 0.32f), glm::vec3(0.0f),
               Paint("Collectable", kGreen));
     MeshPiece("Ring", spin->transform(), Shapes::Disc("Collectable Ring", 0.5f, 0.06f, 8, 0.08f),

@@ -38,14 +38,14 @@ void ConveyorKind::BuildKind(GameObject& obstacle, const ConveyorSettings& s) co
                  Paint("Conveyor Rail", kYellow));
 
     // The stripes run over one spacing and jump back, so the belt seems to move forever.
-    GameObject* stripes = Part("Stripes", root);
+    GameObject* stripes = Empty("Stripes", root);
     auto stripe = Paint("Conveyor Stripe", kWhite);
     const int count = static_cast<int>(std::floor(s.length / kStripeSpacing));
     for (int i = 0; i < count; ++i)
         BoxPiece("Stripe", stripes->transform(), {kRoadHalfWidth - 0.2f, 0.01f, 0.12f},
                  {0.0f, 0.07f, static_cast<float>(i) * kStripeSpacing + 0.12f}, stripe);
 
-    GameObject* volume = Part("Conveyor", root, {0.0f, 0.0f, halfLength});
+    GameObject* volume = Empty("Conveyor", root, {0.0f, 0.0f, halfLength});
     auto* conveyor = volume->AddComponent<ConveyorTrigger>();
     conveyor->speed = s.speed;
     conveyor->collider = BoxVolume(*volume, {2.0f * kRoadHalfWidth, 1.2f, s.length}, {0.0f, 0.6f, 0.0f},

@@ -114,12 +114,6 @@ GameObject* Gantry(Transform* parent, float height, float z, const Palette& pale
     return gantry;
 }
 
-GameObject* Empty(std::string_view name, Transform* parent, const glm::vec3& localPosition) {
-    GameObject* go = Engine::Get().CreateGameObject(std::string(name), parent);
-    go->transform()->SetLocalPosition(localPosition);
-    return go;
-}
-
 BoxCollider* AddTriggerBox(GameObject& go, const glm::vec3& size, const glm::vec3& center, int layer,
                            std::string_view tag) {
     auto* box = go.AddComponent<BoxCollider>();

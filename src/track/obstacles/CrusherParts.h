@@ -8,6 +8,7 @@
 #include "platform/data/DataReader.h"
 #include "platform/data/Math.h"
 #include "platform/scene/Material.h"
+#include "platform/scene/Shapes.h"
 #include "track/ObstacleEnums.h"
 
 namespace holdrun {
@@ -79,7 +80,7 @@ GameObject* Block(std::string_view name, Transform* parent, const glm::vec3& h, 
 // Two posts beside the road at depth `z`, `height` tall, with a beam across their tops.
 GameObject* Gantry(Transform* parent, float height, float z, const Palette& palette);
 
-GameObject* Empty(std::string_view name, Transform* parent, const glm::vec3& localPosition = glm::vec3(0.0f));
+using Shapes::Empty;
 // A trigger box on a layer, with a tag.
 BoxCollider* AddTriggerBox(GameObject& go, const glm::vec3& size, const glm::vec3& center, int layer,
                            std::string_view tag = {});

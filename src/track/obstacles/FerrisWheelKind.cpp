@@ -65,7 +65,7 @@ void FerrisWheelKind::BuildKind(GameObject& obstacle, const FerrisWheelSettings&
     MeshPiece("Axle", root, Shapes::Cylinder("Wheel Axle", 0.18f, 2.0f * kRimX + 1.0f),
               {0.0f, hubHeight, 0.0f}, frame, Euler(0.0f, 0.0f, 90.0f));
 
-    GameObject* wheel = Part("Wheel", root, {0.0f, hubHeight, 0.0f});
+    GameObject* wheel = Empty("Wheel", root, {0.0f, hubHeight, 0.0f});
     auto* script = obstacle.AddComponent<FerrisWheelScript>();
     for (float side : {-1.0f, 1.0f}) {
         const float x = side * kRimX;
@@ -81,11 +81,11 @@ void FerrisWheelKind::BuildKind(GameObject& obstacle, const FerrisWheelSettings&
         for (float side : {-1.0f, 1.0f}) {
             const glm::vec3 p = RimPoint(side * kRimX, s.radius, at);
             Strut("Spoke", wheel->transform(), {p.x, 0.0f, 0.0f}, p, 0.06f, frame);
-            GameObject* axis = Part((side < 0 ? "Axis 1 " : "Axis 2 ") + n, wheel->transform(), p);
+            GameObject* axis = Empty((side < 0 ? "Axis 1 " : "Axis 2 ") + n, wheel->transform(), p);
             (side < 0 ? script->axis_1 : script->axis_2).push_back(axis->transform());
         }
         // Platforms hang from the obstacle, not the wheel, so they stay level as it turns.
-        GameObject* platform = Part("Platform " + n, root, {0.0f, hubHeight - s.radius, 0.0f});
+        GameObject* platform = Empty("Platform " + n, root, {0.0f, hubHeight - s.radius, 0.0f});
         KinematicBody(*platform);
         for (float side : {-1.0f, 1.0f})
             MeshPiece("Hanger", platform->transform(), hangerMesh,

@@ -42,7 +42,7 @@ void GloveKind::BuildKind(GameObject& obstacle, const GloveSettings& s) const {
     BoxPiece("Post", root, {0.2f, kFistHeight * 0.5f, 0.2f},
              {side * (kRestX + 1.3f), kFistHeight * 0.5f, 0.0f}, Paint("Glove Post", kSteel));
 
-    GameObject* piston = Part("Piston", root, {side * kRestX, kFistHeight, 0.0f});
+    GameObject* piston = Empty("Piston", root, {side * kRestX, kFistHeight, 0.0f});
     KinematicBody(*piston);
     MeshPiece("Fist", piston->transform(), Shapes::Sphere("Glove Fist", kFistRadius), glm::vec3(0.0f),
               Paint("Glove", kRed));

@@ -85,15 +85,15 @@ void GrabClawKind::BuildKind(GameObject& obstacle, const GrabClawSettings& s) co
     BoxPiece("Beam", root, {postX + 0.15f, 0.18f, 0.25f}, {0.0f, kBeamHeight, 0.0f},
              Paint("Claw Beam", kYellow));
 
-    GameObject* carriage = Part("Carriage", root, {0.0f, kUp, 0.0f});
+    GameObject* carriage = Empty("Carriage", root, {0.0f, kUp, 0.0f});
     KinematicBody(*carriage);
     MeshPiece("Cable", carriage->transform(), Shapes::Cylinder("Claw Cable", 0.04f, 3.0f), {0.0f, 1.5f, 0.0f},
               frame);
-    GameObject* claw = Part("Claw", carriage->transform());
+    GameObject* claw = Empty("Claw", carriage->transform());
     MeshPiece("Hub", claw->transform(), Shapes::Cylinder("Claw Hub", 0.38f, 0.4f), glm::vec3(0.0f),
               Paint("Claw", kRed));
-    GameObject* rotatePivot = Part("Rotate Pivot", claw->transform(), {0.0f, -0.3f, 0.0f});
-    GameObject* grabPivot = Part("Grab Pivot", rotatePivot->transform(), {0.0f, -0.5f, 0.0f});
+    GameObject* rotatePivot = Empty("Rotate Pivot", claw->transform(), {0.0f, -0.3f, 0.0f});
+    GameObject* grabPivot = Empty("Grab Pivot", rotatePivot->transform(), {0.0f, -0.5f, 0.0f});
 
     auto* grab = claw->AddComponent<GrabTrigger>();
     grab->targetType = s.targetType;
@@ -108,11 +108,11 @@ void GrabClawKind::BuildKind(GameObject& obstacle, const GrabClawSettings& s) co
     auto fingerMesh = Shapes::Box("Claw Finger", {0.07f, 0.45f, 0.07f}, {0.0f, -0.45f, 0.0f});
     auto fingerPaint = Paint("Claw Finger", kWhite);
     for (int i = 0; i < kSupports; ++i) {
-        GameObject* support = Part("Support " + std::to_string(i), claw->transform(), {0.0f, -0.15f, 0.0f},
-                                   Euler(0.0f, 360.0f * static_cast<float>(i) / kSupports, 0.0f));
+        GameObject* support = Empty("Support " + std::to_string(i), claw->transform(), {0.0f, -0.15f, 0.0f},
+                                    Euler(0.0f, 360.0f * static_cast<float>(i) / kSupports, 0.0f));
         // The finger hinges at the hub's rim and tilts out along the support's forward axis.
         GameObject* finger =
-            Part("Finger", support->transform(), {0.0f, 0.0f, 0.32f}, Euler(kOpen, 0.0f, 0.0f));
+            Empty("Finger", support->transform(), {0.0f, 0.0f, 0.32f}, Euler(kOpen, 0.0f, 0.0f));
         MeshPiece("Tip", finger->transform(), fingerMesh, glm::vec3(0.0f), fingerPaint);
         grab->supportGrable.emplace_back(SupportPlayer(*support));
     }

@@ -28,7 +28,7 @@ void GuillotineKind::BuildKind(GameObject& obstacle, const GuillotineSettings& s
     if (auto* script = obstacle.GetComponent<ObstacleScript>())
         script->CuttingType = EObstacleCuttingType::Horizontal;
     BuildGantry(obstacle.transform(), s.width, kFrameHeight);
-    GameObject* blade = Child("Blade", obstacle.transform(), {0.0f, kUp, 0.0f});
+    GameObject* blade = Empty("Blade", obstacle.transform(), {0.0f, kUp, 0.0f});
     Shapes::MeshObject("Weight", blade->transform(),
                        Shapes::Box("Weight", {s.width / 2.0f - 0.15f, 0.25f, 0.1f}, {0, 0.3f, 0}),
                        Shapes::Lit("Weight", kDark));

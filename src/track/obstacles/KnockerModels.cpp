@@ -15,13 +15,6 @@ std::shared_ptr<Material> Paint(std::string_view name, const glm::vec4& color) {
     return Shapes::Lit(name, color);
 }
 
-GameObject* Part(std::string_view name, Transform* parent, const glm::vec3& localPosition,
-                 const glm::quat& localRotation) {
-    GameObject* go = Engine::Get().CreateGameObject(std::string(name), parent);
-    go->transform()->SetLocalPositionAndRotation(localPosition, localRotation);
-    return go;
-}
-
 GameObject* BoxPiece(std::string_view name, Transform* parent, const glm::vec3& h,
                      const glm::vec3& localPosition, std::shared_ptr<Material> material) {
     return MeshPiece(name, parent, Shapes::Box(name, h), localPosition, std::move(material));
@@ -58,7 +51,7 @@ SphereCollider* SphereVolume(GameObject& object, float radius, int layer, std::s
 
 BoxCollider* BoxVolumeChild(std::string_view name, Transform* parent, const glm::vec3& size,
                             const glm::vec3& localPosition, int layer, std::string_view tag, bool trigger) {
-    return BoxVolume(*Part(name, parent, localPosition), size, glm::vec3(0.0f), layer, tag, trigger);
+    return BoxVolume(*Empty(name, parent, localPosition), size, glm::vec3(0.0f), layer, tag, trigger);
 }
 
 Rigidbody* KinematicBody(GameObject& object) {

@@ -11,6 +11,7 @@
 #include "platform/data/Math.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/Mesh.h"
+#include "platform/scene/Shapes.h"
 
 namespace holdrun {
 
@@ -39,9 +40,7 @@ inline constexpr float kLaneX[3] = {-2.0f, 0.0f, 2.0f};
 
 std::shared_ptr<Material> Paint(std::string_view name, const glm::vec4& color);
 
-// An empty object at a local position and rotation.
-GameObject* Part(std::string_view name, Transform* parent, const glm::vec3& localPosition = glm::vec3(0.0f),
-                 const glm::quat& localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+using Shapes::Empty;
 // A box of half size `h` drawn at a local position, centred on its object.
 GameObject* BoxPiece(std::string_view name, Transform* parent, const glm::vec3& h,
                      const glm::vec3& localPosition, std::shared_ptr<Material> material);

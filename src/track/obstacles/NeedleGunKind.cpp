@@ -25,10 +25,10 @@ constexpr float kBarrelSpread = 1.6f;
 
 // The pool's template: a needle whose tip carries the volume runners collide with.
 GameObject* NeedleTemplate(Transform* parent) {
-    GameObject* needle = Part("Needle", parent);
+    GameObject* needle = Empty("Needle", parent);
     needle->AddComponent<NeedleScript>();
     KinematicBody(*needle);
-    GameObject* tip = Part("Tip", needle->transform());
+    GameObject* tip = Empty("Tip", needle->transform());
     MeshPiece("Shaft", tip->transform(), Shapes::Capsule("Needle", 0.05f, 0.8f), glm::vec3(0.0f),
               Paint("Needle", kWhite), Euler(90.0f, 0.0f, 0.0f));
     MeshPiece("Fletching", tip->transform(), Shapes::Cylinder("Needle Fletching", 0.1f, 0.15f),
@@ -62,23 +62,23 @@ void NeedleGunKind::BuildKind(GameObject& obstacle, const NeedleGunSettings& s) 
              steel);
 
     // The gun looks across the road, so the needles' flight is its forward axis.
-    GameObject* gun = Part("Gun", root, {side * kGunX, kGunHeight, 0.0f}, Euler(0.0f, -side * 90.0f, 0.0f));
+    GameObject* gun = Empty("Gun", root, {side * kGunX, kGunHeight, 0.0f}, Euler(0.0f, -side * 90.0f, 0.0f));
     BoxPiece("Body", gun->transform(), {0.5f * kBarrelSpread + 0.35f, 0.35f, 0.4f}, glm::vec3(0.0f),
              Paint("Needle Gun Body", kPurple));
-    GameObject* guns = Part("Barrels", gun->transform());
+    GameObject* guns = Empty("Barrels", gun->transform());
     auto barrelMesh = Shapes::Cylinder("Needle Barrel", 0.12f, 0.6f);
     auto barrelPaint = Paint("Needle Barrel", kYellow);
     for (int i = 0; i < s.barrels; ++i) {
         const float t =
             s.barrels > 1 ? static_cast<float>(i) / static_cast<float>(s.barrels - 1) - 0.5f : 0.0f;
         GameObject* barrel =
-            Part("Barrel " + std::to_string(i), guns->transform(), {t * kBarrelSpread, 0.0f, 0.6f});
+            Empty("Barrel " + std::to_string(i), guns->transform(), {t * kBarrelSpread, 0.0f, 0.6f});
         // Needles take their barrel's tag as their tip's name: these count as near misses too.
         barrel->SetTag("Near Miss Trigger");
         MeshPiece("Tube", barrel->transform(), barrelMesh, {0.0f, 0.0f, -0.15f}, barrelPaint,
                   Euler(90.0f, 0.0f, 0.0f));
     }
-    GameObject* needles = Part("Needles", gun->transform());
+    GameObject* needles = Empty("Needles", gun->transform());
 
     auto* script = gun->AddComponent<NeedleGunScript>();
     script->gunsParent = guns->transform();

@@ -51,8 +51,8 @@ void PinKind::BuildKind(GameObject& obstacle, const PinSettings& s) const {
     auto bandMesh = Shapes::Cylinder("Pin Band", kPinRadius + 0.02f, 0.3f);
     for (int lane = 0; lane < 3; ++lane) {
         const std::string name = "Pin " + std::to_string(lane);
-        GameObject* pivot = Part("Pivot " + std::to_string(lane), root, {kLaneX[lane], kPivotHeight, 0.0f});
-        GameObject* pin = Part(name, pivot->transform(), glm::vec3(0.0f), Euler(kRaised, 0.0f, 0.0f));
+        GameObject* pivot = Empty("Pivot " + std::to_string(lane), root, {kLaneX[lane], kPivotHeight, 0.0f});
+        GameObject* pin = Empty(name, pivot->transform(), glm::vec3(0.0f), Euler(kRaised, 0.0f, 0.0f));
         KinematicBody(*pin);
         const glm::vec3 middle{0.0f, -0.5f * kPinLength - 0.2f, 0.0f};
         MeshPiece("Body", pin->transform(), pinMesh, middle, white);

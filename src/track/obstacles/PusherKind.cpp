@@ -43,7 +43,7 @@ void PusherKind::BuildKind(GameObject& obstacle, const PusherSettings& s) const 
         const char* name = side < 0.0f ? "Ram L" : "Ram R";
         // Each ram looks along its push, toward the middle of the road.
         GameObject* ram =
-            Part(name, root, {side * kOpenX, kRamHalf.y, 0.0f}, Euler(0.0f, -side * 90.0f, 0.0f));
+            Empty(name, root, {side * kOpenX, kRamHalf.y, 0.0f}, Euler(0.0f, -side * 90.0f, 0.0f));
         KinematicBody(*ram);
         BoxPiece("Pad", ram->transform(), kRamHalf, glm::vec3(0.0f), pad);
         BoxPiece("Face", ram->transform(), {kRamHalf.x + 0.02f, kRamHalf.y - 0.15f, 0.06f},

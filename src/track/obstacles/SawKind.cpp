@@ -26,7 +26,7 @@ void SawKind::BuildKind(GameObject& obstacle, const SawSettings& s) const {
         script->CuttingType = EObstacleCuttingType::Vertical;
     Shapes::MeshObject("Rail", obstacle.transform(), Shapes::Box("Rail", {s.travel + s.radius, 0.05f, 0.12f}),
                        Shapes::Lit("Rail", kDark));
-    GameObject* carriage = Child("Carriage", obstacle.transform(), {0.0f, s.radius * 0.7f, 0.0f});
+    GameObject* carriage = Empty("Carriage", obstacle.transform(), {0.0f, s.radius * 0.7f, 0.0f});
     BuildSawDisc(carriage->transform(), s.radius, "Saw");
 
     // Starts in the middle, runs right, back through the middle, left, and home.

@@ -33,11 +33,11 @@ void SawRowKind::BuildKind(GameObject& obstacle, const SawRowSettings& s) const 
                        Shapes::Box("Slot", {width / 2.0f + s.radius, 0.03f, 0.2f}),
                        Shapes::Lit("Slot", kDark));
     const float up = s.radius * 0.9f, down = -s.radius - 0.1f;
-    GameObject* axle = Child("Axle", obstacle.transform(), {0.0f, down, 0.0f});
-    GameObject* row = Child("Row", axle->transform());
+    GameObject* axle = Empty("Axle", obstacle.transform(), {0.0f, down, 0.0f});
+    GameObject* row = Empty("Row", axle->transform());
     row->AddComponent<CircularSawParentScript>()->interSawAngleOffset = s.interSawAngleOffset;
     for (int i = 0; i < s.count; ++i) {
-        GameObject* slot = Child("Saw Slot", row->transform(), {-width / 2.0f + s.spacing * i, 0.0f, 0.0f});
+        GameObject* slot = Empty("Saw Slot", row->transform(), {-width / 2.0f + s.spacing * i, 0.0f, 0.0f});
         BuildSawDisc(slot->transform(), s.radius, "Saw");
     }
 

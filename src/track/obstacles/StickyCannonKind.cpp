@@ -23,7 +23,7 @@ constexpr float kTurretHeight = 1.0f;
 constexpr float kBallRadius = 0.25f;
 
 GameObject* BallTemplate(Transform* parent, float power) {
-    GameObject* ball = Part("Sticky Ball", parent);
+    GameObject* ball = Empty("Sticky Ball", parent);
     auto* sticky = ball->AddComponent<BumbleStickyObject>();
     sticky->power = power;
     KinematicBody(*ball);
@@ -52,7 +52,7 @@ void StickyCannonKind::BuildKind(GameObject& obstacle, const StickyCannonSetting
     BoxPiece("Stand", root, {0.3f, 0.5f * kTurretHeight, 0.3f}, {side * kTurretX, 0.5f * kTurretHeight, 0.0f},
              Paint("Cannon Stand", kSteel));
     GameObject* turret =
-        Part("Turret", root, {side * kTurretX, kTurretHeight, 0.0f}, Euler(0.0f, -side * 90.0f, 0.0f));
+        Empty("Turret", root, {side * kTurretX, kTurretHeight, 0.0f}, Euler(0.0f, -side * 90.0f, 0.0f));
     BoxPiece("Body", turret->transform(), {0.75f, 0.6f, 0.45f}, {0.0f, 0.0f, -0.2f},
              Paint("Cannon", kOrange));
 
@@ -64,12 +64,12 @@ void StickyCannonKind::BuildKind(GameObject& obstacle, const StickyCannonSetting
     for (int g = 0; g < 2; ++g) {
         // Battery 0 fires at chest height, battery 1 at the knees.
         GameObject* group =
-            Part("Battery " + std::to_string(g), turret->transform(), {0.0f, g == 0 ? 0.35f : -0.35f, 0.3f});
+            Empty("Battery " + std::to_string(g), turret->transform(), {0.0f, g == 0 ? 0.35f : -0.35f, 0.3f});
         for (float x : {-0.4f, 0.4f}) {
             GameObject* barrel = MeshPiece("Barrel", group->transform(), barrelMesh, {x, 0.0f, 0.0f},
                                            barrelPaint, Euler(90.0f, 0.0f, 0.0f));
             // The muzzle undoes the barrel's turn so balls fly along the turret's forward axis.
-            Part("Muzzle", barrel->transform(), {0.0f, 0.4f, 0.0f}, Euler(-90.0f, 0.0f, 0.0f));
+            Empty("Muzzle", barrel->transform(), {0.0f, 0.4f, 0.0f}, Euler(-90.0f, 0.0f, 0.0f));
         }
         cannon->batteryGroup.push_back(group->transform());
     }

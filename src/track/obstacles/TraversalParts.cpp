@@ -34,12 +34,6 @@ bool AsWritten(const DataNode& n, std::string_view key, float value) {
     return !f.Exists() || (f.IsNumber() && f.AsFloat() == value);
 }
 
-GameObject* Empty(std::string_view name, Transform* parent, const glm::vec3& position) {
-    GameObject* go = Engine::Get().CreateGameObject(std::string(name), parent);
-    go->transform()->SetLocalPosition(position);
-    return go;
-}
-
 namespace {
 
 BoxCollider* AddBox(GameObject& go, const glm::vec3& half, int layer, bool trigger) {
@@ -128,12 +122,7 @@ ClipPlayer* Loop(GameObject& obstacle, GameObject& on, std::shared_ptr<Animation
     player->AddClip(std::move(clip));
     // Moving until the obstacle script starts its players with their phase itself.
     player->playAutomatically = true;
-    if (auto* script = obstacle.GetComponent<ObstacleScript>()) {
-        if (!script->animation.Get())
-            script->animation = player;
-        else
-            script->animations.push_back(player);
-    }
+    if (auto* script = obstacle.GetComponent<ObstacleScript>()) script->AddAnimation(*player);
     return player;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/data/Math.h"
 #include "platform/scene/Material.h"
+#include "platform/scene/Shapes.h"
 
 namespace holdrun {
 
@@ -42,8 +43,7 @@ bool AsWritten(const DataNode& n, std::string_view key, float value);
 
 enum class EAxis { X = 0, Y = 1, Z = 2 };
 
-// An empty object at a local position.
-GameObject* Empty(std::string_view name, Transform* parent, const glm::vec3& position = glm::vec3(0.0f));
+using Shapes::Empty;
 // A box of half size `half` centred at `position`. With a layer (>= 0) it gets a box collider of
 // its shape on that layer.
 GameObject* Block(std::string_view name, Transform* parent, const glm::vec3& half, const glm::vec3& position,
