@@ -105,7 +105,7 @@ float LevelScroller::ContentX() const {
 
 int LevelScroller::NearestIndex() const {
     if (interButtonX <= 0.0f) return 0;
-    return static_cast<int>(RoundHalfEven(std::fabs(thisContentX) / interButtonX));
+    return static_cast<int>(RoundHalfEven(-thisContentX / interButtonX));
 }
 
 float LevelScroller::RoundHalfEven(float a) {

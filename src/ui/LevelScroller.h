@@ -65,7 +65,8 @@ class LevelScroller final : public ComponentOf<LevelScroller> {
     void ScrollingStarted();
     void PlayHaptic() { lastHapticContentX = targetContentX; }
     float ContentX() const;
-    // The card nearest to the strip's position, from 0 (halves go to the even card).
+    // The card nearest to the strip's position: 0 at x = 0, counting up as x falls (halves go to the
+    // even card).
     int NearestIndex() const;
 
     static float RoundHalfEven(float a);

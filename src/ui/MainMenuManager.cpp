@@ -116,10 +116,12 @@ void MainMenuManager::DescribeFields(FieldVisitor& v) {
     v.State("leavingB", leavingB);
     v.State("minLevelButton", minLevelButton);
     v.State("maxLevelButton", maxLevelButton);
+    v.State("originLevel", originLevel);
+    v.State("firstCardPos", firstCardPos);
     v.State("firstButtonPos", firstButtonPos);
     v.Reference("selectedLevelButtonScript", selectedLevelButtonScript);
     v.Reference("pressedThisFrame", pressedThisFrame);
-    v.Reference("levelButtonsGO", levelButtonsGO);
+    for (auto& [level, card] : levelButtonsGO) v.Reference("levelButtonsGO", card);
     v.Reference("tryForFreeButtons", tryForFreeButtons);
 }
 
@@ -147,8 +149,10 @@ void MainMenuManager::Awake() {
         Log::Error("Main Menu", "the level map has no strip or no card of level 1; it stays empty");
         return;
     }
-    firstButtonPos = first->anchoredPosition();
-    levelButtonsGO = {Handle<GameObject>(), Handle<GameObject>(first->gameObject())};
+    originLevel = trueSavedLevel;
+    firstCardPos = first->anchoredPosition();
+    first->SetAnchoredPosition(CardPosition(1));
+    levelButtonsGO = {{1, Handle<GameObject>(first->gameObject())}};
     DressFirstCard();
     for (int n = 2; n <= 4; ++n) AddLevelButton(n);
 
@@ -163,7 +167,8 @@ void MainMenuManager::Awake() {
         s->onSettled = [] {
             if (GameManager* gm = GameManager::gameManager.Get()) gm->levelScrolling = false;
         };
-        s->JumpTo(-interLevelButtonX * static_cast<float>(trueSavedLevel - 1));
+        s->clampMaxX = interLevelButtonX * static_cast<float>(originLevel - 1);  // level 1 in the middle
+        s->JumpTo(0.0f);
     }
     UpdateVisibleWindow();
 }
@@ -265,8 +270,8 @@ void MainMenuManager::SetSettingsButton() {
 }
 
 GameObject* MainMenuManager::Card(int n) const {
-    if (n < 1 || n >= static_cast<int>(levelButtonsGO.size())) return nullptr;
-    return levelButtonsGO[static_cast<size_t>(n)].Get();
+    const auto found = levelButtonsGO.find(n);
+    return found == levelButtonsGO.end() ? nullptr : found->second.Get();
 }
 
 int MainMenuManager::StarsShown(int level) {
@@ -286,7 +291,7 @@ void MainMenuManager::AddLevelButton(int n) {
     GameObject* first = Card(1);
     if (!first) return;
     Transform* strip = first->transform()->parent();
-    firstButtonPos.x += interLevelButtonX;
+    firstButtonPos = CardPosition(n);
     GameObject* card = Engine::Get().Instantiate(*first, strip);
     if (RectTransform* rect = card->GetComponent<RectTransform>()) rect->SetAnchoredPosition(firstButtonPos);
     std::string name = first->GetName();
@@ -297,16 +302,16 @@ void MainMenuManager::AddLevelButton(int n) {
 
     // The same rule as the level controller's, so a card shows the track its level plays.
     const int pictures = static_cast<int>(levelSprites.size());
-    cycledLevelIndex += 1;
-    const int pictureIndex = TrackChoice::ForLevel(n, cycledLevelIndex, pictures);
+    // In the first pass a card's place in the cycle is its level number.
+    const int pictureIndex = TrackChoice::ForLevel(n, n, pictures);
+    cycledLevelIndex = pictureIndex;
 
     BossCard boss;
     const BossLevelsHelper* bosses = BossLevelsHelper::bossLevelsHelper.Get();
     const bool bossCard = n < pictures && bosses && bosses->ChangePolaroids(boss, n);
     SetPicture(*card, n, pictureIndex, bossCard, boss.sprite, boss.spritePos, boss.spriteScale);
 
-    if (levelButtonsGO.size() <= static_cast<size_t>(n)) levelButtonsGO.resize(static_cast<size_t>(n) + 1);
-    levelButtonsGO[static_cast<size_t>(n)] = card;
+    levelButtonsGO[n] = card;
     for (LevelButtonScript* b : {CardButton(*card), FreeTryButton(*card)}) {
         if (!b) continue;
         b->MainMenuManager_ = this;
@@ -396,20 +401,24 @@ void MainMenuManager::SetPicture(GameObject& card, int n, int pictureIndex, bool
     img->uvRect = {origin.x, origin.y, size.x, size.y};
 }
 
+glm::vec2 MainMenuManager::CardPosition(int n) const {
+    return firstCardPos + glm::vec2(interLevelButtonX * static_cast<float>(n - originLevel), 0.0f);
+}
+
 void MainMenuManager::UpdateVisibleWindow() {
     const LevelScroller* s = scroller.Get();
-    if (!s || levelButtonsGO.size() < 2) return;
-    const int c = s->NearestIndex() + 1;  // the centred level
+    if (!s || levelButtonsGO.empty()) return;
+    const int c = originLevel + s->NearestIndex();  // the centred level
     minLevelButton = std::max(c - 2, 1);
     maxLevelButton = std::max(c + 3, 1);
-    const int count = static_cast<int>(levelButtonsGO.size());
-    for (int n = 1; n < count; ++n)
-        if (GameObject* card = Card(n)) {
+    for (auto& [n, handle] : levelButtonsGO)
+        if (GameObject* card = handle.Get()) {
             const bool shown = n >= minLevelButton && n <= maxLevelButton;
             if (card->activeSelf() != shown) card->SetActive(shown);
         }
-    while (static_cast<int>(levelButtonsGO.size()) <= maxLevelButton)
-        AddLevelButton(static_cast<int>(levelButtonsGO.size()));
+    // The window's last level gets its card once the strip moves on, as it always has.
+    for (int n = minLevelButton; n < maxLevelButton; ++n)
+        if (!levelButtonsGO.contains(n)) AddLevelButton(n);
 }
 
 void MainMenuManager::OnScrollingStarted() {

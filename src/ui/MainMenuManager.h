@@ -4,6 +4,7 @@
 // track's picture, its number and stars, a lock past the levels reached, or a boss's colours. A tap
 // on an unlocked card other than the waiting one restarts the game scene with that level; a locked
 // card can be played once for a rewarded video.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,10 +61,16 @@ class MainMenuManager final : public ComponentOf<MainMenuManager> {
     bool leavingB = false;
     int minLevelButton = 1;
     int maxLevelButton = 1;
+    // The strip's x is 0 with this level's card in the middle, so positions stay small and exact
+    // however far the player has come.
+    int originLevel = 1;
+    glm::vec2 firstCardPos{0.0f};    // where the template stood: the middle of the strip
     glm::vec2 firstButtonPos{0.0f};  // where the last card was placed
     Handle<LevelButtonScript> selectedLevelButtonScript;
-    Handle<LevelButtonScript> pressedThisFrame;      // becomes the selection at the end of the frame
-    std::vector<Handle<GameObject>> levelButtonsGO;  // by level number; entry 0 is empty
+    Handle<LevelButtonScript> pressedThisFrame;  // becomes the selection at the end of the frame
+    // By level number: levels 1 to 4, and those the strip has come near (never every level below the
+    // waiting one, which may be far along).
+    std::map<int, Handle<GameObject>> levelButtonsGO;
     std::vector<Handle<GameObject>> tryForFreeButtons;
 
     void DescribeFields(FieldVisitor& v) override;
@@ -92,6 +99,7 @@ class MainMenuManager final : public ComponentOf<MainMenuManager> {
   private:
     void DressFirstCard();
     void AddLevelButton(int n);
+    glm::vec2 CardPosition(int n) const;
     void UpdateVisibleWindow();
     void SetPicture(GameObject& card, int n, int pictureIndex, bool boss, const std::string& bossSprite,
                     const glm::vec2& bossPos, const glm::vec2& bossScale);

@@ -270,8 +270,8 @@ int main(int argc, char** argv) {
         std::snprintf(buf, sizeof buf, "%s: not blank, luminance spread %.3f", name,
                       static_cast<double>(s->Spread()));
         Expect(s->Spread() > 0.08f, buf);
-        // The sky under the top bar of the display.
-        const Rgb sky = s->Mean(0.0f, 1.0f, 0.12f, 0.2f);
+        // The sky under the level map's strip of cards, beside the trees.
+        const Rgb sky = s->Mean(0.75f, 1.0f, 0.215f, 0.245f);
         Expect(Sky(sky), std::string(name) + ": " + Format("sky blue at the top", sky));
     }
     // The first frame is the intro's view of the runners; in the race the track lies ahead of them.
@@ -290,10 +290,11 @@ int main(int argc, char** argv) {
                          "screenshot_check: cannot read the panel screenshot at the first one's size\n");
             return 2;
         }
-        const Rgb window = panel.Mean(0.05f, 0.5f, 0.12f, 0.2f);
-        Expect(Sky(first.Mean(0.05f, 0.5f, 0.12f, 0.2f)) && std::max({window.r, window.g, window.b}) < 0.4f,
-               Format("panel: its dark window over the sky at the top left", window));
-        const Rgb sky = panel.Mean(0.75f, 1.0f, 0.12f, 0.2f);
+        const Rgb window = panel.Mean(0.22f, 0.4f, 0.215f, 0.245f);
+        Expect(
+            Sky(first.Mean(0.22f, 0.4f, 0.215f, 0.245f)) && std::max({window.r, window.g, window.b}) < 0.4f,
+            Format("panel: its dark window over the sky at the top left", window));
+        const Rgb sky = panel.Mean(0.75f, 1.0f, 0.215f, 0.245f);
         Expect(Sky(sky), Format("panel: sky beside it", sky));
         const float share = panel.StartPlatformShare();
         std::snprintf(buf, sizeof buf, "panel: the same first frame below it, start platform %.1f %%",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Time.h"
+#include "platform/data/SavedCount.h"
 #include "platform/device/Input.h"
 #include "platform/sdk/ScriptedSdk.h"
 #include "platform/ui/Button.h"
@@ -72,7 +73,11 @@ class LevelMapTest : public RaceFixture {
     static MainMenuManager& Menu() { return *MainMenuManager::mainMenuManager.Get(); }
     static LevelScroller& Scroller() { return *Menu().scroller.Get(); }
     static float Spacing() { return Menu().interLevelButtonX; }
-    static float StripX() { return Menu().levelContentRect->anchoredPosition().x; }
+    // Where the strip stands, in cards from level 1.
+    static float StripCards() {
+        return (-Menu().levelContentRect->anchoredPosition().x) / Spacing() +
+               static_cast<float>(Menu().originLevel - 1);
+    }
 
     static GameObject& Card(int n) {
         GameObject* card = Menu().Card(n);
@@ -136,31 +141,43 @@ class LevelMapTest : public RaceFixture {
     std::vector<std::string> lines;
 };
 
-// The strip opens centred on the waiting level, with the cards from level 1 to three past it, and
-// only the cards near the centre shown.
+// The strip opens centred on the waiting level, with the cards of levels 1 to 4 and those around the
+// waiting one made, and only the cards near the centre shown. However far the player has come, only
+// those are made, and the waiting card still sits exactly in the middle.
 TEST_F(LevelMapTest, TheStripOpensOnTheWaitingLevelWithTheCardsAroundIt) {
     struct Case {
-        int reached, waiting, lastCard;
+        int reached, waiting;
+        std::vector<int> made;
     };
-    for (const Case c : {Case{1, 1, 4}, Case{7, 7, 10}, Case{7, 3, 6}, Case{12, 12, 15}}) {
+    const int far = SavedCount::kMax;
+    const Case cases[] = {
+        {1, 1, {1, 2, 3, 4}},
+        {7, 7, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {7, 3, {1, 2, 3, 4, 5}},
+        {12, 12, {1, 2, 3, 4, 10, 11, 12, 13, 14}},
+        {far, far, {1, 2, 3, 4, far - 2, far - 1, far, far + 1, far + 2}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.reached) + ", waiting " + std::to_string(c.waiting));
         OpenMap(c.reached, c.waiting);
-        EXPECT_FLOAT_EQ(StripX(), -Spacing() * static_cast<float>(c.waiting - 1));
-        EXPECT_EQ(static_cast<int>(Menu().levelButtonsGO.size()) - 1, c.lastCard);
-        for (int n = 1; n <= c.lastCard; ++n) {
+        std::vector<int> made;
+        for (const auto& [n, card] : Menu().levelButtonsGO) made.push_back(n);
+        EXPECT_EQ(made, c.made);
+        EXPECT_FLOAT_EQ(Centre(Card(c.waiting)).x, Centre(*Menu().scroller->viewport->gameObject()).x);
+        for (int n : c.made) {
             EXPECT_EQ(Card(n).activeSelf(), n >= c.waiting - 2 && n <= c.waiting + 3) << "card " << n;
             EXPECT_EQ(Card(n).GetName(), "Level Card_" + std::to_string(n));
             const bool locked = n > c.reached;
             EXPECT_EQ(Child(n, "Lock")->gameObject()->GetComponent<Image>()->IsEnabled(), locked)
                 << "card " << n;
             EXPECT_EQ(Child(n, "Number")->gameObject()->activeSelf(), !locked) << "card " << n;
+            if (n > 1) {
+                EXPECT_EQ(CardScript(n).cycledLevelIndex, TrackChoice::ForLevel(n, n, TrackCount()))
+                    << "card " << n << ": the picture of its level's track";
+            }
         }
-        // The waiting card stands out; a card's picture is its level's track.
         const Image* waitingBack = Child(c.waiting, "Back")->gameObject()->GetComponent<Image>();
         EXPECT_EQ(glm::vec3(waitingBack->color), glm::vec3(Menu().lastLevelColor));
-        for (int n = 2; n <= c.lastCard; ++n)
-            EXPECT_EQ(CardScript(n).cycledLevelIndex, TrackChoice::ForLevel(n, n, TrackCount()))
-                << "card " << n;
         sim.reset();
     }
 }
@@ -287,15 +304,15 @@ TEST_F(LevelMapTest, TheStripComesToRestExactlyOnACard) {
             MoveTo(start - glm::vec2(slow * static_cast<float>(i) / steps, 0.0f));
         MoveTo(start - glm::vec2(total, 0.0f));
         if (c.lastFrame == 0.0f) Tick();  // held still on the last frame
-        const float released = StripX();
+        const float released = StripCards();
         Release(start - glm::vec2(total, 0.0f));
         SettleStrip();
-        const float cards = -StripX() / Spacing();
+        const float cards = StripCards();
         EXPECT_FLOAT_EQ(cards, std::round(cards)) << "the strip rests between cards";
         if (c.restsOn >= 0)
             EXPECT_FLOAT_EQ(cards, static_cast<float>(c.restsOn));
         else
-            EXPECT_GT(cards, -released / Spacing() + 0.5f) << "a swipe coasts on";
+            EXPECT_GT(cards, released + 0.5f) << "a swipe coasts on";
         EXPECT_FALSE(GameManager::gameManager->levelScrolling);
         sim.reset();
     }
