@@ -162,7 +162,7 @@ MainMenuManager& LevelMapBuilder::Build(Transform* panel, Transform* overlay) {
         menu->bossSprites.push_back({boss.sprite, LevelMapPictures::Boss(boss.sprite)});
 
     GameObject* shop = Ui("Shop Button", panel);
-    Button* shopButton = MakeButton(shop, {0.0f, 1.0f}, {20.0f, -410.0f}, {150.0f, 110.0f}, kOrange,
+    Button* shopButton = MakeButton(shop, {0.0f, 1.0f}, {20.0f, -410.0f}, {150.0f, 110.0f}, kBlue,
                                     Localization::Get("Game.Shop"), 40.0f);
     Handle<MainMenuManager> owner(menu);
     shopButton->AddListener([owner] {
