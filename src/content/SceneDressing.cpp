@@ -309,12 +309,8 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
     upgrades.secondButtonTutorialHand = HintHand(back->transform(), "Second Button Tutorial Hand", 200.0f);
     back->SetActive(false);
 
-    Handle<UpgradeManager> u(&upgrades);
     const UpgradeButtonParts speed = BuildUpgradeButton(panel->transform(), "Speed Upgrade Button", -200.0f,
                                                         kBlue, Localization::Get("Game.Speed"));
-    speed.button->AddListener([u] {
-        if (u) u->OnSpeedUpgradeButtonClicked();
-    });
     upgrades.speedUpgradeButton = speed.button;
     upgrades.speedUpgradeAnimation = speed.pulse;
     upgrades.speedValueText = speed.valueText;
@@ -325,9 +321,6 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
 
     const UpgradeButtonParts revive = BuildUpgradeButton(panel->transform(), "Revive Time Upgrade Button",
                                                          200.0f, kGreen, Localization::Get("Game.Revive"));
-    revive.button->AddListener([u] {
-        if (u) u->OnReviveTimeUpgradeButtonClicked();
-    });
     upgrades.reviveTimeUpgradeButton = revive.button;
     upgrades.reviveTimeAnimation = revive.pulse;
     upgrades.reviveValueText = revive.valueText;
