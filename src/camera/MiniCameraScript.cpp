@@ -31,7 +31,9 @@ void MiniCameraScript::DescribeMethods(MethodVisitor& m) {
     m.Method<&MiniCameraScript::SwitchOff>("SwitchOff");
 }
 
-void MiniCameraScript::SwitchOff() { gameObject()->SetActive(false); }
+void MiniCameraScript::SwitchOff() {
+    gameObject()->SetActive(false);
+}
 
 void MiniCameraScript::LateUpdate() {
     Camera* cam = miniCamera.Get();

@@ -3,9 +3,9 @@
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
 #include "camera/MiniCameraScript.h"
+#include "content/FollowCamera.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/ClipPlayer.h"
-#include "content/FollowCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Camera.h"
 
@@ -109,10 +109,12 @@ CameraScript& CameraRigBuilder::Build(const CameraRigData& data, CameraSetterMan
     auto* pictureClips = mini->AddComponent<ClipPlayer>();
     pictureClips->playAutomatically = false;
     auto open = std::make_shared<AnimationClip>("Player Camera_NormToMini");
-    open->SetFieldCurve("", "MiniCameraScript", "animationRatio", AnimationCurve::EaseInOut(0.0f, 0.0f, 0.35f, 1.0f));
+    open->SetFieldCurve("", "MiniCameraScript", "animationRatio",
+                        AnimationCurve::EaseInOut(0.0f, 0.0f, 0.35f, 1.0f));
     pictureClips->AddClip(std::move(open));
     auto close = std::make_shared<AnimationClip>("Player Camera_MiniToNorm");
-    close->SetFieldCurve("", "MiniCameraScript", "animationRatio", AnimationCurve::EaseInOut(0.0f, 1.0f, 0.35f, 0.0f));
+    close->SetFieldCurve("", "MiniCameraScript", "animationRatio",
+                         AnimationCurve::EaseInOut(0.0f, 1.0f, 0.35f, 0.0f));
     close->AddEvent(0.35f, "SwitchOff");
     pictureClips->AddClip(std::move(close));
     frame->SetEnabled(false);
