@@ -310,8 +310,9 @@ void SceneDressing::BuildCountDown(GameManager& gm, Transform* canvas) {
     for (int i = 0; i < 4; ++i) {
         const std::string name = i < 3 ? std::string(words[i]) : std::string("GO");
         GameObject* word = Ui(name.c_str(), splash->transform());
-        Rect(word)->Place({0.5f, 0.6f}, {0.0f, 0.0f}, {900.0f, 320.0f});
-        Label(word->transform(), "Text", words[i], i < 3 ? 260.0f : 200.0f, i < 3 ? glm::vec4(1.0f) : kGold);
+        Rect(word)->Place({0.5f, 0.6f}, {0.0f, 0.0f}, i < 3 ? glm::vec2(300.0f) : glm::vec2(620.0f, 300.0f));
+        Panel(word, kPanel, true);  // a dark disc keeps the figure readable on a bright road
+        Label(word->transform(), "Text", words[i], i < 3 ? 230.0f : 170.0f, i < 3 ? glm::vec4(1.0f) : kGold);
         const float from = kBeat * static_cast<float>(i);
         const float to = i < 3 ? from + kBeat : from + kBeat + kGoLinger;
         AnimationCurve shown({{0.0f, 0.0f, 0.0f, 0.0f},
