@@ -508,7 +508,7 @@ void GameManager::ActualGameStart() {
         ShowWidget(s->canvasCamera, false);
         ShowWidget(s->RestartButton, true);
     }
-    // The start screen stands where the main menu's level map will: it goes when the race begins.
+    // The start screen carries the level map: both go when the race begins.
     if (StartMenuScreen* menu = UIManager::StartMenu.Get()) menu->DisableScreen();
     HapticManager::MediumHapticImpact();
     Show(holdTutorialGO, false);
@@ -561,7 +561,7 @@ void GameManager::Update() {
 void GameManager::OnApplicationQuit() {
     Preferences::SetInt(keys::LevelForAds, 0);
     Preferences::SetInt(keys::TrueSavedLevel, level);
-    Preferences::SetInt(keys::CycledSavedLevel, level);
+    Preferences::SetInt(keys::CycledSavedLevel, Preferences::GetInt(keys::CycledLevel, 1));
     Preferences::SetInt(keys::ShowClouds, 1);
     Preferences::SetInt(keys::QuickStart, 0);
 }
@@ -724,7 +724,10 @@ void GameManager::SaveWinProgress() {
     Preferences::SetInt(keys::CycledSavedLevel, cycledSavedLevel);
     trueSavedLevel = SavedCount::Add(trueSavedLevel, 1);
     Preferences::SetInt(keys::TrueSavedLevel, trueSavedLevel);
-    if (oldTrueSaved >= level) {
+    // Only the level at the edge of progress is newly won. A locked level played for a video (the
+    // waiting level past "Level") is not: counting it would pass "Level" on, with the skin of a boss
+    // standing there, without that level having been played.
+    if (oldTrueSaved == level) {
         cycledLevel = cycledLevel >= maxCycledLevel ? 1 : cycledLevel + 1;
         if (BossLevelsHelper* boss = BossLevelsHelper::bossLevelsHelper.Get()) boss->UnlockSkin(level);
         level = SavedCount::Add(level, 1);

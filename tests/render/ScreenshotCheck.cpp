@@ -4,13 +4,15 @@
 // falling behind the camera. A third screenshot of the first frame with the developer panel open
 // shows the panel over the top left and the same race beside and below it. With --framed, each
 // screenshot shows the three runners (their orange, green and purple) whole, clear of the edges
-// and of the display at the top.
+// and of the display at the top; --framed-menu likewise for shots before the race, whose top also
+// holds the level map's strip of cards.
 //   screenshot_check FIRST.png LATER.png [PANEL.png]
 // With --obstacle, three shots of a level waiting to start in front of its first obstacle: the
 // obstacle is drawn ahead on the track (where a shot of the same track without it differs), and
 // its moving part moves there between two frames while the rest of the view ahead stands still.
 //   screenshot_check --obstacle WITH.png LATER.png WITHOUT.png
 //   screenshot_check --framed SHOT.png...
+//   screenshot_check --framed-menu SHOT.png...
 // With --finish, the climb up the finish staircase and the podium with its trophy.
 //   screenshot_check --finish CLIMB.png PODIUM.png
 #include <algorithm>
@@ -133,7 +135,14 @@ std::string Format(const char* label, const Rgb& c) {
     return buf;
 }
 
-// Where two shots differ above the runners: the box of differing pixels and their count.
+// The display (level, gems, progress) takes the top of the screen; runners stand below it.
+constexpr float kDisplay = 0.12f;
+// Before the race the level map's cards hang below the display, down to 400 of the 1920 units.
+constexpr float kDisplayAndMap = 0.215f;
+
+// Where two shots differ ahead of the runners, between the level map's cards at the top and the
+// runners' waving arms (which reach up to half the height): the box of differing pixels and their
+// count.
 struct Difference {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
     double sumX = 0.0, sumY = 0.0;  // for the centre of the differing pixels
@@ -141,7 +150,7 @@ struct Difference {
 };
 Difference Compare(const Shot& a, const Shot& b, const Difference* box, bool outsideBox) {
     Difference d;
-    for (int y = 0; y < static_cast<int>(a.h * 0.6f); ++y)  // the runners' idles stand below
+    for (int y = static_cast<int>(a.h * kDisplayAndMap); y < static_cast<int>(a.h * 0.5f); ++y)
         for (int x = 0; x < a.w; ++x) {
             if (box && box->Inside(x, y) == outsideBox) continue;
             const Rgb p = a.At(x, y), q = b.At(x, y);
@@ -175,10 +184,7 @@ int CheckObstacle(const Shot& with, const Shot& later, const Shot& without) {
 
 }  // namespace
 
-// The display (level, gems, progress) takes the top of the screen; runners stand below it.
-constexpr float kDisplay = 0.12f;
-
-void CheckFramed(const char* file) {
+void CheckFramed(const char* file, float display) {
     const Shot s(file);
     if (!s.px) {
         Expect(false, std::string("cannot read ") + file);
@@ -190,12 +196,12 @@ void CheckFramed(const char* file) {
     };
     for (const Runner r :
          {Runner{"orange", 22.0f, 48.0f}, Runner{"green", 80.0f, 150.0f}, Runner{"purple", 250.0f, 300.0f}}) {
-        const Box b = FindHue(s, r.hueLo, r.hueHi, kDisplay);
+        const Box b = FindHue(s, r.hueLo, r.hueHi, display);
         // A tenth of a percent of the screen is a runner; less is a stray pixel of a gem or an edge.
         const bool found = b.pixels > s.w * s.h / 1000;
         const int margin = 2;
         const bool inside = found && b.x0 > margin && b.x1 < s.w - 1 - margin && b.y1 < s.h - 1 - margin &&
-                            b.y0 > static_cast<int>(s.h * kDisplay) + margin;
+                            b.y0 > static_cast<int>(s.h * display) + margin;
         char buf[200];
         std::snprintf(buf, sizeof buf,
                       "%s: the %s runner whole in the %dx%d frame: %d px in (%d, %d)-(%d, %d)", file, r.name,
@@ -248,8 +254,9 @@ int main(int argc, char** argv) {
         }
         return CheckObstacle(with, later, without);
     }
-    if (argc >= 2 && std::string(argv[1]) == "--framed") {
-        for (int i = 2; i < argc; ++i) CheckFramed(argv[i]);
+    if (argc >= 2 && (std::string(argv[1]) == "--framed" || std::string(argv[1]) == "--framed-menu")) {
+        const float display = std::string(argv[1]) == "--framed" ? kDisplay : kDisplayAndMap;
+        for (int i = 2; i < argc; ++i) CheckFramed(argv[i], display);
         return failures == 0 && argc > 2 ? 0 : 1;
     }
     if (argc != 3 && argc != 4) {
@@ -270,8 +277,8 @@ int main(int argc, char** argv) {
         std::snprintf(buf, sizeof buf, "%s: not blank, luminance spread %.3f", name,
                       static_cast<double>(s->Spread()));
         Expect(s->Spread() > 0.08f, buf);
-        // The sky under the top bar of the display.
-        const Rgb sky = s->Mean(0.0f, 1.0f, 0.12f, 0.2f);
+        // The sky under the level map's strip of cards, beside the trees.
+        const Rgb sky = s->Mean(0.75f, 1.0f, 0.215f, 0.245f);
         Expect(Sky(sky), std::string(name) + ": " + Format("sky blue at the top", sky));
     }
     // The first frame is the intro's view of the runners; in the race the track lies ahead of them.
@@ -290,10 +297,11 @@ int main(int argc, char** argv) {
                          "screenshot_check: cannot read the panel screenshot at the first one's size\n");
             return 2;
         }
-        const Rgb window = panel.Mean(0.05f, 0.5f, 0.12f, 0.2f);
-        Expect(Sky(first.Mean(0.05f, 0.5f, 0.12f, 0.2f)) && std::max({window.r, window.g, window.b}) < 0.4f,
-               Format("panel: its dark window over the sky at the top left", window));
-        const Rgb sky = panel.Mean(0.75f, 1.0f, 0.12f, 0.2f);
+        const Rgb window = panel.Mean(0.22f, 0.4f, 0.215f, 0.245f);
+        Expect(
+            Sky(first.Mean(0.22f, 0.4f, 0.215f, 0.245f)) && std::max({window.r, window.g, window.b}) < 0.4f,
+            Format("panel: its dark window over the sky at the top left", window));
+        const Rgb sky = panel.Mean(0.75f, 1.0f, 0.215f, 0.245f);
         Expect(Sky(sky), Format("panel: sky beside it", sky));
         const float share = panel.StartPlatformShare();
         std::snprintf(buf, sizeof buf, "panel: the same first frame below it, start platform %.1f %%",

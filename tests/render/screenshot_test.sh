@@ -27,8 +27,8 @@ shoot start_portrait.png 300 --size 1080x1920
 shoot start_landscape.png 300 --size 1920x1080
 shoot race_portrait.png 240 --hold --size 1080x1920
 shoot race_landscape.png 240 --hold --size 1920x1080
-"$check" --framed "$out/start_portrait.png" "$out/start_landscape.png" "$out/race_portrait.png" \
-    "$out/race_landscape.png"
+"$check" --framed-menu "$out/start_portrait.png" "$out/start_landscape.png"
+"$check" --framed "$out/race_portrait.png" "$out/race_landscape.png"
 
 # The first track's opening blade, seen from just before it while the level waits for the touch: drawn,
 # where the same track without it shows bare road, and turning between two frames.
