@@ -44,6 +44,7 @@ void PlayersParentScript::DescribeFields(FieldVisitor& v) {
     v.State("atLeastOnePersFinished", atLeastOnePersFinished);
     v.State("progressFill", progressFill);
     v.State("crownX", crownX);
+    v.Reference("persSkinScripts", persSkinScripts);
 }
 
 void PlayersParentScript::ForceStart() {
@@ -151,6 +152,7 @@ void PlayersParentScript::RemoveOneBot() {
     PersScript* right = persScripts[2].Get();
     persScripts.erase(persScripts.begin() + 2);
     if (persScriptsSorted.size() > 2) persScriptsSorted.erase(persScriptsSorted.begin() + 2);
+    if (persSkinScripts.size() > 2) persSkinScripts.erase(persSkinScripts.begin() + 2);
     if (!right) return;
     Transform* c = right->carrier();
     c->SetParent(nullptr);
