@@ -52,7 +52,10 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/InitialSceneScript.h"
+#include "play/LevelJump.h"
 #include "play/LevelOverride.h"
+#include "play/SavedKeys.h"
 #include "render/FrameRenderer.h"
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
@@ -95,7 +98,9 @@ struct Options {
     float startDistance = 0.0f;
     int width = 540;  // portrait 9:16
     int height = 960;
-    std::string show;  // a screen to bring up for a screenshot
+    std::string show;   // a screen to bring up for a screenshot
+    std::string scene;  // "map" or "shop": where the game opens
+    int level = 0;      // 0: the saved progress
 };
 
 // A run longer than a day of frames is a typo.
@@ -391,6 +396,8 @@ struct ShotStats {
 // Screenshot frames count from the first frame the level can be seen: the game scene with its
 // track assembled where it is raced.
 bool LevelOnScreen(const Engine& engine) {
+    // The shop has no track: it is on screen once it is the active scene.
+    if (InitialSceneScript::firstScene == 2) return engine.activeSceneIndex() == 2;
     const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
     return engine.activeSceneIndex() == 1 && GameManager::gameManager && track && track->trackIsReady;
 }
@@ -442,6 +449,10 @@ int Run(const Options& o) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Preferences::Open(dataDir / "prefs.db");
+    if (o.level > 0) LevelJump::StoreReached(o.level, static_cast<int>(ContentLibrary::Tracks().size()));
+    // The level map is what the game scene shows before a race that is not a quick restart.
+    if (o.scene == "map") Preferences::SetInt(keys::QuickStart, 0);
+    if (o.scene == "shop") InitialSceneScript::firstScene = 2;
     DesktopSdk::Options sdkOptions;
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
@@ -609,6 +620,10 @@ int main(int argc, char** argv) {
             ->transform(cli::DecimalIn(1, kMaxFrames));
     app.add_option("--show", o.show, "bring up a screen for the shot (with --hold for those of a race)")
         ->check(CLI::IsMember({"start", "game", "win", "lose", "settings", "pause"}));
+    app.add_option("--scene", o.scene, "open the level map or the shop")
+        ->check(CLI::IsMember({"map", "shop"}));
+    app.add_option("--level", o.level, "start at level N, as if the levels before it had been won")
+        ->transform(cli::DecimalIn(1, 1000000));
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");

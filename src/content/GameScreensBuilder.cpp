@@ -4,6 +4,7 @@
 
 #include "content/ConfettiView.h"
 #include "content/GameScreensView.h"
+#include "content/LevelMapBuilder.h"
 #include "content/ProceduralTextures.h"
 #include "content/UiPieces.h"
 #include "content/UiSlide.h"
@@ -78,7 +79,7 @@ constexpr float kStarSize[3] = {170.0f, 210.0f, 170.0f};
 
 // ---------------------------------------------------------------- start and in-game
 
-void BuildStartScreen(GameScreensView& view, Transform* canvas) {
+void BuildStartScreen(GameScreensView& view, Transform* canvas, Transform* overlay) {
     GameObject* root = ScreenRoot("Start Screen", canvas);
     auto* start = root->AddComponent<StartMenuScreen>();
     GameObject* panel = Stretched("Panel", root->transform());
@@ -95,6 +96,7 @@ void BuildStartScreen(GameScreensView& view, Transform* canvas) {
         Rect(bar)->Place(kCenter, {0.0f, 24.0f - 24.0f * static_cast<float>(i)}, {64.0f, 10.0f});
         Panel(bar, glm::vec4(1.0f), false);
     }
+    LevelMapBuilder::Build(panel->transform(), overlay);
 }
 
 void BuildInGameScreen(GameScreensView& view, Transform* canvas) {
@@ -339,7 +341,7 @@ void GameScreensBuilder::Build(GameManager& gm, GameScreensView& view, Transform
     GameObject* registry = Engine::Get().CreateGameObject("UI Manager");
     registry->AddComponent<UIManager>();
     registry->AddComponent<UIEventHandler>();
-    BuildStartScreen(view, canvas);
+    BuildStartScreen(view, canvas, overlay);
     BuildInGameScreen(view, canvas);
     BuildWinScreen(gm, view, canvas);
     BuildLoseScreen(view, canvas);

@@ -535,7 +535,7 @@ void GameManager::Update() {
 void GameManager::OnApplicationQuit() {
     Preferences::SetInt(keys::LevelForAds, 0);
     Preferences::SetInt(keys::TrueSavedLevel, level);
-    Preferences::SetInt(keys::CycledSavedLevel, level);
+    Preferences::SetInt(keys::CycledSavedLevel, Preferences::GetInt(keys::CycledLevel, 1));
     Preferences::SetInt(keys::ShowClouds, 1);
     Preferences::SetInt(keys::QuickStart, 0);
 }
@@ -694,7 +694,10 @@ void GameManager::SaveWinProgress() {
     Preferences::SetInt(keys::CycledSavedLevel, cycledSavedLevel);
     trueSavedLevel = SavedCount::Add(trueSavedLevel, 1);
     Preferences::SetInt(keys::TrueSavedLevel, trueSavedLevel);
-    if (oldTrueSaved >= level) {
+    // Only the level at the edge of progress is newly won. A locked level played for a video (the
+    // waiting level past "Level") is not: counting it would pass "Level" on, with the skin of a boss
+    // standing there, without that level having been played.
+    if (oldTrueSaved == level) {
         cycledLevel = cycledLevel >= maxCycledLevel ? 1 : cycledLevel + 1;
         if (BossLevelsHelper* boss = BossLevelsHelper::bossLevelsHelper.Get()) boss->UnlockSkin(level);
         level = SavedCount::Add(level, 1);
