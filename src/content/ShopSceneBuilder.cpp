@@ -39,7 +39,7 @@ void BuildStage(Engine& e) {
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 38.0f;
     camera->backgroundColor = kBackdrop;
-    cam->transform()->SetPositionAndRotation({0.0f, 1.55f, 5.2f}, Euler(8.0f, 180.0f, 0.0f));
+    cam->transform()->SetPositionAndRotation({0.0f, 1.2f, 10.5f}, Euler(9.5f, 180.0f, 0.0f));
     GameObject* sun = e.CreateGameObject("Directional Light");
     auto* light = sun->AddComponent<Light>();
     light->color = {1.0f, 0.96f, 0.9f, 1.0f};
@@ -70,7 +70,7 @@ GameObject* BuildPreview(Engine& e, SkinManager& skins, ShopManager& shop) {
 // A padlock: the shackle over the body, gold on the card's dark veil.
 void BuildLock(Transform* card) {
     GameObject* lock = Ui("Lock", card);
-    Rect(lock)->Place({0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize);
+    Rect(lock)->Place({0.5f, 0.5f}, {0.0f, 0.0f}, kCardSize - glm::vec2(28.0f));
     Panel(lock, {0.05f, 0.07f, 0.14f, 0.55f}, true);
     GameObject* shackle = Ui("Shackle", lock->transform());
     Rect(shackle)->Place({0.5f, 0.5f}, {0.0f, 34.0f}, {76.0f, 84.0f});
@@ -116,7 +116,7 @@ void BuildCard(Transform* content, const SkinPreset& preset, int position, Scrol
 
 void BuildCarousel(Transform* canvas, const std::vector<SkinPreset>& presets, ShopManager& shop) {
     GameObject* view = Ui("Skins Viewport", canvas);
-    Rect(view)->Place({0.5f, 0.0f}, {0.0f, 520.0f}, {1080.0f, 340.0f});
+    Rect(view)->Place({0.5f, 0.0f}, {0.0f, 360.0f}, {1080.0f, 320.0f});
     Panel(view, kPanel, false, true);
     GameObject* content = Ui("Skins Content", view->transform());
     Rect(content)->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -140,24 +140,25 @@ void BuildInterface(Engine& e, ShopManager& shop, const std::vector<SkinPreset>&
     Transform* canvas = MakeCanvas("Shop Canvas", 0);
 
     GameObject* title = Ui("Title", canvas);
-    Rect(title)->Place({0.5f, 1.0f}, {0.0f, -130.0f}, {700.0f, 130.0f});
+    Rect(title)->Place({0.5f, 1.0f}, {0.0f, -100.0f}, {700.0f, 120.0f});
     Label(title->transform(), "Text", Localization::Get("Shop.Title"), 96.0f);
 
     GameObject* name = Ui("Skin Name", canvas);
-    Rect(name)->Place({0.5f, 0.0f}, {0.0f, 1090.0f}, {760.0f, 120.0f});
+    Rect(name)->Place({0.5f, 0.0f}, {0.0f, 880.0f}, {620.0f, 110.0f});
+    Panel(name, kPanel, true);
     shop.skinNameText = Label(name->transform(), "Text", "", 84.0f, kGold);
     Animate(name, PopClip());
     shop.skinNameAnimation = name->GetComponent<ClipPlayer>();
 
     GameObject* atLevel = Ui("Open At Level", canvas);
-    Rect(atLevel)->Place({0.5f, 0.0f}, {0.0f, 860.0f}, {640.0f, 130.0f});
+    Rect(atLevel)->Place({0.5f, 0.0f}, {0.0f, 720.0f}, {640.0f, 130.0f});
     Panel(atLevel, kPanel, true);
     shop.unlockAtLevelText = Label(atLevel->transform(), "Text", "", 60.0f);
     atLevel->SetActive(false);
     shop.unlockAtLevel = atLevel;
 
     GameObject* tomorrow = Ui("Unlock Tomorrow", canvas);
-    Rect(tomorrow)->Place({0.5f, 0.0f}, {0.0f, 860.0f}, {640.0f, 130.0f});
+    Rect(tomorrow)->Place({0.5f, 0.0f}, {0.0f, 720.0f}, {640.0f, 130.0f});
     Panel(tomorrow, kPanel, true);
     Label(tomorrow->transform(), "Text", Localization::Get("Shop.Tomorrow"), 60.0f);
     tomorrow->SetActive(false);
@@ -165,7 +166,7 @@ void BuildInterface(Engine& e, ShopManager& shop, const std::vector<SkinPreset>&
 
     Handle<ShopManager> self(&shop);
     GameObject* select = Ui("Select Button", canvas);
-    MakeButton(select, {0.5f, 0.0f}, {0.0f, 860.0f}, {520.0f, 150.0f}, kGreen, Localization::Get("Shop.Select"),
+    MakeButton(select, {0.5f, 0.0f}, {0.0f, 720.0f}, {520.0f, 150.0f}, kGreen, Localization::Get("Shop.Select"),
                72.0f)
         ->AddListener([self] {
             if (ShopManager* s = self.Get()) s->SaveSkin();
@@ -177,7 +178,7 @@ void BuildInterface(Engine& e, ShopManager& shop, const std::vector<SkinPreset>&
     BuildCarousel(canvas, presets, shop);
 
     GameObject* play = Ui("Play Button", canvas);
-    MakeButton(play, {0.5f, 0.0f}, {0.0f, 200.0f}, {600.0f, 170.0f}, kOrange, Localization::Get("Shop.Play"), 84.0f)
+    MakeButton(play, {0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 160.0f}, kOrange, Localization::Get("Shop.Play"), 84.0f)
         ->AddListener([self] {
             if (ShopManager* s = self.Get()) s->LoadNextScene();
         });

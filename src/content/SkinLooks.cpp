@@ -171,6 +171,12 @@ SkinManager& SkinLooks::EnsureSkinManager() {
     GameObject* go = Engine::Get().CreateGameObject("Skin Manager");
     auto* skins = go->AddComponent<SkinManager>();
     skins->skinsPresets = Presets();
+    // Made here, not at awake: the scene being built hands it to its bodies.
+    skins->playerRefMaterial = std::make_shared<Material>("Holdrun/Body");
+    skins->playerRefMaterial->name = "Player Skin";
+    skins->defaultWhiteMaterial = std::make_shared<Material>("Holdrun/Body");
+    skins->defaultWhiteMaterial->name = "Default White";
+    skins->defaultWhiteMaterial->SetMainColor(glm::vec4(1.0f));
     return *skins;
 }
 

@@ -90,6 +90,17 @@ void ShopManager::OnEnable() {
         preview->SwitchAccessoriesPresetOn(SkinManager::AppliedSkin());
 }
 
+void ShopManager::Start() {
+    // After every button has taken its look, so the applied one is not previewed over it.
+    ScrollScript* scroll = scrollScript.Get();
+    if (previewOnOpen.empty() || !scroll) return;
+    for (const Handle<ShopButtonScript>& h : scroll->shopButtonScripts)
+        if (ShopButtonScript* b = h.Get(); b && b->skinPresetName == previewOnOpen) {
+            b->SelectThisSkin();
+            scroll->Focus(b->Position());
+        }
+}
+
 // ---------------------------------------------------------------- event handlers
 
 void ShopManager::SaveSkin() {

@@ -20,6 +20,8 @@ class Text;
 class ShopManager final : public ComponentOf<ShopManager> {
   public:
     static inline Handle<ShopManager> shopManager;
+    // A tester's choice (holdrun --skin): the skin looked at when the shop opens.
+    static inline std::string previewOnOpen;
 
     // ---- settings ----
     Handle<ScrollScript> scrollScript;
@@ -49,6 +51,7 @@ class ShopManager final : public ComponentOf<ShopManager> {
     // ---- set-up ----
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
 
     // ---- event handlers ----
     // The select button: the previewed skin becomes the applied one.

@@ -30,12 +30,6 @@ void SkinManager::Awake() {
     }
     skinManager = this;
     Engine::Get().DontDestroyOnLoad(gameObject());
-    if (!playerRefMaterial) playerRefMaterial = std::make_shared<Material>("Holdrun/Body");
-    if (!defaultWhiteMaterial) {
-        defaultWhiteMaterial = std::make_shared<Material>("Holdrun/Body");
-        defaultWhiteMaterial->name = "Default White";
-        defaultWhiteMaterial->SetMainColor(glm::vec4(1.0f));
-    }
 }
 
 void SkinManager::ForceStart() {
