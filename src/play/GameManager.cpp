@@ -498,7 +498,7 @@ void GameManager::ActualGameStart() {
         ShowWidget(s->canvasCamera, false);
         ShowWidget(s->RestartButton, true);
     }
-    // The start screen stands where the main menu's level map will: it goes when the race begins.
+    // The start screen carries the level map: both go when the race begins.
     if (StartMenuScreen* menu = UIManager::StartMenu.Get()) menu->DisableScreen();
     HapticManager::MediumHapticImpact();
     Show(holdTutorialGO, false);

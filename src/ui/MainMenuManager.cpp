@@ -94,6 +94,10 @@ void MainMenuManager::DescribeFields(FieldVisitor& v) {
     v.Reference("levelContentRect", levelContentRect);
     v.Reference("firstLevelRect", firstLevelRect);
     v.Setting("interLevelButtonX", interLevelButtonX);
+    for (size_t i = 0; i < levelImagePoss.size(); ++i)
+        v.Setting("levelImagePoss[" + std::to_string(i) + "]", levelImagePoss[i]);
+    for (size_t i = 0; i < levelImageScales.size(); ++i)
+        v.Setting("levelImageScales[" + std::to_string(i) + "]", levelImageScales[i]);
     v.Setting("bossBackColor", bossBackColor);
     v.Setting("lastLevelColor", lastLevelColor);
     v.Reference("gemCounter", gemCounter);
@@ -115,8 +119,8 @@ void MainMenuManager::DescribeFields(FieldVisitor& v) {
     v.State("firstButtonPos", firstButtonPos);
     v.Reference("selectedLevelButtonScript", selectedLevelButtonScript);
     v.Reference("pressedThisFrame", pressedThisFrame);
-    for (auto& card : levelButtonsGO) v.Reference("levelButtonsGO", card);
-    for (auto& button : tryForFreeButtons) v.Reference("tryForFreeButtons", button);
+    v.Reference("levelButtonsGO", levelButtonsGO);
+    v.Reference("tryForFreeButtons", tryForFreeButtons);
 }
 
 // ---------------------------------------------------------------- set-up
