@@ -116,7 +116,11 @@ void BuildCard(Transform* content, const SkinPreset& preset, int position, Scrol
 
 void BuildCarousel(Transform* canvas, const std::vector<SkinPreset>& presets, ShopManager& shop) {
     GameObject* view = Ui("Skins Viewport", canvas);
+    // Across the whole window: a wide one shows more cards.
     Rect(view)->Place({0.5f, 0.0f}, {0.0f, 360.0f}, {1080.0f, 320.0f});
+    Rect(view)->SetAnchorMin({0.0f, 0.0f});
+    Rect(view)->SetAnchorMax({1.0f, 0.0f});
+    Rect(view)->SetSizeDelta({0.0f, 320.0f});
     Panel(view, kPanel, false, true);
     GameObject* content = Ui("Skins Content", view->transform());
     Rect(content)->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
