@@ -13,7 +13,8 @@ void RunnerLookScript::Start() {
     if (!roster || !carrier || carrier->parent() != roster->transform()) return;
     const size_t lane = static_cast<size_t>(carrier->GetSiblingIndex());
     // A lane with a skin wears it: the player's applied skin, a boss's own.
-    if (lane < roster->refMaterials.size() && roster->refMaterials[lane] && lane < roster->cuttedColors.size()) {
+    if (lane < roster->refMaterials.size() && roster->refMaterials[lane] &&
+        lane < roster->cuttedColors.size()) {
         SkinLooks::Wear(*gameObject(), roster->refMaterials[lane], roster->cuttedColors[lane]);
         return;
     }

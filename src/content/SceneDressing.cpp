@@ -202,7 +202,8 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
     if (!roster) return;
     roster->persSkinScripts.clear();
     for (const RunnerRef& runner : roster->persScripts)
-        roster->persSkinScripts.emplace_back(runner ? runner->gameObject()->GetComponent<PersSkinScript>() : nullptr);
+        roster->persSkinScripts.emplace_back(runner ? runner->gameObject()->GetComponent<PersSkinScript>()
+                                                    : nullptr);
     for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size(); ++lane) {
         roster->mainColors[lane] = colorOf(static_cast<int>(lane), false);
         roster->cuttedColors[lane] = colorOf(static_cast<int>(lane), true);

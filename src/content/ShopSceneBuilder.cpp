@@ -48,8 +48,9 @@ void BuildStage(Engine& e) {
     GameObject* podium = Shapes::MeshObject("Podium", nullptr, Shapes::Cylinder("Podium", 0.85f, 0.24f, 40),
                                             Shapes::Lit("Podium", {0.98f, 0.86f, 0.55f, 1.0f}));
     podium->transform()->SetPosition({0.0f, -0.12f, 0.0f});
-    GameObject* rim = Shapes::MeshObject("Podium Rim", nullptr, Shapes::Cylinder("Podium Rim", 0.95f, 0.14f, 40),
-                                         Shapes::Lit("Podium Rim", {0.93f, 0.45f, 0.42f, 1.0f}));
+    GameObject* rim =
+        Shapes::MeshObject("Podium Rim", nullptr, Shapes::Cylinder("Podium Rim", 0.95f, 0.14f, 40),
+                           Shapes::Lit("Podium Rim", {0.93f, 0.45f, 0.42f, 1.0f}));
     rim->transform()->SetPosition({0.0f, -0.2f, 0.0f});
 }
 
@@ -129,7 +130,8 @@ void BuildCarousel(Transform* canvas, const std::vector<SkinPreset>& presets, Sh
     strip->viewport = Rect(view);
     strip->interButtonX = kInterButtonX;
     strip->clampMaxX = kInterButtonX + 70.0f;
-    strip->clampMinX = -kInterButtonX * static_cast<float>(std::max<int>(0, static_cast<int>(presets.size()) - 2)) - 70.0f;
+    strip->clampMinX =
+        -kInterButtonX * static_cast<float>(std::max<int>(0, static_cast<int>(presets.size()) - 2)) - 70.0f;
     auto* scroll = view->AddComponent<ScrollScript>();
     scroll->scroller = strip;
     for (size_t i = 0; i < presets.size(); ++i)
@@ -170,8 +172,8 @@ void BuildInterface(Engine& e, ShopManager& shop, const std::vector<SkinPreset>&
 
     Handle<ShopManager> self(&shop);
     GameObject* select = Ui("Select Button", canvas);
-    MakeButton(select, {0.5f, 0.0f}, {0.0f, 720.0f}, {520.0f, 150.0f}, kGreen, Localization::Get("Shop.Select"),
-               72.0f)
+    MakeButton(select, {0.5f, 0.0f}, {0.0f, 720.0f}, {520.0f, 150.0f}, kGreen,
+               Localization::Get("Shop.Select"), 72.0f)
         ->AddListener([self] {
             if (ShopManager* s = self.Get()) s->SaveSkin();
         });
@@ -182,7 +184,8 @@ void BuildInterface(Engine& e, ShopManager& shop, const std::vector<SkinPreset>&
     BuildCarousel(canvas, presets, shop);
 
     GameObject* play = Ui("Play Button", canvas);
-    MakeButton(play, {0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 160.0f}, kOrange, Localization::Get("Shop.Play"), 84.0f)
+    MakeButton(play, {0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 160.0f}, kOrange, Localization::Get("Shop.Play"),
+               84.0f)
         ->AddListener([self] {
             if (ShopManager* s = self.Get()) s->LoadNextScene();
         });

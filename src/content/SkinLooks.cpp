@@ -69,11 +69,19 @@ void Paint(Texture2D& t, const SkinPreset& p) {
             const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
             Texel tx;
             switch (p.pattern) {
-                case ESkinPattern::Cucumber: tx = Cucumber(u, v); break;
-                case ESkinPattern::Stripes: tx = Stripes(u, v); break;
-                case ESkinPattern::Dots: tx = Dots(u, v); break;
+                case ESkinPattern::Cucumber:
+                    tx = Cucumber(u, v);
+                    break;
+                case ESkinPattern::Stripes:
+                    tx = Stripes(u, v);
+                    break;
+                case ESkinPattern::Dots:
+                    tx = Dots(u, v);
+                    break;
                 case ESkinPattern::Spots:
-                case ESkinPattern::Stitches: tx = {0.0f, 0.94f + 0.06f * Cucumber(u, v).light}; break;
+                case ESkinPattern::Stitches:
+                    tx = {0.0f, 0.94f + 0.06f * Cucumber(u, v).light};
+                    break;
             }
             mark[at(x, y)] = tx.pattern;
             light[at(x, y)] = tx.light;
@@ -121,11 +129,16 @@ void Paint(Texture2D& t, const SkinPreset& p) {
 std::shared_ptr<Mesh> PartMesh(const SkinAccessoryPart& part, const std::string& name) {
     using S = SkinAccessoryPart::EShape;
     switch (part.shape) {
-        case S::Box: return Shapes::Box(name, part.size);
-        case S::Sphere: return Shapes::Sphere(name, part.size.x);
-        case S::Cylinder: return Shapes::Cylinder(name, part.size.x, part.size.y);
-        case S::Capsule: return Shapes::Capsule(name, part.size.x, std::max(part.size.y, 2.0f * part.size.x));
-        case S::Disc: return Shapes::Disc(name, part.size.x, part.size.y);
+        case S::Box:
+            return Shapes::Box(name, part.size);
+        case S::Sphere:
+            return Shapes::Sphere(name, part.size.x);
+        case S::Cylinder:
+            return Shapes::Cylinder(name, part.size.x, part.size.y);
+        case S::Capsule:
+            return Shapes::Capsule(name, part.size.x, std::max(part.size.y, 2.0f * part.size.x));
+        case S::Disc:
+            return Shapes::Disc(name, part.size.x, part.size.y);
     }
     return Shapes::Box(name, part.size);
 }
@@ -194,7 +207,8 @@ PersSkinScript* SkinLooks::DressBody(GameObject& body, PersScript* runner) {
             GameObject* go = e.CreateGameObject(a.name, holder);
             for (const SkinAccessoryPart& part : a.parts) {
                 GameObject* piece = Shapes::MeshObject(a.name, go->transform(), part.mesh, part.material);
-                piece->transform()->SetLocalPositionAndRotation(part.position, Euler(part.rotation.x, part.rotation.y, part.rotation.z));
+                piece->transform()->SetLocalPositionAndRotation(
+                    part.position, Euler(part.rotation.x, part.rotation.y, part.rotation.z));
             }
             go->SetActive(false);
             entry.accessories.emplace_back(go);

@@ -10,8 +10,7 @@ namespace {
 
 std::string_view WithoutInstanceMark(std::string_view name) {
     for (std::string_view mark : {" (Instance)", "(Instance) "})
-        if (const size_t at = name.find(mark); at != std::string_view::npos)
-            return name.substr(0, at);
+        if (const size_t at = name.find(mark); at != std::string_view::npos) return name.substr(0, at);
     return name;
 }
 
@@ -69,14 +68,17 @@ void PersSkinScript::SwitchAccessoriesPresetOn(std::string_view presetName,
 }
 
 void PersSkinScript::SwitchAccessoriesPresetOff() {
-    if (previousAccessoriesIndex < 0 || previousAccessoriesIndex >= static_cast<int>(accessoriesPresets.size()))
+    if (previousAccessoriesIndex < 0 ||
+        previousAccessoriesIndex >= static_cast<int>(accessoriesPresets.size()))
         return;
-    for (const Handle<GameObject>& h : accessoriesPresets[static_cast<size_t>(previousAccessoriesIndex)].accessories)
+    for (const Handle<GameObject>& h :
+         accessoriesPresets[static_cast<size_t>(previousAccessoriesIndex)].accessories)
         if (GameObject* accessory = h.Get()) accessory->SetActive(false);
 }
 
 const PersSkinScript::AccessoriesPresets* PersSkinScript::Shown() const {
-    if (previousAccessoriesIndex < 0 || previousAccessoriesIndex >= static_cast<int>(accessoriesPresets.size()))
+    if (previousAccessoriesIndex < 0 ||
+        previousAccessoriesIndex >= static_cast<int>(accessoriesPresets.size()))
         return nullptr;
     return &accessoriesPresets[static_cast<size_t>(previousAccessoriesIndex)];
 }

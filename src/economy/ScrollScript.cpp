@@ -33,7 +33,8 @@ void ScrollScript::Awake() {
     if (const RectTransform* content = strip->content.Get())
         for (Transform* card : content->transform()->GetChildren())
             for (Transform* child : card->GetChildren())
-                if (auto* b = child->gameObject()->GetComponent<ShopButtonScript>()) shopButtonScripts.emplace_back(b);
+                if (auto* b = child->gameObject()->GetComponent<ShopButtonScript>())
+                    shopButtonScripts.emplace_back(b);
     Handle<ScrollScript> self(this);
     strip->onScrollingStarted = [self] {
         if (ScrollScript* s = self.Get()) s->PressStarted();

@@ -4,9 +4,9 @@
 #include "economy/ShopManager.h"
 #include "economy/SkinManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/data/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/data/Preferences.h"
 #include "play/SavedKeys.h"
 
 namespace holdrun {
@@ -110,10 +110,18 @@ void ShopButtonScript::SetBack(EBackLook look) const {
     Image* image = back ? back->gameObject()->GetComponent<Image>() : nullptr;
     if (!scroll || !image) return;
     switch (look) {
-        case EBackLook::Locked: image->color = scroll->lockedButtonColor; break;
-        case EBackLook::Highlighted: image->color = scroll->highlightedButtonColor; break;
-        case EBackLook::Applied: image->color = scroll->appliedButtonColor; break;
-        case EBackLook::Unselected: image->color = scroll->unselectedButtonColor; break;
+        case EBackLook::Locked:
+            image->color = scroll->lockedButtonColor;
+            break;
+        case EBackLook::Highlighted:
+            image->color = scroll->highlightedButtonColor;
+            break;
+        case EBackLook::Applied:
+            image->color = scroll->appliedButtonColor;
+            break;
+        case EBackLook::Unselected:
+            image->color = scroll->unselectedButtonColor;
+            break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "analytics/ABTests.h"
 #include "economy/PersSkinScript.h"
+#include "economy/ScrollScript.h"
 #include "economy/ShopButtonScript.h"
 #include "economy/SkinManager.h"
 #include "platform/anim/ClipPlayer.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Text.h"
 #include "play/SavedKeys.h"
 #include "ui/LevelScroller.h"
-#include "economy/ScrollScript.h"
 
 namespace holdrun {
 namespace {

@@ -36,15 +36,15 @@ void SkinManager::ForceStart() {
     if (!playerRefMaterial) return;
     const SkinPreset& preset = LoadPersSkin(AppliedSkin(), *playerRefMaterial);
     SetNewColors(1, preset);
-    if (PlayersParentScript* roster = playersParentScript.Get();
-        roster && roster->refMaterials.size() > 1)
+    if (PlayersParentScript* roster = playersParentScript.Get(); roster && roster->refMaterials.size() > 1)
         roster->refMaterials[1] = playerRefMaterial;
 }
 
 void SkinManager::SetPlayerAccessories() {
     const PlayersParentScript* roster = playersParentScript.Get();
     if (!roster || roster->persSkinScripts.empty()) return;
-    if (PersSkinScript* skin = roster->persSkinScripts[0].Get()) skin->SwitchAccessoriesPresetOn(AppliedSkin());
+    if (PersSkinScript* skin = roster->persSkinScripts[0].Get())
+        skin->SwitchAccessoriesPresetOn(AppliedSkin());
 }
 
 // ---------------------------------------------------------------- operations

@@ -45,9 +45,9 @@ void ReadAccessory(const DataNode& node, SkinAccessory& accessory) {
 }
 
 void ReadSkin(const DataNode& node, SkinPreset& s) {
-    node.RejectUnknownFields({"presetName", "skinName", "material", "cuttedMaterial", "mainColor", "maskColor",
-                              "trailColor", "splashColor", "footprintsColor", "leaveRightFootprint",
-                              "unlockHint", "accessories"});
+    node.RejectUnknownFields({"presetName", "skinName", "material", "cuttedMaterial", "mainColor",
+                              "maskColor", "trailColor", "splashColor", "footprintsColor",
+                              "leaveRightFootprint", "unlockHint", "accessories"});
     s.presetName = node.RequireString("presetName");
     s.skinName = node.OptionalString("skinName", s.presetName);
     if (const DataNode m = node.OptionalObject("material"); m.Exists()) {

@@ -922,7 +922,8 @@ void GameManager::SetLeftBotSkin(const std::string& skinName) {
     roster->changeMainMaterials = false;
     if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 0);
     if (roster->persSkinScripts.size() > 1)
-        if (PersSkinScript* skin = roster->persSkinScripts[1].Get()) skin->SwitchAccessoriesPresetOn(skinName);
+        if (PersSkinScript* skin = roster->persSkinScripts[1].Get())
+            skin->SwitchAccessoriesPresetOn(skinName);
 }
 
 void GameManager::SetRightBotSkin(const std::string& skinName) {
@@ -931,7 +932,8 @@ void GameManager::SetRightBotSkin(const std::string& skinName) {
     roster->changeMainMaterials = false;
     if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 2);
     if (roster->persSkinScripts.size() > 2)
-        if (PersSkinScript* skin = roster->persSkinScripts[2].Get()) skin->SwitchAccessoriesPresetOn(skinName);
+        if (PersSkinScript* skin = roster->persSkinScripts[2].Get())
+            skin->SwitchAccessoriesPresetOn(skinName);
 }
 
 void GameManager::DeleteOneBot() {

@@ -76,8 +76,9 @@ void PlayersParentScript::ForceStart() {
         if (!changeMainMaterials || pool.empty()) break;
         if (i == 1 && !changePlayerMaterial) continue;
         int k = GameSeeds::decoration.Range(0, static_cast<int>(pool.size()));
-        for (int guard = 0; !changePlayerMaterial && LooksAlike(pool[static_cast<size_t>(k)], mainColors[1]) &&
-                            guard < 16 && pool.size() > 1;
+        for (int guard = 0;
+             !changePlayerMaterial && LooksAlike(pool[static_cast<size_t>(k)], mainColors[1]) && guard < 16 &&
+             pool.size() > 1;
              ++guard)
             k = GameSeeds::decoration.Range(0, static_cast<int>(pool.size()));
         mainColors[static_cast<size_t>(i)] = pool[static_cast<size_t>(k)];

@@ -19,11 +19,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "runner/FindInTree.h"
 #include "play/InitialSceneScript.h"
 #include "play/LevelJump.h"
 #include "play/RaceFixture.h"
 #include "play/SavedKeys.h"
+#include "runner/FindInTree.h"
 #include "track/PlayersParentScript.h"
 #include "ui/LevelScroller.h"
 
@@ -310,7 +310,8 @@ TEST(SkinPresetsTest, TheGamesSkinsValidateAndGiveEveryBossItsSkin) {
     ContentLibrary::Load(ContentLibrary::DefaultDir());
     for (const LevelsToChange& boss : ContentLibrary::Progression().bosses) {
         bool known = false;
-        for (const SkinPreset& p : ContentLibrary::Skins().presets) known = known || p.presetName == boss.skinNameToUnlock;
+        for (const SkinPreset& p : ContentLibrary::Skins().presets)
+            known = known || p.presetName == boss.skinNameToUnlock;
         EXPECT_TRUE(known) << boss.skinNameToUnlock;
     }
 }
@@ -355,7 +356,8 @@ TEST_F(RaceSkinsTest, ThePlayerWearsTheAppliedSkinAndTheBotsColoursOfTheirOwn) {
         ASSERT_NE(FillOf(player), nullptr);
         EXPECT_EQ(FillOf(player)->mainTexture().get(), preset.skin.get());
         EXPECT_TRUE(Wears(player, c.accessory));
-        EXPECT_EQ(player.gameObject()->GetComponent<PersSkinScript>()->leaveRightFootprint, c.rightFootprints);
+        EXPECT_EQ(player.gameObject()->GetComponent<PersSkinScript>()->leaveRightFootprint,
+                  c.rightFootprints);
         const PlayersParentScript& roster = *gm.playersParentScript.Get();
         EXPECT_EQ(roster.mainColors[1], preset.mainColor);
         for (int slot : {1, 2}) {
