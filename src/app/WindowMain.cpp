@@ -34,6 +34,7 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
+#include "economy/ShopManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -100,6 +101,7 @@ struct Options {
     int height = 960;
     std::string show;   // a screen to bring up for a screenshot
     std::string scene;  // "map" or "shop": where the game opens
+    std::string skin;   // the skin the shop opens on
     int level = 0;      // 0: the saved progress
 };
 
@@ -453,6 +455,7 @@ int Run(const Options& o) {
     // The level map is what the game scene shows before a race that is not a quick restart.
     if (o.scene == "map") Preferences::SetInt(keys::QuickStart, 0);
     if (o.scene == "shop") InitialSceneScript::firstScene = 2;
+    ShopManager::previewOnOpen = o.skin;
     DesktopSdk::Options sdkOptions;
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
@@ -620,8 +623,10 @@ int main(int argc, char** argv) {
             ->transform(cli::DecimalIn(1, kMaxFrames));
     app.add_option("--show", o.show, "bring up a screen for the shot (with --hold for those of a race)")
         ->check(CLI::IsMember({"start", "game", "win", "lose", "settings", "pause"}));
-    app.add_option("--scene", o.scene, "open the level map or the shop")
-        ->check(CLI::IsMember({"map", "shop"}));
+    CLI::Option* scene = app.add_option("--scene", o.scene, "open the level map or the shop")
+                             ->check(CLI::IsMember({"map", "shop"}));
+    app.add_option("--skin", o.skin, "with --scene shop: open the shop on this skin (its preset name)")
+        ->needs(scene);
     app.add_option("--level", o.level, "start at level N, as if the levels before it had been won")
         ->transform(cli::DecimalIn(1, 1000000));
     shot->needs(frames);

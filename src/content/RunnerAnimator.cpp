@@ -41,6 +41,9 @@ constexpr StateDef kStates[] = {
     {"Idle", K::Free, 2.5f, "", "", C::Idle},
     {"Run", K::Free, 0.0f, "", "", C::Run, {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
     {"Waving", K::Free, 1.0f, "", "", C::Waving},
+    // The shop's preview runner: a run on the spot, and a wave for a skin put on.
+    {"BestRun", K::Free, 0.0f, "", "", C::Run},
+    {"Applied", K::OneShot, 1.0f, "Applied", "", C::Waving},
     {"Arm Stretching", K::Free, 1.0f, "", "", C::ArmStretching},
     {"Aware", K::Free, 1.0f, "", "", C::Aware},
     {"Warming Up", K::Free, 1.0f, "", "", C::WarmingUp},

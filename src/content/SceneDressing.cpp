@@ -14,9 +14,11 @@
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
 #include "content/RunnerLookScript.h"
+#include "content/SkinLooks.h"
 #include "content/TrackMesh.h"
 #include "content/UiPieces.h"
 #include "economy/GemRainGenerator.h"
+#include "economy/PersSkinScript.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineMesh.h"
@@ -196,9 +198,14 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
         LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
         body->AddComponent<RunnerLookScript>();
+        SkinLooks::DressBody(*body, r);
         FinishStairsModels::DressBody(*body);
     }
     if (!roster) return;
+    roster->persSkinScripts.clear();
+    for (const RunnerRef& runner : roster->persScripts)
+        roster->persSkinScripts.emplace_back(runner ? runner->gameObject()->GetComponent<PersSkinScript>()
+                                                    : nullptr);
     for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size(); ++lane) {
         roster->mainColors[lane] = colorOf(static_cast<int>(lane), false);
         roster->cuttedColors[lane] = colorOf(static_cast<int>(lane), true);

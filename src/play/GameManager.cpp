@@ -7,6 +7,7 @@
 #include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
+#include "economy/PersSkinScript.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
 #include "effects/ColorScheme.h"
@@ -952,6 +953,9 @@ void GameManager::SetLeftBotSkin(const std::string& skinName) {
     if (!roster) return;
     roster->changeMainMaterials = false;
     if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 0);
+    if (roster->persSkinScripts.size() > 1)
+        if (PersSkinScript* skin = roster->persSkinScripts[1].Get())
+            skin->SwitchAccessoriesPresetOn(skinName);
 }
 
 void GameManager::SetRightBotSkin(const std::string& skinName) {
@@ -959,6 +963,9 @@ void GameManager::SetRightBotSkin(const std::string& skinName) {
     if (!roster) return;
     roster->changeMainMaterials = false;
     if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 2);
+    if (roster->persSkinScripts.size() > 2)
+        if (PersSkinScript* skin = roster->persSkinScripts[2].Get())
+            skin->SwitchAccessoriesPresetOn(skinName);
 }
 
 void GameManager::DeleteOneBot() {
