@@ -243,6 +243,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("wheelsTrs", wheelsTrs);
     v.State("trappedB", trappedB);
     bot.DescribeFields(v);
+    DescribeInjuryFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
