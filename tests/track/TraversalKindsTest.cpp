@@ -462,7 +462,7 @@ TEST_F(TraversalKindsTest, AJumpTriggerIsOffWhileItsObstacleCharges) {
 TEST(TrackActionsTest, EveryActionNameIsAcceptedAndAnUnknownOneIsNamedAndLeftOut) {
     std::string markers;
     for (std::string_view a : TrackActions::All())
-        markers += R"({"distance": 1, "action": ")" + std::string(a) + "\"},";
+        markers += R"({"distance": 1, "actionFloat": 0.3, "action": ")" + std::string(a) + "\"},";
     markers += R"({"distance": 2, "action": "slide", "camera": {}})";
     const std::string json =
         R"({"name": "A", "finish": {"distance": 5}, "parts": [{"points": [[0, 0, 0], [0, 0, 50]], "markers": [)" +
@@ -477,6 +477,20 @@ TEST(TrackActionsTest, EveryActionNameIsAcceptedAndAnUnknownOneIsNamedAndLeftOut
     EXPECT_EQ(data->parts[0].markers[last].action, "");
     EXPECT_TRUE(data->parts[0].markers[last].camera) << "the marker itself stays";
     EXPECT_EQ(data->parts[0].markers[0].action, "Slide");
+}
+
+TEST(TrackActionsTest, ANearPlaneAtOrBehindTheEyeIsRefusedByItsField) {
+    for (const char* value : {"", R"("actionFloat": 0, )", R"("actionFloat": -1, )"}) {
+        const std::string json =
+            std::string(R"({"name": "A", "finish": {"distance": 5}, "parts": [{"points": )") +
+            R"([[0, 0, 0], [0, 0, 50]], "markers": [{"distance": 1, )" + value +
+            R"("action": "Change Camera Near Clipping Plane"}]}]})";
+        std::vector<std::string> errors;
+        EXPECT_FALSE(TrackLoader::Parse("a.json", json, errors)) << value;
+        ASSERT_EQ(errors.size(), 1u) << value;
+        EXPECT_NE(errors[0].find("a.json: parts[0].markers[0].actionFloat: "), std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace
