@@ -424,6 +424,7 @@ void PersScript::Update() {
     else
         bot.ProcessBotLogic(*this);
     Movements();
+    InjuryTick(Time::deltaTime());
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
         animator->SetFloat("BendRatio", b);
@@ -779,10 +780,6 @@ void PersScript::ChangeDistanceImmediately(float distanceDelta, bool forceInjure
     thisDistance -= distanceDelta;
     overallDistance -= distanceDelta;
     PlaceCarrierNow();
-}
-
-void PersScript::Regenerate() {
-    injuredB = crowlB = false;
 }
 
 void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
