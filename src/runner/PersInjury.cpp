@@ -124,6 +124,11 @@ void PersScript::DescribeInjuryFields(FieldVisitor& v) {
     v.Setting("uncrowlJumpHeight", uncrowlJumpHeight);
     v.Setting("uncrowlJumpTime", uncrowlJumpTime);
     v.State("unpushAttempts", unpushAttempts);
+    v.Setting("dizzyBaseSpeed", dizzyBaseSpeed);
+    v.Setting("dizzyAnimationK", dizzyAnimationK);
+    v.Setting("dizzySwimSpeed", dizzySwimSpeed);
+    v.Setting("halfAnimationK", halfAnimationK);
+    v.Setting("hitTime", hitTime);
     for (glm::vec3& s : hummeredBodyScales) v.Setting("hummeredBodyScales", s);
     v.Setting("legsHummeredScale", legsHummeredScale);
     for (int& n : injuriesTaken) v.State("injuriesTaken", n);
@@ -154,9 +159,12 @@ void PersScript::DescribeInjuryFields(FieldVisitor& v) {
 
 void PersScript::MakeInjured() {
     bot.JumpObstacleFailCount += 1;
-    // One wait per runner: a repeated injury starts it over rather than running a second one.
+    // One wait per runner: a repeated injury starts it over rather than running a second one, but
+    // keeps the time already waited, so a runner hit again and again (a chilli rain, a needle
+    // volley) still regrows once its first wait is over.
+    const bool waiting = injuredB && IsRoutineRunning(reviveWaitRoutine) && thisRegenerationTimer > 0.0f;
     StopRoutine(reviveWaitRoutine);
-    if (gameObject()->activeInHierarchy()) reviveWaitRoutine = StartRoutine(ReviveWait());
+    if (gameObject()->activeInHierarchy()) reviveWaitRoutine = StartRoutine(ReviveWait(waiting));
     if (GameObject* g = grinderCutter.Get()) g->SetActive(false);
     grinderCutter = {};
     SetBool(animator.Get(), "InjuredB", true);
@@ -576,11 +584,11 @@ bool PersScript::SafeToRegenerate() {
     return true;
 }
 
-Routine PersScript::ReviveWait() {
+Routine PersScript::ReviveWait(bool keepWaitedTime) {
     ObstacleDetector* detector = Detector.Get();
     if (detector) detector->gameObject()->SetActive(true);
     const float waitTime = ReviveWaitTime();
-    thisRegenerationTimer = 0.0f;
+    if (!keepWaitedTime) thisRegenerationTimer = 0.0f;
     while (thisRegenerationTimer < waitTime) {
         if (detector = Detector.Get(); detector)
             if (const Transform* top = spineBones[4].Get())
@@ -717,8 +725,26 @@ float PersScript::MaskDistanceToRegrow() const {
 
 // ---------------------------------------------------------------- ticks
 
+float PersScript::InjuredSpeed(float baseSpeed, bool held, float deltaTime) {
+    injuredTimer += deltaTime;
+    if (dizzyB && held)
+        return swimB ? dizzySwimSpeed
+                     : dizzyBaseSpeed + dizzyAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, -1000.0f);
+    // A crawl advances as far as the clip's hips have walked since the last frame.
+    if (crowlB && held && !jumpOverB) {
+        const float v = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
+        lastDizzyBoneZ = thisDizzyBoneZ;
+        return v;
+    }
+    if (halfB && held) return baseSpeed * halfAnimationK;
+    if (hitB) {
+        const float k = hitTime > 0.0f ? Clamp01(injuredTimer / hitTime) : 1.0f;
+        return hitCurve.Evaluate(k) * hitMaxSpeed;
+    }
+    return baseSpeed;
+}
+
 void PersScript::InjuryTick(float deltaTime) {
-    if (injuredB) injuredTimer += deltaTime;
     if (jumpTimer < jumpTime) {
         jumpTimer += deltaTime;
         const float y = jumpCurve.Evaluate(Clamp01(jumpTimer / jumpTime)) * jumpHeight;

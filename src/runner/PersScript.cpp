@@ -521,11 +521,7 @@ void PersScript::UpdateSpeed() {
     } else {
         thisSpeed = targetSpeed * c;
     }
-    // A crawl advances as far as the clip's hips have walked since the last frame.
-    if (injuredB && !monkeyBarsB && crowlB && held && !jumpOverB) {
-        thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
-        lastDizzyBoneZ = thisDizzyBoneZ;
-    }
+    if (injuredB && !monkeyBarsB) thisSpeed = InjuredSpeed(thisSpeed, held, Time::deltaTime());
 }
 
 void PersScript::AdvanceAlongTrack(float dt) {

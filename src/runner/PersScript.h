@@ -263,6 +263,12 @@ class PersScript final : public ComponentOf<PersScript> {
     float uncrowlJumpHeight = 0.4f;
     float uncrowlJumpTime = 0.4f;
     int unpushAttempts = 0;
+    float dizzyBaseSpeed = 1.2f;
+    float dizzyAnimationK = 1.0f;
+    float dizzySwimSpeed = 1.0f;
+    float halfAnimationK = 0.8f;
+    float hitTime = 0.8f;
+    AnimationCurve hitCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
     std::array<glm::vec3, 5> hummeredBodyScales{glm::vec3(1.3f, 0.45f, 1.3f), glm::vec3(1.35f, 0.4f, 1.35f),
                                                 glm::vec3(1.35f, 0.4f, 1.35f), glm::vec3(1.3f, 0.45f, 1.3f),
                                                 glm::vec3(1.2f, 0.6f, 1.2f)};
@@ -334,6 +340,8 @@ class PersScript final : public ComponentOf<PersScript> {
     // Whether the detector and the active obstacle's safe window allow regrowing now.
     bool SafeToRegenerate();
     void InjuryTick(float deltaTime);
+    // The speed of an injured runner: a dizzy stagger, a crawl, a lower half, a knock from a blade.
+    float InjuredSpeed(float baseSpeed, bool held, float deltaTime);
     // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
     static float RegrowSpeed(float distance, float reviveTime, float startDelay);
     float MaskDistanceToRegrow() const;
@@ -341,7 +349,7 @@ class PersScript final : public ComponentOf<PersScript> {
     int InjuriesTaken(EInjuryKind kind) const { return injuriesTaken[static_cast<size_t>(kind)]; }
 
   private:
-    Routine ReviveWait();
+    Routine ReviveWait(bool keepWaitedTime);
     Routine MaskRegeneration();
     Routine PushImpulseNextFrame(glm::vec3 impulse);
     Routine Unpush(float delay);
