@@ -134,6 +134,7 @@ void PersScript::DescribeInjuryFields(FieldVisitor& v) {
     for (int& n : injuriesTaken) v.State("injuriesTaken", n);
     v.Reference("ragdollBlender", ragdollBlender);
     v.Reference("ragdollParentGO", ragdollParentGO);
+    v.Reference("ragdollFloor", ragdollFloor);
     v.Reference("bonesToHit", bonesToHit);
     v.Reference("standUpPivotBone", standUpPivotBone);
     v.Reference("Detector", Detector);
@@ -451,6 +452,14 @@ Routine PersScript::Unpush(float delay) {
 }
 
 void PersScript::SwitchRagdollOn() {
+    // The road is drawn, not solid: a floor under the carrier catches the thrown body. It waits
+    // outside the moving body while it is used.
+    if (GameObject* floor = ragdollFloor.Get()) {
+        Transform* c = carrier();
+        floor->transform()->SetParent(c->parent(), false);
+        floor->transform()->SetPositionAndRotation(c->position() - 0.5f * c->up(), c->rotation());
+        floor->SetActive(true);
+    }
     RagdollBlender* blender = ragdollBlender.Get();
     if (blender) blender->SnapToAnimated();
     if (GameObject* ragdoll = ragdollParentGO.Get()) ragdoll->SetActive(true);
@@ -475,6 +484,10 @@ void PersScript::SwitchRagdollOff() {
     // The pose to stand up from is read before the bodies go away.
     StandUpOnPath();
     if (GameObject* ragdoll = ragdollParentGO.Get()) ragdoll->SetActive(false);
+    if (GameObject* floor = ragdollFloor.Get()) {
+        floor->SetActive(false);
+        floor->transform()->SetParent(transform(), false);
+    }
     StopRoutine(blenderSwitchOffRoutine);
     StopRoutine(earlyStandUpRoutine);
     StopRoutine(lateStandUpRoutine);
@@ -519,6 +532,9 @@ void PersScript::StandUpOnPath() {
     SplineComputer* path = nullptr;
     for (Transform* t = hit.transform; t && !path; t = t->parent())
         path = t->gameObject()->GetComponent<SplineComputer>();
+    // Ground that belongs to no path (the knock-over floor) stands for the part the runner is on.
+    if (!path)
+        if (const SplineFollower* f = splineFollower.Get()) path = f->spline.Get();
     const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
     const int index = TrackIndexOf(path);
     if (!path || !track || index < 0) return;

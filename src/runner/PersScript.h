@@ -279,6 +279,7 @@ class PersScript final : public ComponentOf<PersScript> {
     std::array<int, static_cast<size_t>(EInjuryKind::Count)> injuriesTaken{};
     Handle<RagdollBlender> ragdollBlender;
     Handle<GameObject> ragdollParentGO;
+    Handle<GameObject> ragdollFloor;
     std::vector<Handle<Rigidbody>> bonesToHit;
     Handle<Transform> standUpPivotBone;
     Handle<ObstacleDetector> Detector;
