@@ -131,6 +131,8 @@ void PersScript::DescribeInjuryFields(FieldVisitor& v) {
     v.Setting("hitTime", hitTime);
     for (glm::vec3& s : hummeredBodyScales) v.Setting("hummeredBodyScales", s);
     v.Setting("legsHummeredScale", legsHummeredScale);
+    v.Setting("armsHummeredScale", armsHummeredScale);
+    v.Setting("hummeredStarsScale", hummeredStarsScale);
     for (int& n : injuriesTaken) v.State("injuriesTaken", n);
     v.Reference("ragdollBlender", ragdollBlender);
     v.Reference("ragdollParentGO", ragdollParentGO);
@@ -345,10 +347,11 @@ void PersScript::Hummered(Transform* hummersTr, Collider*) {
         for (const auto& t : thighBones)
             if (Transform* b = t.Get()) b->SetLocalScale(legsHummeredScale);
         for (const auto& a : armBones)
-            if (Transform* b = a.Get()) b->SetLocalScale({6.0f, 3.0f, 5.0f});
+            if (Transform* b = a.Get()) b->SetLocalScale(armsHummeredScale);
         if (Transform* chest = spineBones[3].Get())
             SetStunnedStars(chest->position(), chest, {0.0f, 1.7f, 0.0f});
-        if (GameObject* stars = stunnedStars.Get()) stars->transform()->SetLocalScale(glm::vec3(3.0f));
+        if (GameObject* stars = stunnedStars.Get())
+            stars->transform()->SetLocalScale(glm::vec3(hummeredStarsScale));
         Dizzy(false);
         ShowBoneChildren(false, 1);
         CountInjury(EInjuryKind::Hammer);
