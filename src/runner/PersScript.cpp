@@ -365,11 +365,13 @@ void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
     }
     // The roster may have replaced the label since the body woke.
     if (Transform* c = transform()->parent()) {
-        playerIndication = c->Find("PlayerIndication");
-        if (Transform* marker = playerIndication.Get()) {
-            playerIndicationStartPos = marker->localPosition();
-            if (switchIndicationOffOnPlay) marker->gameObject()->SetActive(false);
+        // The label known since waking has been following the head: its place now is no rest pose.
+        if (Transform* found = c->Find("PlayerIndication"); found != playerIndication.Get()) {
+            playerIndication = found;
+            if (found) playerIndicationStartPos = found->localPosition();
         }
+        if (Transform* marker = playerIndication.Get(); marker && switchIndicationOffOnPlay)
+            marker->gameObject()->SetActive(false);
     }
     if (!cameraSetterManager) cameraSetterManager = CameraSetterManager::cameraSetterManager;
     if (CameraSetterManager* m = cameraSetterManager.Get(); m && !m->obstaclesScripts.empty())

@@ -12,7 +12,7 @@ bool Behaviour::IsActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    GameObject::MarkStructureChanged();
+    if (AffectsLayout()) GameObject::MarkStructureChanged();
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !Engine::Exists()) return;
     if (value) {

@@ -49,6 +49,9 @@ class Component : public Object {
     // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
     virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
+    // Whether switching this component on or off can change an interface layout; physics and
+    // game logic that never touch a canvas say no, so their toggles cost no layout pass.
+    virtual bool AffectsLayout() const { return true; }
     // Whether this component is of the kind `id` names (its own or a base declared as a kind).
     virtual bool IsKindOf(ComponentTypeId) const { return false; }
 
