@@ -242,7 +242,9 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("playerIndicationStartPos", playerIndicationStartPos);
     v.Reference("wheelsTrs", wheelsTrs);
     v.State("trappedB", trappedB);
+    DescribeTraversalFields(v);
     bot.DescribeFields(v);
+    DescribeInjuryFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -310,6 +312,7 @@ void PersScript::ForcedAwake() {
     decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
     crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
     lastPersPos = transform()->position();
+    performedActions.reserve(kPerformedActionsCap);
     timerToSuperIdle = timeToSuperIdle;
     if (GameManager* gm = gameManager.Get()) levelInt = gm->level;
     if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateSortedList();
@@ -437,6 +440,7 @@ void PersScript::Update() {
     else
         bot.ProcessBotLogic(*this);
     Movements();
+    InjuryTick(Time::deltaTime());
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
         animator->SetFloat("BendRatio", b);
@@ -456,6 +460,10 @@ void PersScript::FixedUpdate() {
 void PersScript::OnTriggerEnter(Collider& other) {
     if (PlayAsBot && jumpGameplay && other.gameObject()->CompareTag("JumpTrigger"))
         bot.OnEnterJumpTrigger(other);
+}
+
+void PersScript::OnTriggerStay(Collider& other) {
+    OnTriggerEnter(other);
 }
 
 // ---------------------------------------------------------------- frame work
@@ -496,11 +504,12 @@ void PersScript::Movements() {
 
     UpdateSpeed();
     trueRun = true;
-    if (fallForwardB) {
-        thisSpeed = fallForwardCurrentSpeed;
-        fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
-    }
+    if (!StateSpeeds(dt)) return;
+    TrueRunGate();
+    ClosedObstacleStop();
     CloseBend(dt);
+    PlatformsTick();
+    NarrowRunTick();
 
     if (trueRun || levelFinishedB) {
         if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
@@ -509,6 +518,7 @@ void PersScript::Movements() {
     }
 
     FallForwardLanding();
+    SwimRipple();
     CheckFinishLine();
 
     if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
@@ -519,12 +529,16 @@ void PersScript::Movements() {
 
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
     OffsetRamps();
+    TrackActionsTick();
     Heading(dt);
 }
 
 void PersScript::UpdateSpeed() {
     const float c = Clamp01(speedCurve.Evaluate(speedRatio));
-    if (slideB || landB) return;
+    if (slideB || landB) {
+        SlideBugFix();
+        return;
+    }
     const bool held = mouseHolded || levelFinishedB;
     if (held) {
         const float v = thisMinSpeed + c * (targetSpeed * targetSpeedMultiplier - thisMinSpeed);
@@ -532,11 +546,6 @@ void PersScript::UpdateSpeed() {
         if (v > 0.0f) thisMinSpeed = minSpeed;
     } else {
         thisSpeed = targetSpeed * c;
-    }
-    // A crawl advances as far as the clip's hips have walked since the last frame.
-    if (injuredB && !monkeyBarsB && crowlB && held && !jumpOverB) {
-        thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
-        lastDizzyBoneZ = thisDizzyBoneZ;
     }
 }
 
@@ -792,10 +801,6 @@ void PersScript::ChangeDistanceImmediately(float distanceDelta, bool forceInjure
     thisDistance -= distanceDelta;
     overallDistance -= distanceDelta;
     PlaceCarrierNow();
-}
-
-void PersScript::Regenerate() {
-    injuredB = crowlB = false;
 }
 
 void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {

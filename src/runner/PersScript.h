@@ -2,6 +2,7 @@
 // One runner: the player's, a bot's, or a copy made by the cut. It sits on the runner's body;
 // the body's parent is the carrier that a path follower moves along the track.
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,40 @@ class Collider;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
+class CameraSetter;
+class ClipPlayer;
 class CameraSetterManager;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
+class SplinePositioner;
 class JiggleBone;
+class ParticleSystem;
 class Rigidbody;
 class SphereCollider;
 class Transform;
+class RagdollBlender;
+class ObstacleDetector;
+class SkinnedMeshRenderer;
+
+// The injuries a runner can take, as the simulator counts them.
+enum class EInjuryKind : int {
+    Hit,
+    FrontalHit,
+    Crowl,
+    Dizzy,
+    Half,
+    Hanged,
+    Grind,
+    Mixer,
+    Needles,
+    Grinder,
+    Hammer,
+    Roll,
+    Pushed,
+    Count,
+};
+const char* InjuryKindName(EInjuryKind kind);
 
 class PersScript final : public ComponentOf<PersScript> {
   public:
@@ -215,6 +242,151 @@ class PersScript final : public ComponentOf<PersScript> {
     bool spinnerGrinderB = false;
     bool overrideAnimationSpineBones = false;
 
+    // ---- injuries: hits, knock-overs, the revive wait and regrowth (PersInjury.cpp) ----
+    bool hitB = false;
+    bool halfB = false;
+    bool mixerB = false;
+    bool hummeredB = false;
+    bool rollB = false;
+    bool reviveB = false;
+    bool stopToGrindB = false;
+    bool regenerationB = false;
+    bool canRegenerate = false;
+    bool JustCutted = false;
+    bool tarnGrinderB = false;
+    float injuredTimer = 0.0f;
+    float hitMaxSpeed = 0.0f;
+    float halfSpeed = 2.0f;
+    bool gradualRegeneration = true;
+    float timeToEmpty = 1.0f;
+    AnimationCurve jumpCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.0f);
+    float jumpTime = 0.0f;
+    float jumpTimer = 0.0f;
+    float jumpHeight = 0.0f;
+    float crowlJumpHeight = 0.3f;
+    float crowlJumpTime = 0.35f;
+    float uncrowlJumpHeight = 0.4f;
+    float uncrowlJumpTime = 0.4f;
+    int unpushAttempts = 0;
+    float dizzyBaseSpeed = 1.2f;
+    float dizzySwimSpeed = 1.0f;
+    float halfAnimationK = 0.8f;
+    float hitTime = 0.8f;
+    std::array<glm::vec3, 5> hummeredBodyScales{glm::vec3(1.3f, 0.45f, 1.3f), glm::vec3(1.35f, 0.4f, 1.35f),
+                                                glm::vec3(1.35f, 0.4f, 1.35f), glm::vec3(1.3f, 0.45f, 1.3f),
+                                                glm::vec3(1.2f, 0.6f, 1.2f)};
+    glm::vec3 legsHummeredScale{1.3f, 0.5f, 1.3f};
+    // Sized for this body's bones, which carry no import scale.
+    glm::vec3 armsHummeredScale{1.4f, 0.7f, 1.4f};
+    float hummeredStarsScale = 1.2f;
+    // The full-level revive's divider of the player's wait; 0 while no such revive is on.
+    static inline float fullLevelReviveDivider = 0.0f;
+    // Injuries of each kind this race, for the simulator's report; a copy carries them on.
+    std::array<int, static_cast<size_t>(EInjuryKind::Count)> injuriesTaken{};
+    Handle<RagdollBlender> ragdollBlender;
+    Handle<GameObject> ragdollParentGO;
+    Handle<GameObject> ragdollFloor;
+    std::vector<Handle<Rigidbody>> bonesToHit;
+    Handle<Transform> standUpPivotBone;
+    Handle<ObstacleDetector> Detector;
+    Handle<GameObject> stunnedStars;
+    Handle<Transform> maskPlaneTr;  // the cut mask's plane, while a cut body regrows
+    Handle<GameObject> grinderCutter;
+    Handle<Transform> dripParentTr;
+    Handle<GameObject> dripEffectGO;
+    Handle<SkinnedMeshRenderer> fill_SMR;
+    Handle<SkinnedMeshRenderer> hands_SMR;
+    Handle<SkinnedMeshRenderer> legs_SMR;
+    Handle<AudioSource> hitAS;
+    Handle<AudioSource> squashAS;
+    std::vector<Handle<AudioSource>> sliceASs;
+    int sliceASIndex = 0;
+    Handle<AudioSource> grinderAS;
+    std::string maskShader = "Holdrun/BodyMasked";
+    std::string normalShader = "Holdrun/Body";
+    glm::vec4 maskColor{0.8f, 0.93f, 0.58f, 1.0f};
+
+    void Hit(float newTargetSpeed, Collider* obstacleCollider);
+    void FrontalHit(Collider* obstacleCollider);
+    void Crowl(bool makeJump);
+    void Crowl(bool makeJump, bool makeInjured);
+    void Crowl(float delay, bool makeJump, bool makeInjured);
+    void Dizzy(bool hideFace);
+    void Half();
+    void HangedInjury(glm::vec3 injuryPoint);
+    void StopToGrind(Transform* bladeTransform);
+    void Mixer();
+    void StopMixer();
+    void Pushed(glm::vec3 pushImpulse, Collider* obstacleCollider, float delay, bool leaveSplatOnBlade);
+    void Roll(float newSmashTime);
+    void Hummered(Transform* hummersTr, Collider* hummerCollider);
+    void StartNeedlePS(glm::vec3 startPos, Transform* needleTr);
+    void GrinderCut(float timeInGrinder);
+    void ForceGrinderCut();
+    void MakeInjured();
+    void StartMaskRegeneration();
+    void EndRevive();
+    void KipUpDelayed(float delay);
+    void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
+    void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
+    void UpdateMaterials(bool useMaskedMaterial);
+    void ThrowAccessoriesEOF();
+    void HitHaptic();
+    void SliceHaptic();
+    void SawHaptic();
+    void PlaySliceSound();
+    void PlaySquashSound();
+    void StartGrinderHaptic();
+    void StopGrinderHaptic();
+    void DescribeInjuryFields(FieldVisitor& v);
+    void SwitchRagdollOn();
+    void SwitchRagdollOff();
+    void SetStunnedStars(glm::vec3 newPos, Transform* starsNewParent, glm::vec3 localDrag);
+    // The revive wait's frame time T: the revive time over the full-level divider on the player.
+    float ReviveWaitTime() const;
+    // Whether the detector and the active obstacle's safe window allow regrowing now.
+    bool SafeToRegenerate();
+    void InjuryTick(float deltaTime);
+    // The speed of an injured runner: a dizzy stagger, a crawl, a lower half, a knock from a blade.
+    float InjuredSpeed(float baseSpeed, bool held, float deltaTime);
+    // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
+    static float RegrowSpeed(float distance, float reviveTime, float startDelay);
+    float MaskDistanceToRegrow() const;
+    float regrowSpeed = 0.0f;  // read by the cut mask while it slides back
+    int InjuriesTaken(EInjuryKind kind) const { return injuriesTaken[static_cast<size_t>(kind)]; }
+
+  private:
+    Routine ReviveWait(bool keepWaitedTime);
+    Routine MaskRegeneration();
+    Routine PushImpulseNextFrame(glm::vec3 impulse);
+    Routine Unpush(float delay);
+    Routine EndReviveAfter(float delay);
+    Routine DisableBlenderAfter(float delay);
+    Routine CrowlDelayed(float delay);
+    Routine GrinderCutAfter(float delay);
+    Routine GrinderHapticRepeat();
+    Routine KipUpAfter(float delay);
+    Routine ThrowAccessoriesAtEndOfFrame();
+    Routine SquashRoot();
+    void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
+    void StartRevive(float delay);
+    void StandUpOnPath();
+    void HitEffects(Collider* obstacleCollider);
+    void SetMeshShown(const Handle<SkinnedMeshRenderer>& mesh, bool shown);
+    void ShowBoneChildren(bool shown, int fromSpineBone);
+    RoutineId reviveWaitRoutine = 0;
+    RoutineId maskRegenerationRoutine = 0;
+    RoutineId blenderSwitchOffRoutine = 0;
+    RoutineId earlyStandUpRoutine = 0;
+    RoutineId lateStandUpRoutine = 0;
+    RoutineId unpushRoutine = 0;
+    RoutineId grinderHapticRoutine = 0;
+    RoutineId grinderCutRoutine = 0;
+    RoutineId crowlDelayRoutine = 0;
+
+  public:
+    // ---- end of injuries ----
+
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head
     std::array<Handle<Transform>, 2> thighBones;  // left, right
@@ -240,6 +412,47 @@ class PersScript final : public ComponentOf<PersScript> {
     glm::vec3 playerIndicationStartPos{0.0f};
     std::vector<Handle<Transform>> wheelsTrs;
     bool trappedB = false;
+
+    // ---- track actions and the traversals of running, falling, swimming and platforms
+    //      (PersActions.cpp, PersTraversals.cpp) ----
+    int actionIndex = 0;
+    Handle<CameraSetter> actionHolder;  // the action being performed; empty between actions
+    float landSpeed = 6.0f;
+    float swimSpeed = 5.0f;
+    float dizzyAnimationK = 1.0f;
+    AnimationCurve hitCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    Handle<ParticleSystem> ripplePS;
+    float rippleZOffset = 0.6f;
+    Handle<ParticleSystem> waterSplashPS;
+    float waterSplashZOffset = 0.5f;
+    Handle<ParticleSystem> leftHandSplashPS;
+    Handle<ParticleSystem> rightHandSplashPS;
+    glm::vec3 handSplashOffset{0.35f, 0.0f, 0.5f};
+    bool trapFallB = false;
+    float targetTrapFallY = 0.0f;
+    bool inJump = false;         // the jump variant's jump is in the air; set by the jump code
+    bool mayFallInJump = false;  // a jump past this point may drop the runner; set by the jump code
+    bool platformsB = false;
+    Handle<Transform> platformTr;
+    Handle<SplinePositioner> platformPositioner;
+    float previousPlatformDistance = 0.0f;
+    float platformTargetY = 0.0f;
+    bool narrowRunB = false;
+    float startNarrowDistance = 0.0f;
+    float endNarrowDistance = 0.0f;
+    float narrowRunTargetX = 1.0f;
+    AnimationCurve narrowRunCurve = AnimationCurve::Linear();
+    bool regionRampB = false;
+    float regionTimer = 0.0f;
+    float regionTime = 0.0f;
+    float regionFromSpeed = 0.0f;
+    float regionToSpeed = 0.0f;
+    AnimationCurve regionCurve = AnimationCurve::Linear();
+    // What this runner performed, in order, for the simulator's report; capped so a race never
+    // grows it.
+    static constexpr size_t kPerformedActionsCap = 64;
+    std::vector<std::string_view> performedActions;
+    bool actionRecorded = false;  // the current holder's action is in performedActions
 
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
@@ -270,6 +483,7 @@ class PersScript final : public ComponentOf<PersScript> {
 
     // ---- event handlers ----
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;  // a jump trigger counts while a bot stays in it
 
     // ---- operations ----
     void TouchDown();
@@ -304,7 +518,60 @@ class PersScript final : public ComponentOf<PersScript> {
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
 
+    // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
+    void TrackActionsTick();  // in the movement step, after the finish and the part changes
+    void PerformAction(CameraSetter& holder);
+    static std::span<const std::string_view> PerformableActions();
+    void SetRegionSpeeds(CameraSetter& holder);
+    void ChangeToRegionSpeed();
+    void SlideBugFix();
+    void StartSwim();
+    void Unswim();
+    void StartTrapFall(float newTargetTrapFallY);
+    void StartNarrowRun(CameraSetter& holder);
+    void PlaceRippleEffect();
+    void PlayLeftHandSplashPS();
+    void PlayRightHandSplashPS();
+    void Landed();
+    void JumpOverEnd();
+    void OnNeedleContact(Collider& needle);
+    void OnCollectable(Collider& collectable);
+    Routine RestartObstacle(Handle<ClipPlayer> player);
+    Routine RestartObstacle_2(Handle<GameObject> target);
+    void DescribeMethods(MethodVisitor& m) override;
+    void DescribeTraversalFields(FieldVisitor& v);
+
+    // ---- entry points of traversals built elsewhere (stubs in PersActionHooks.cpp) ----
+    void StartRope();
+    void EndRope();
+    void StartGlider(CameraSetter& holder);
+    void FinishGlider(CameraSetter& holder);
+    void SpinnerGrinder(CameraSetter& holder);
+    void TarnGrinder(CameraSetter& holder);
+    void StartMonkeyBars();
+    void EndMonkeyBars();
+    void StartToReadMonkeyBars();
+    void StopToReadMonkeyBars();
+    void StartSqueeze();
+    void EndSqueeze();
+    void StartStretch();
+    void StartVacuum(CameraSetter& holder);
+    void StartRake(Collider& rakeCollider, SplineComputer* rakePath);
+    void EndRake(float distanceDrag, float reviveTime);
+    void ShootDephtStart();
+
   private:
+    // Traversals (PersTraversals.cpp).
+    bool StateSpeeds(float deltaTime);  // false: the rest of the movement step is skipped
+    void TrueRunGate();
+    void ClosedObstacleStop();
+    bool TrapFallTick();  // false: the rest of the movement step is skipped
+    void PlatformsTick();
+    void NarrowRunTick();
+    void SwimRipple();
+    void HandSplash(float side, ParticleSystem* splash);
+    void LogCannotPerform(std::string_view action, std::string_view why);
+
     // Body pose (PersPose.cpp).
     void BendWhileHeld(float deltaTime);
     void BendReleased(float deltaTime);
