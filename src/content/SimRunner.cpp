@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLibrary.h"
+#include "economy/ShopManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -257,11 +258,16 @@ SimLevelResult SimRunner::PlayLevel() {
     SimLevelResult r;
     levelFrames = 0;
     raceFrames = 0;
-    // The loading scene first, or the scene a button asked for.
+    // The loading scene first, or the scene a button asked for. The shop a boss win opens is left
+    // as a player leaves it, once it takes touches again.
     while (levelFrames < maxFramesPerLevel &&
            !(engineInstance->activeSceneIndex() == 1 && GameManager::gameManager &&
-             !GameManager::gameManager->leavingB))
+             !GameManager::gameManager->leavingB)) {
+        if (ShopManager* shop = ShopManager::shopManager.Get();
+            shop && shop->IsActiveAndEnabled() && !shop->inputHeldB && !shop->leavingB)
+            shop->LoadNextScene();
         Frame();
+    }
 
     Handle<GameManager> gm = GameManager::gameManager;
     bool started = false;
