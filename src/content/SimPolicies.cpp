@@ -76,12 +76,10 @@ void SimTimingFinger::StartRace(const GameManager& gm) {
 }
 
 void SimTimingFinger::NextObstacle() {
-    step = EStep::Approach;
+    goingB = false;
     error = human.error > 0.0f ? random.Range(-human.error, human.error) : 0.0f;
     reaction = human.reactionMax > human.reactionMin ? random.Range(human.reactionMin, human.reactionMax)
                                                      : human.reactionMin;
-    sinceOpen = -1.0f;
-    wasSafeB = true;
 }
 
 bool SimTimingFinger::Careless(const PersScript& player) const {
@@ -95,7 +93,18 @@ bool SimTimingFinger::Careless(const PersScript& player) const {
     return true;
 }
 
-bool SimTimingFinger::WantsPress(const PersScript& player, float deltaTime) {
+bool SimTimingFinger::SeenOpen(const ObstacleStateHandler& h, const ObstacleSettings& s) const {
+    // The finger acts on what the eye saw `reaction` seconds ago, off by its error: it presses now
+    // when a window held the cycle time of then. Folded into the cycle, so a late press after a
+    // window near the cycle's end is not cut short.
+    const float then =
+        ObstacleStateHandler::FoldIntoCycle(h.CurrentAnimationTime - reaction - error, h.AnimationDuration);
+    for (const ObstacleTiming& w : s.SafeTimings)
+        if (!w.RiskyTiming && w.SafeTimeStart <= then && then <= w.SafeTimeEnd) return true;
+    return false;
+}
+
+bool SimTimingFinger::WantsPress(const PersScript& player) {
     if (carelessB) return Careless(player);
     const float d = player.overallDistance;
     while (current < obstacles.size() && (!obstacles[current] || EndOf(*obstacles[current]) < d)) {
@@ -106,32 +115,12 @@ bool SimTimingFinger::WantsPress(const PersScript& player, float deltaTime) {
     const ObstacleStateHandler& h = *obstacles[current];
     const ObstacleSettings* s = PlayerSettings(h);
     if (!s || s->SafeTimings.empty()) return true;  // always safe
+    for (const ObstacleTiming& w : s->SafeTimings)
+        if (!w.RiskyTiming && w.SafeTimeEnd - w.SafeTimeStart >= h.AnimationDuration) return true;
 
-    bool safe = false;
-    bool alwaysOpen = false;
-    for (const ObstacleTiming& w : s->SafeTimings) {
-        if (w.RiskyTiming) continue;
-        safe |= h.IsSafeTime(w, error);
-        alwaysOpen |= w.SafeTimeEnd - w.SafeTimeStart >= h.AnimationDuration;
-    }
-    if (alwaysOpen) return true;
-    switch (step) {
-        case EStep::Approach:
-            if (d < s->SafeZoneStartDistance) return true;
-            step = EStep::Wait;
-            wasSafeB = safe;
-            [[fallthrough]];
-        case EStep::Wait:
-            // A person goes on seeing the window open, not on finding it open halfway through.
-            if (sinceOpen < 0.0f && safe && !wasSafeB) sinceOpen = 0.0f;
-            wasSafeB = safe;
-            if (sinceOpen >= 0.0f) sinceOpen += deltaTime;
-            if (sinceOpen >= reaction) step = EStep::Go;
-            return step == EStep::Go;
-        case EStep::Go:
-            return true;
-    }
-    return true;
+    // Runs on while the way is seen open, waits from the safe zone's start until it is.
+    if (!goingB && d >= s->SafeZoneStartDistance) goingB = SeenOpen(h, *s);
+    return goingB || d < s->SafeZoneStartDistance;
 }
 
 // ---------------------------------------------------------------- stand-in for hits

@@ -12,6 +12,7 @@ namespace holdrun {
 class GameManager;
 class ObstacleStateHandler;
 class PersScript;
+struct ObstacleSettings;
 
 // How a human finger is off: a reaction time drawn from [min, max] and a timing error drawn from
 // [-error, +error], both per obstacle, in seconds.
@@ -24,17 +25,18 @@ struct SimHumanTiming {
 // The configured obstacles of the race, in track order.
 std::vector<Handle<ObstacleStateHandler>> RaceObstacles(const GameManager& gm);
 
-// `timing`: runs up to each obstacle's safe zone, stops there, and goes once a safe window opens
-// (shifted by its timing error) and its reaction time has passed; holds until past the obstacle.
+// `timing`: runs up to each obstacle's safe zone and on through it while a safe window is seen
+// open; otherwise stops there and goes once one is. What it sees is its reaction time old and off
+// by its timing error. It holds until past the obstacle.
 // `careless`: holds through everything but an obstacle ahead that is plainly shut.
 class SimTimingFinger {
   public:
     SimTimingFinger(bool careless, SimHumanTiming timing, uint32_t seed);
     void StartRace(const GameManager& gm);
-    bool WantsPress(const PersScript& player, float deltaTime);
+    bool WantsPress(const PersScript& player);
 
   private:
-    enum class EStep { Approach, Wait, Go };
+    bool SeenOpen(const ObstacleStateHandler& h, const ObstacleSettings& s) const;
     bool Careless(const PersScript& player) const;
     void NextObstacle();
 
@@ -43,11 +45,9 @@ class SimTimingFinger {
     RandomStream random;
     std::vector<Handle<ObstacleStateHandler>> obstacles;
     size_t current = 0;
-    EStep step = EStep::Approach;
     float error = 0.0f;
     float reaction = 0.0f;
-    float sinceOpen = -1.0f;  // seconds since the window was seen opening; negative: not yet
-    bool wasSafeB = true;
+    bool goingB = false;  // through the current obstacle
 };
 
 // STAND-IN for the obstacles that do not hurt a runner themselves yet (the blades, until their
