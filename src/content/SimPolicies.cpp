@@ -118,7 +118,9 @@ bool SimTimingFinger::WantsPress(const PersScript& player) {
     for (const ObstacleTiming& w : s->SafeTimings)
         if (!w.RiskyTiming && w.SafeTimeEnd - w.SafeTimeStart >= h.AnimationDuration) return true;
 
-    // Runs on while the way is seen open, waits from the safe zone's start until it is.
+    // Runs on while the way is seen open, waits from the safe zone's start until it is. A runner
+    // that was caught judges the obstacle afresh once it may run again.
+    if (player.injuredB) goingB = false;
     if (!goingB && d >= s->SafeZoneStartDistance) goingB = SeenOpen(h, *s);
     return goingB || d < s->SafeZoneStartDistance;
 }
