@@ -242,15 +242,15 @@ void CheckFinish(const char* climbFile, const char* podiumFile) {
            std::string(podiumFile) + ": the white landing, " + std::to_string(white) + " px");
 }
 
-// A swim: the player's green runner in frame, with water (the pool's blue) all around it rather
-// than the road's cream.
+// A swim: the player's runner (purple in the default skin) in frame, with water (the pool's blue)
+// all around it rather than the road's cream.
 void CheckSwim(const char* file) {
     const Shot s(file);
     if (!s.px) {
         Expect(false, std::string("cannot read ") + file);
         return;
     }
-    const Box b = FindHue(s, 80.0f, 150.0f, kDisplay);
+    const Box b = FindHue(s, 250.0f, 300.0f, kDisplay);
     Expect(b.pixels > s.w * s.h / 1000,
            std::string(file) + ": the swimmer, " + std::to_string(b.pixels) + " px");
     if (b.pixels == 0) return;
