@@ -13,6 +13,7 @@
 #include "content/LooksBuilder.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
+#include "content/RunnerDetails.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
 #include "content/UiPieces.h"
@@ -195,6 +196,7 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
         body->AddComponent<RunnerLookScript>();
         FinishStairsModels::DressBody(*body);
+        RunnerDetails::Build(*r);
     }
     if (!roster) return;
     for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size(); ++lane) {
