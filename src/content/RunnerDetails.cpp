@@ -16,6 +16,7 @@
 #include "runner/NearMissScript.h"
 #include "runner/PersScript.h"
 #include "runner/Shoes.h"
+#include "track/ObstacleDetector.h"
 
 namespace holdrun {
 namespace {
@@ -47,8 +48,7 @@ Transform* FootprintPool(Transform* body, const char* name, const std::shared_pt
     Transform* pool = Shapes::Empty(name, body)->transform();
     for (int i = 0; i < RunnerDetails::kFootprintsPerFoot; ++i) {
         GameObject* mark = Shapes::MeshObject("Footprint " + std::to_string(i), pool, FootprintMesh(), look);
-        mark->AddComponent<FootprintScript>();
-        mark->SetActive(false);
+        mark->AddComponent<FootprintScript>();  // shown but clear until placed
     }
     return pool;
 }
@@ -126,6 +126,9 @@ void RunnerDetails::Build(PersScript& r) {
     }
 
     r.nearMiss_Box = NearMissScript::AddTo(*body->gameObject(), r);
+    // Pickups know a runner by its body's volume.
+    if (auto* detector = body->gameObject()->GetComponentInChildren<ObstacleDetector>(true))
+        detector->gameObject()->SetTag("Cucumber");
 
     const glm::vec4 white(1.0f), clear(1.0f, 1.0f, 1.0f, 0.0f);
     const EffectLook splash{white, clear, {1.5f, 3.0f}, {0.06f, 0.14f}, 1.0f, 24, 0.0f, false};

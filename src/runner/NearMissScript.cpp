@@ -39,15 +39,4 @@ NearMissScript* NearMissScript::AddTo(GameObject& body, PersScript& runner) {
     return box;
 }
 
-void BoosterSpeed::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject()->CompareTag("Cucumber")) return;
-    // The body's collider may sit on a child of the body.
-    for (Transform* t = other.transform(); t; t = t->parent())
-        if (PersScript* r = t->gameObject()->GetComponent<PersScript>()) {
-            r->NearMiss();
-            Engine::Get().Destroy(gameObject());
-            return;
-        }
-}
-
 }  // namespace holdrun

@@ -22,10 +22,4 @@ class NearMissScript final : public ComponentOf<NearMissScript> {
     static NearMissScript* AddTo(GameObject& body, PersScript& runner);
 };
 
-// A pickup on the track: the first runner body through it gets the boost; then it is gone.
-class BoosterSpeed final : public ComponentOf<BoosterSpeed> {
-  public:
-    void OnTriggerEnter(Collider& other) override;
-};
-
 }  // namespace holdrun

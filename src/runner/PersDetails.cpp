@@ -269,6 +269,7 @@ void PersScript::PlaceFootprint(bool left) {
     const glm::vec3 up = transform()->up();
     glm::vec3 point, normal;
     Transform* ground = nullptr;
+    bool movingGround = false;
     RaycastHit hit;
     if (Physics::Raycast(place->position() + up * kFootprintRayLift, -up, hit, kFootprintRayLength,
                          kFootprintLayers, EQueryTriggerInteraction::Ignore) &&
@@ -276,23 +277,30 @@ void PersScript::PlaceFootprint(bool left) {
         point = hit.point;
         normal = hit.normal;
         ground = hit.collider->transform();
+        movingGround = hit.rigidbody || hit.collider->gameObject()->layer() == Layers::kPlatforms;
     } else if (const SplineFollower* f = splineFollower.Get(); f && f->spline && followSpline) {
         // The path's own floor is ground too, where no collider marks it.
         normal = f->lastSample.up;
         const float height = glm::dot(place->position() - f->lastSample.position, normal);
         if (std::fabs(height) > kFootprintRayLift) return;
         point = place->position() - height * normal;
-        ground = f->spline->transform();
     } else {
         return;
     }
-    mark->SetParent(nullptr, true);
-    mark->SetLocalScale(left ? glm::vec3(-1.0f, 1.0f, 1.0f) : glm::vec3(1.0f));
+    // Under what it stands on when that moves, so it rides along; on still ground it stays in its
+    // pool. A change of parent or of activity lays every canvas out again, so the pools are shown
+    // from the start (a print not yet placed is clear) and a print changes parent only when it must.
+    Transform* poolParent = (left ? leftFootprintsParent : rightFootprintsParent).Get();
+    Transform* holder = movingGround && ground ? ground : (poolParent ? poolParent : mark->parent());
+    if (mark->parent() != holder) mark->SetParent(holder, true);
+    const float holderScale = holder ? holder->lossyScale().x : 1.0f;
+    const float unit =
+        std::isfinite(holderScale) && std::fabs(holderScale) > 1e-6f ? 1.0f / std::fabs(holderScale) : 1.0f;
+    mark->SetLocalScale(glm::vec3(left ? -unit : unit, unit, unit));
     // Both prints point where the foot does; the mirror alone makes the left one a left foot.
     const glm::vec3 forward = SafeNormalize(glm::cross(place->right(), normal), carrier()->forward());
     mark->SetPositionAndRotation(point + normal * kFootprintSurfaceLift, LookRotation(forward, normal));
-    mark->SetParent(ground, true);
-    mark->gameObject()->SetActive(true);
+    if (!mark->gameObject()->activeSelf()) mark->gameObject()->SetActive(true);
     FootprintScript* print = mark->gameObject()->GetComponent<FootprintScript>();
     if (!print) return;
     if (alwaysLeaveFootprints) {

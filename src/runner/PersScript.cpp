@@ -665,7 +665,8 @@ void PersScript::TouchDown() {
     SetRunnerBool(a, "SuperIdle", false);
     SetRunnerBool(a, "idle", false);
     superIdleB = false;
-    if (!injuredB) SwitchNearMissOn();
+    // Only the player's misses count; a bot's volume would only toggle with its every stop.
+    if (!injuredB && isPlayer) SwitchNearMissOn();
 }
 
 void PersScript::TouchUp() {
