@@ -154,7 +154,8 @@ const std::shared_ptr<Texture2D>& ProceduralTextures::Footprint() {
                     {0.3f, 0.1f, 0.1f}, {0.47f, 0.08f, 0.075f}, {0.61f, 0.09f, 0.065f}, {0.73f, 0.12f, 0.06f},
                     {0.84f, 0.16f, 0.05f}};
                 for (const auto& toe : toes) a = std::max(a, blob(u, v, toe[0], toe[1], toe[2], toe[2] * 0.8f));
-                t->SetPixel(x, y, glm::vec4(1.0f, 1.0f, 1.0f, a));
+                // Darker than the colour it is tinted with: a print is the ground pressed down.
+                t->SetPixel(x, y, glm::vec4(0.45f, 0.45f, 0.45f, a));
             }
         t->Apply();
         return t;

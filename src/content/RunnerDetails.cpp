@@ -21,9 +21,10 @@
 namespace holdrun {
 namespace {
 
-constexpr glm::vec3 kShoeHalfSize{0.085f, 0.06f, 0.14f};
-constexpr glm::vec3 kShoeCentre{0.0f, -0.01f, 0.05f};
-constexpr glm::vec3 kSole{0.0f, -0.07f, 0.05f};
+// A thick sole: a runner in shoes runs 0.1 higher than barefoot.
+constexpr glm::vec3 kShoeHalfSize{0.085f, 0.1f, 0.14f};
+constexpr glm::vec3 kShoeCentre{0.0f, -0.065f, 0.05f};
+constexpr glm::vec3 kSole{0.0f, -0.165f, 0.05f};
 
 const std::shared_ptr<Mesh>& ShoeMesh() {
     static const std::shared_ptr<Mesh> m = Shapes::Box("Shoe", kShoeHalfSize, kShoeCentre);
