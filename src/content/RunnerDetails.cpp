@@ -135,10 +135,22 @@ void RunnerDetails::Build(PersScript& r) {
     const EffectLook splash{white, clear, {1.5f, 3.0f}, {0.06f, 0.14f}, 1.0f, 24, 0.0f, false};
     const EffectLook puff{white, clear, {0.8f, 1.8f}, {0.08f, 0.16f}, 0.4f, 16, 0.0f, false};
     const EffectLook drops{white, clear, {2.0f, 4.0f}, {0.05f, 0.1f}, 1.2f, 30, 0.0f, false};
-    const EffectLook fire{{1.0f, 0.75f, 0.2f, 1.0f}, {0.95f, 0.2f, 0.05f, 0.0f}, {0.6f, 1.2f}, {0.06f, 0.12f},
-                          -0.3f, 4, 45.0f, true};
-    const EffectLook sparkle{{1.0f, 0.95f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 2.0f}, {0.05f, 0.1f},
-                             -0.2f, 30, 0.0f, false};
+    const EffectLook fire{{1.0f, 0.75f, 0.2f, 1.0f},
+                          {0.95f, 0.2f, 0.05f, 0.0f},
+                          {0.6f, 1.2f},
+                          {0.06f, 0.12f},
+                          -0.3f,
+                          4,
+                          45.0f,
+                          true};
+    const EffectLook sparkle{{1.0f, 0.95f, 0.5f, 1.0f},
+                             {1.0f, 1.0f, 1.0f, 0.0f},
+                             {1.0f, 2.0f},
+                             {0.05f, 0.1f},
+                             -0.2f,
+                             30,
+                             0.0f,
+                             false};
     r.waterSplashPS = Effect(body, "Water Splash PS", splash);
     r.ripplePS = Effect(body, "Ripple PS", puff);
     r.leftHandSplashPS = Effect(body, "Left Hand Splash PS", splash);

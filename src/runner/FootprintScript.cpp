@@ -13,6 +13,9 @@ void FootprintScript::DescribeFields(FieldVisitor& v) {
     v.Setting("maxTransparency", maxTransparency);
     v.Reference("meshRenderer", meshRenderer);
     v.State("timer", timer);
+    v.Reference("ground", ground);
+    v.State("groundLocalPosition", groundLocalPosition);
+    v.State("groundLocalRotation", groundLocalRotation);
 }
 
 void FootprintScript::Awake() {
@@ -24,6 +27,20 @@ void FootprintScript::Update() {
     timer += Time::deltaTime();
     const float t = time_ > 0.0f ? Clamp01(timer / time_) : 1.0f;
     SetTransparency(maxTransparency * (1.0f - t));
+}
+
+void FootprintScript::LateUpdate() {
+    const Transform* g = ground.Get();
+    if (!g) return;
+    transform()->SetPositionAndRotation(g->TransformPoint(groundLocalPosition),
+                                        g->rotation() * groundLocalRotation);
+}
+
+void FootprintScript::StickTo(Transform* movingGround) {
+    ground = movingGround;
+    if (!movingGround) return;
+    groundLocalPosition = movingGround->InverseTransformPoint(transform()->position());
+    groundLocalRotation = glm::inverse(movingGround->rotation()) * transform()->rotation();
 }
 
 void FootprintScript::ResetFootprint() {

@@ -13,8 +13,8 @@ void NearMissScript::DescribeFields(FieldVisitor& v) {
 
 void NearMissScript::OnTriggerEnter(Collider& other) {
     const GameObject* go = other.gameObject();
-    const bool trigger =
-        go->CompareTag("Near Miss Trigger") || (go->CompareTag("Needle") && go->GetName() == "Near Miss Trigger");
+    const bool trigger = go->CompareTag("Near Miss Trigger") ||
+                         (go->CompareTag("Needle") && go->GetName() == "Near Miss Trigger");
     if (!trigger) return;
     if (PersScript* r = persScript.Get()) r->NearMiss();
 }

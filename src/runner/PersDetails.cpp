@@ -128,15 +128,16 @@ void PersScript::PrepareEffects() {
     if (PlayersParentScript* roster = playersParentScript.Get()) {
         const size_t slot = static_cast<size_t>(carrier()->parent() ? carrier()->GetSiblingIndex() : 1);
         if (slot < roster->mainColors.size()) mainColor = roster->mainColors[slot];
-        if (slot < roster->cuttedColors.size()) footprintsColor = splashColor = maskColor = roster->cuttedColors[slot];
+        if (slot < roster->cuttedColors.size())
+            footprintsColor = splashColor = maskColor = roster->cuttedColors[slot];
     }
     GameObject* holder = nullptr;
     if (PlayersParentScript* roster = playersParentScript.Get()) holder = roster->psContainer.Get();
     Transform* container = holder ? holder->transform() : nullptr;
-    const Handle<ParticleSystem>* effects[] = {&waterSplashPS, &ripplePS,    &leftHandSplashPS, &rightHandSplashPS,
-                                               &leftGrinderPS, &rightGrinderPS, &bladeSplashPS, &needlePS,
-                                               &landingPS,     &hammerPS,    &reviveUpgradePS, &rollPivotPS,
-                                               &leftLegFire,   &rightLegFire};
+    const Handle<ParticleSystem>* effects[] = {
+        &waterSplashPS,   &ripplePS,      &leftHandSplashPS, &rightHandSplashPS, &leftGrinderPS,
+        &rightGrinderPS,  &bladeSplashPS, &needlePS,         &landingPS,         &hammerPS,
+        &reviveUpgradePS, &rollPivotPS,   &leftLegFire,      &rightLegFire};
     for (const Handle<ParticleSystem>* e : effects)
         if (ParticleSystem* ps = e->Get()) ps->transform()->SetParent(container, true);
     for (Transform* pool : {leftFootprintsParent.Get(), rightFootprintsParent.Get()})
@@ -145,7 +146,8 @@ void PersScript::PrepareEffects() {
     for (ParticleSystem* ps : {rollPivotPS.Get(), bladeSplashPS.Get(), landingPS.Get(), leftGrinderPS.Get(),
                                rightGrinderPS.Get(), needlePS.Get(), hammerPS.Get()})
         Recolor(ps, mainColor);
-    for (ParticleSystem* ps : {waterSplashPS.Get(), ripplePS.Get(), leftHandSplashPS.Get(), rightHandSplashPS.Get()})
+    for (ParticleSystem* ps :
+         {waterSplashPS.Get(), ripplePS.Get(), leftHandSplashPS.Get(), rightHandSplashPS.Get()})
         Recolor(ps, splashColor);
 
     // The needles stick in several places at once: the effect and ten copies of it.
@@ -211,8 +213,8 @@ void PersScript::SetUpClone() {
         if (position >= 0 && position < static_cast<int>(roster->persScripts.size()))
             roster->persScripts[static_cast<size_t>(position)] = this;
     }
-    for (Transform* holder : {headAccessory.Get(), waistAccessory.Get(), spineAccessory.Get(), chestAccessory.Get(),
-                              rightHandAccessory.Get(), leftHandAccessory.Get()})
+    for (Transform* holder : {headAccessory.Get(), waistAccessory.Get(), spineAccessory.Get(),
+                              chestAccessory.Get(), rightHandAccessory.Get(), leftHandAccessory.Get()})
         UpdateAccessories(holder);
 }
 
@@ -287,21 +289,13 @@ void PersScript::PlaceFootprint(bool left) {
     } else {
         return;
     }
-    // Under what it stands on when that moves, so it rides along; on still ground it stays in its
-    // pool. A change of parent or of activity lays every canvas out again, so the pools are shown
-    // from the start (a print not yet placed is clear) and a print changes parent only when it must.
-    Transform* poolParent = (left ? leftFootprintsParent : rightFootprintsParent).Get();
-    Transform* holder = movingGround && ground ? ground : (poolParent ? poolParent : mark->parent());
-    if (mark->parent() != holder) mark->SetParent(holder, true);
-    const float holderScale = holder ? holder->lossyScale().x : 1.0f;
-    const float unit =
-        std::isfinite(holderScale) && std::fabs(holderScale) > 1e-6f ? 1.0f / std::fabs(holderScale) : 1.0f;
-    mark->SetLocalScale(glm::vec3(left ? -unit : unit, unit, unit));
+    mark->SetLocalScale(left ? glm::vec3(-1.0f, 1.0f, 1.0f) : glm::vec3(1.0f));
     // Both prints point where the foot does; the mirror alone makes the left one a left foot.
     const glm::vec3 forward = SafeNormalize(glm::cross(place->right(), normal), carrier()->forward());
     mark->SetPositionAndRotation(point + normal * kFootprintSurfaceLift, LookRotation(forward, normal));
-    if (!mark->gameObject()->activeSelf()) mark->gameObject()->SetActive(true);
     FootprintScript* print = mark->gameObject()->GetComponent<FootprintScript>();
+    if (print) print->StickTo(movingGround ? ground : nullptr);
+    if (!mark->gameObject()->activeSelf()) mark->gameObject()->SetActive(true);
     if (!print) return;
     if (alwaysLeaveFootprints) {
         print->ResetFootprint();
@@ -340,10 +334,12 @@ void PersScript::SetShoesOnStart(const std::shared_ptr<Material>& shoesMaterial)
             loose->gameObject()->SetActive(false);
             loose->transform()->SetParent(nullptr, true);
             loose->TakeVisibleChild();
-            if (MeshRenderer* r = loose->meshRenderer.Get(); r && shoesMaterial) r->SetSharedMaterial(shoesMaterial);
+            if (MeshRenderer* r = loose->meshRenderer.Get(); r && shoesMaterial)
+                r->SetSharedMaterial(shoesMaterial);
         }
         if (Shoes* worn = shoes[i].Get())
-            if (MeshRenderer* r = worn->meshRenderer.Get(); r && shoesMaterial) r->SetSharedMaterial(shoesMaterial);
+            if (MeshRenderer* r = worn->meshRenderer.Get(); r && shoesMaterial)
+                r->SetSharedMaterial(shoesMaterial);
     }
 }
 
@@ -437,7 +433,8 @@ void PersScript::AddAccessories(Transform* accessory) {
         accessoriesToThrow.emplace_back();
         return;
     }
-    GameObject* copy = Engine::Get().Instantiate(*go, glm::vec3(0.0f, -20.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    GameObject* copy =
+        Engine::Get().Instantiate(*go, glm::vec3(0.0f, -20.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto* rb = copy->GetComponent<Rigidbody>();
     if (!rb) rb = copy->AddComponent<Rigidbody>();
     rb->isKinematic = false;

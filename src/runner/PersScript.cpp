@@ -505,8 +505,8 @@ void PersScript::Movements() {
     if (trueRun) NearMissBoost(dt);
     if (trueRun || levelFinishedB) {
         if (animator)
-            animator->SetFloat("RunSpeed",
-                               targetSpeedMultiplier * animationRunSpeed * nearMissAnimationMult * speedRatio);
+            animator->SetFloat(
+                "RunSpeed", targetSpeedMultiplier * animationRunSpeed * nearMissAnimationMult * speedRatio);
         AdvanceAlongTrack(dt);
         if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateProgressBar(*this);
     }

@@ -333,8 +333,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<ParticleSystem> leftLegFire;
     Handle<ParticleSystem> rightLegFire;
     float nearMissCameraPosLerp = 9.0f;
-    float nearMissSpeedMult = 1.0f;      // multiplies the advance
-    float nearMissAnimationMult = 1.0f;  // multiplies "RunSpeed"
+    float nearMissSpeedMult = 1.0f;          // multiplies the advance
+    float nearMissAnimationMult = 1.0f;      // multiplies "RunSpeed"
     float appliedNearMissBendRatio = -1.0f;  // the lean the volume was last shaped for
 
     // ---- references given by the roster ----

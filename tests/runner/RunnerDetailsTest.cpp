@@ -9,6 +9,8 @@
 #include "platform/core/Time.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/RecordingHaptics.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/MeshRenderer.h"
@@ -71,7 +73,8 @@ TEST_F(RunnerDetailsTest, FootprintsRotateThroughThePoolMirroredOnTheLeftAndFade
         p.PlaceLeftFootprint();
         EXPECT_EQ(p.leftFootprintIndex, (step + 1) % count);
         EXPECT_LT(mark->localScale().x, 0.0f);
-        EXPECT_NEAR(Transparency(mark), mark->gameObject()->GetComponent<FootprintScript>()->maxTransparency, 1e-5f);
+        EXPECT_NEAR(Transparency(mark), mark->gameObject()->GetComponent<FootprintScript>()->maxTransparency,
+                    1e-5f);
         // On the floor (the path's, or the start platform's a little above it), facing up.
         const SplineSample& floor = p.splineFollower->lastSample;
         const float aboveFloor = glm::dot(mark->position() - floor.position, floor.up);
@@ -126,6 +129,30 @@ TEST_F(RunnerDetailsTest, FootprintStretchFadesPrintsByDistanceAndPoolEdgesHold)
     p.leftFootprints.clear();
     p.PlaceLeftFootprint();
     EXPECT_EQ(p.leftFootprintIndex, 0);
+}
+
+TEST_F(RunnerDetailsTest, FootprintOnAMovingPlatformRidesWithIt) {
+    PersScript& p = Race();
+    p.TouchUp();
+    Frames(60);  // standing still, so the foot stays over the platform
+    const glm::vec3 foot = p.leftFootprintPlace->position();
+    GameObject* deck = Engine::Get().CreateGameObject("Test Deck");
+    deck->SetLayer(Layers::kPlatforms);
+    deck->transform()->SetPosition(foot - glm::vec3(0.0f, 0.1f, 0.0f));
+    deck->AddComponent<BoxCollider>()->size = {3.0f, 0.1f, 3.0f};
+    deck->AddComponent<Rigidbody>()->isKinematic = true;
+    Frames(2);
+    Transform* mark = p.leftFootprints[static_cast<size_t>(p.leftFootprintIndex)].Get();
+    p.PlaceLeftFootprint();
+    const glm::vec3 placed = mark->position();
+    EXPECT_NEAR(placed.y, foot.y - 0.05f + 0.01f, 0.02f);  // on the deck's top
+    deck->transform()->SetPosition(deck->transform()->position() + glm::vec3(0.0f, 1.0f, 2.0f));
+    Frames(1);
+    EXPECT_LT(glm::length(mark->position() - (placed + glm::vec3(0.0f, 1.0f, 2.0f))), 1e-3f);
+    // Gone, it leaves the print where it was.
+    Engine::Get().Destroy(deck);
+    Frames(2);
+    EXPECT_LT(glm::length(mark->position() - (placed + glm::vec3(0.0f, 1.0f, 2.0f))), 1e-3f);
 }
 
 TEST_F(RunnerDetailsTest, ShoesAreThrownOnceAsLooseCopiesAndTheFeetShow) {
