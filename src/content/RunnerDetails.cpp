@@ -188,13 +188,9 @@ void RunnerDetails::Build(PersScript& r) {
     r.waterSplashAS = single(SoundSynth::Splash(), 0.7f);
     r.pillowJumpAS = single(SoundSynth::Boing(), 0.6f);
     r.vacuumAS = single(SoundSynth::Whoosh(), 0.6f, 0.6f);
-    r.hitAS = single(SoundSynth::Thud(), 0.7f);
-    r.squashAS = single(SoundSynth::Squish(), 0.7f);
     r.squeezeStart = single(SoundSynth::Squish(), 0.6f, 0.8f);
     r.squeezeEnd = single(SoundSynth::Squish(), 0.6f, 1.3f);
-    r.grinderAS = single(SoundSynth::Whoosh(), 0.5f, 1.6f);
     if (!r.gemAS) r.gemAS = single(SoundSynth::GemBlip(), 0.5f);
-    r.sliceASs = AudioSourcePool::Fill(*sounds, SoundSynth::Whoosh(), 3, 0.6f);
 }
 
 }  // namespace holdrun

@@ -81,7 +81,6 @@ void PersScript::DescribeDetails(FieldVisitor& v) {
     v.Setting("mainColor", mainColor);
     v.Setting("footprintsColor", footprintsColor);
     v.Setting("splashColor", splashColor);
-    v.Setting("maskColor", maskColor);
     v.Reference("shoes", shoes);
     v.Reference("shoesToThrow", shoesToThrow);
     v.State("hasShoeses", hasShoeses);
@@ -110,12 +109,8 @@ void PersScript::DescribeDetails(FieldVisitor& v) {
     v.Reference("waterSplashAS", waterSplashAS);
     v.Reference("pillowJumpAS", pillowJumpAS);
     v.Reference("vacuumAS", vacuumAS);
-    v.Reference("hitAS", hitAS);
-    v.Reference("squashAS", squashAS);
     v.Reference("squeezeStart", squeezeStart);
     v.Reference("squeezeEnd", squeezeEnd);
-    v.Reference("grinderAS", grinderAS);
-    sliceASs.DescribeFields(v, "sliceASs");
     v.State("stepHapticIntensity", stepHapticIntensity);
     v.State("stepHapticSharpness", stepHapticSharpness);
 }
@@ -129,7 +124,7 @@ void PersScript::PrepareEffects() {
         const size_t slot = static_cast<size_t>(carrier()->parent() ? carrier()->GetSiblingIndex() : 1);
         if (slot < roster->mainColors.size()) mainColor = roster->mainColors[slot];
         if (slot < roster->cuttedColors.size())
-            footprintsColor = splashColor = maskColor = roster->cuttedColors[slot];
+            footprintsColor = splashColor = roster->cuttedColors[slot];
     }
     GameObject* holder = nullptr;
     if (PlayersParentScript* roster = playersParentScript.Get()) holder = roster->psContainer.Get();

@@ -274,7 +274,6 @@ class PersScript final : public ComponentOf<PersScript> {
     glm::vec4 mainColor{1.0f};
     glm::vec4 footprintsColor{1.0f};
     glm::vec4 splashColor{1.0f};
-    glm::vec4 maskColor{1.0f};
     std::array<Handle<Shoes>, 2> shoes;  // worn: left, right
     std::array<Handle<Shoes>, 2> shoesToThrow;
     bool hasShoeses = true;
@@ -305,12 +304,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<AudioSource> waterSplashAS;
     Handle<AudioSource> pillowJumpAS;
     Handle<AudioSource> vacuumAS;
-    Handle<AudioSource> hitAS;
-    Handle<AudioSource> squashAS;
     Handle<AudioSource> squeezeStart;
     Handle<AudioSource> squeezeEnd;
-    Handle<AudioSource> grinderAS;
-    AudioSourcePool sliceASs;
     float stepHapticIntensity = 0.0f;
     float stepHapticSharpness = 0.0f;
 

@@ -233,8 +233,8 @@ TEST_F(RunnerDetailsTest, OnlyThePlayerIsHeardAndOnlyWithSoundOn) {
         EXPECT_EQ(anyPlaying(r.multFootstepsASs), c.heard);
         r.PlayMultiplePaddleAS();
         EXPECT_EQ(anyPlaying(r.multPaddleASs), c.heard);
-        r.PlaySound(r.squashAS.Get());
-        EXPECT_EQ(r.squashAS->isPlaying(), c.heard);
+        r.PlaySound(r.pillowJumpAS.Get());
+        EXPECT_EQ(r.pillowJumpAS->isPlaying(), c.heard);
         // The crawling hands are heard only while injured.
         r.injuredB = false;
         r.LeftHandCrawl();
