@@ -46,18 +46,6 @@ void Recolor(ParticleSystem* ps, const glm::vec4& color) {
 
 }  // namespace
 
-void PersScript::DescribeMethods(MethodVisitor& m) {
-    m.Method<&PersScript::PlaceLeftFootprint>("PlaceLeftFootprint");
-    m.Method<&PersScript::PlaceRightFootprint>("PlaceRightFootprint");
-    m.Method<&PersScript::LeftHandCrawl>("LeftHandCrawl");
-    m.Method<&PersScript::RightHandCrawl>("RightHandCrawl");
-    m.Method<&PersScript::ThrowLeftShoesOnFinish>("ThrowLeftShoesOnFinish");
-    m.Method<&PersScript::ThrowRightShoesOnFinish>("ThrowRightShoesOnFinish");
-    m.Method<&PersScript::ThrowShoesInAir>("ThrowShoesInAir");
-    m.Method<&PersScript::SwitchNearMissOn>("SwitchNearMissOn");
-    m.Method<&PersScript::SwitchNearMissOff>("SwitchNearMissOff");
-}
-
 void PersScript::DescribeDetails(FieldVisitor& v) {
     v.Reference("leftFootprintsParent", leftFootprintsParent);
     v.Reference("rightFootprintsParent", rightFootprintsParent);
@@ -87,10 +75,6 @@ void PersScript::DescribeDetails(FieldVisitor& v) {
     v.Reference("accessoriesInUse", accessoriesInUse);
     v.Reference("accessoriesToThrow", accessoriesToThrow);
     v.State("shadowsOn", shadowsOn);
-    v.Reference("waterSplashPS", waterSplashPS);
-    v.Reference("ripplePS", ripplePS);
-    v.Reference("leftHandSplashPS", leftHandSplashPS);
-    v.Reference("rightHandSplashPS", rightHandSplashPS);
     v.Reference("leftGrinderPS", leftGrinderPS);
     v.Reference("rightGrinderPS", rightGrinderPS);
     v.Reference("bladeSplashPS", bladeSplashPS);
@@ -123,8 +107,7 @@ void PersScript::PrepareEffects() {
     if (PlayersParentScript* roster = playersParentScript.Get()) {
         const size_t slot = static_cast<size_t>(carrier()->parent() ? carrier()->GetSiblingIndex() : 1);
         if (slot < roster->mainColors.size()) mainColor = roster->mainColors[slot];
-        if (slot < roster->cuttedColors.size())
-            footprintsColor = splashColor = roster->cuttedColors[slot];
+        if (slot < roster->cuttedColors.size()) footprintsColor = splashColor = roster->cuttedColors[slot];
     }
     GameObject* holder = nullptr;
     if (PlayersParentScript* roster = playersParentScript.Get()) holder = roster->psContainer.Get();

@@ -3,6 +3,7 @@
 // the body's parent is the carrier that a path follower moves along the track.
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,13 @@ class Collider;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
+class CameraSetter;
+class ClipPlayer;
 class CameraSetterManager;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
+class SplinePositioner;
 class JiggleBone;
 class Material;
 class MeshRenderer;
@@ -222,6 +226,68 @@ class PersScript final : public ComponentOf<PersScript> {
     bool spinnerGrinderB = false;
     bool overrideAnimationSpineBones = false;
 
+    // ---- injuries: hits, knock-overs, the revive wait and regrowth (PersInjury.cpp) ----
+    bool hitB = false;
+    bool halfB = false;
+    bool mixerB = false;
+    bool hummeredB = false;
+    bool rollB = false;
+    bool reviveB = false;
+    bool stopToGrindB = false;
+    bool regenerationB = false;
+    bool canRegenerate = false;
+    bool JustCutted = false;
+    bool tarnGrinderB = false;
+    float injuredTimer = 0.0f;
+    float hitMaxSpeed = 0.0f;
+    float halfSpeed = 2.0f;
+    bool gradualRegeneration = true;
+    float timeToEmpty = 1.0f;
+    AnimationCurve jumpCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.0f);
+    float jumpTime = 0.0f;
+    float jumpTimer = 0.0f;
+    float jumpHeight = 0.0f;
+    float crowlJumpHeight = 0.3f;
+    float crowlJumpTime = 0.35f;
+    float uncrowlJumpHeight = 0.4f;
+    float uncrowlJumpTime = 0.4f;
+    int unpushAttempts = 0;
+
+    void Hit(float newTargetSpeed, Collider* obstacleCollider);
+    void FrontalHit(Collider* obstacleCollider);
+    void Crowl(bool makeJump);
+    void Crowl(bool makeJump, bool makeInjured);
+    void Crowl(float delay, bool makeJump, bool makeInjured);
+    void Dizzy(bool hideFace);
+    void Half();
+    void HangedInjury(glm::vec3 injuryPoint);
+    void StopToGrind(Transform* bladeTransform);
+    void Mixer();
+    void StopMixer();
+    void Pushed(glm::vec3 pushImpulse, Collider* obstacleCollider, float delay, bool leaveSplatOnBlade);
+    void Roll(float newSmashTime);
+    void Hummered(Transform* hummersTr, Collider* hummerCollider);
+    void StartNeedlePS(glm::vec3 startPos, Transform* needleTr);
+    void GrinderCut(float timeInGrinder);
+    void ForceGrinderCut();
+    void MakeInjured();
+    void StartMaskRegeneration();
+    void EndRevive();
+    void KipUpDelayed(float delay);
+    void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
+    void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
+    void UpdateMaterials(bool useMaskedMaterial);
+    void ThrowAccessoriesEOF();
+    void HitHaptic();
+    void SliceHaptic();
+    void SawHaptic();
+    void PlaySliceSound();
+    void PlaySquashSound();
+    void StartGrinderHaptic();
+    void StopGrinderHaptic();
+    void DescribeInjuryFields(FieldVisitor& v);
+    // ---- end of injuries ----
+
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head
     std::array<Handle<Transform>, 2> thighBones;  // left, right
@@ -247,6 +313,51 @@ class PersScript final : public ComponentOf<PersScript> {
     glm::vec3 playerIndicationStartPos{0.0f};
     std::vector<Handle<Transform>> wheelsTrs;
     bool trappedB = false;
+
+    // ---- track actions and the traversals of running, falling, swimming and platforms
+    //      (PersActions.cpp, PersTraversals.cpp) ----
+    int actionIndex = 0;
+    Handle<CameraSetter> actionHolder;  // the action being performed; empty between actions
+    float landSpeed = 6.0f;
+    float swimSpeed = 5.0f;
+    float dizzySwimSpeed = 2.5f;
+    float dizzyBaseSpeed = 1.0f;
+    float dizzyAnimationK = 1.0f;
+    float halfAnimationK = 0.5f;
+    float hitTime = 0.6f;
+    AnimationCurve hitCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    Handle<ParticleSystem> ripplePS;
+    float rippleZOffset = 0.6f;
+    Handle<ParticleSystem> waterSplashPS;
+    float waterSplashZOffset = 0.5f;
+    Handle<ParticleSystem> leftHandSplashPS;
+    Handle<ParticleSystem> rightHandSplashPS;
+    glm::vec3 handSplashOffset{0.35f, 0.0f, 0.5f};
+    bool trapFallB = false;
+    float targetTrapFallY = 0.0f;
+    bool inJump = false;         // the jump variant's jump is in the air; set by the jump code
+    bool mayFallInJump = false;  // a jump past this point may drop the runner; set by the jump code
+    bool platformsB = false;
+    Handle<Transform> platformTr;
+    Handle<SplinePositioner> platformPositioner;
+    float previousPlatformDistance = 0.0f;
+    float platformTargetY = 0.0f;
+    bool narrowRunB = false;
+    float startNarrowDistance = 0.0f;
+    float endNarrowDistance = 0.0f;
+    float narrowRunTargetX = 1.0f;
+    AnimationCurve narrowRunCurve = AnimationCurve::Linear();
+    bool regionRampB = false;
+    float regionTimer = 0.0f;
+    float regionTime = 0.0f;
+    float regionFromSpeed = 0.0f;
+    float regionToSpeed = 0.0f;
+    AnimationCurve regionCurve = AnimationCurve::Linear();
+    // What this runner performed, in order, for the simulator's report; capped so a race never
+    // grows it.
+    static constexpr size_t kPerformedActionsCap = 64;
+    std::vector<std::string_view> performedActions;
+    bool actionRecorded = false;  // the current holder's action is in performedActions
 
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
@@ -281,10 +392,6 @@ class PersScript final : public ComponentOf<PersScript> {
     std::vector<Handle<GameObject>> accessoriesToThrow;  // an empty entry for a hidden accessory
     bool shadowsOn = true;
     // Effects, moved under the roster's effect holder at set-up.
-    Handle<ParticleSystem> waterSplashPS;
-    Handle<ParticleSystem> ripplePS;
-    Handle<ParticleSystem> leftHandSplashPS;
-    Handle<ParticleSystem> rightHandSplashPS;
     Handle<ParticleSystem> leftGrinderPS;
     Handle<ParticleSystem> rightGrinderPS;
     Handle<ParticleSystem> bladeSplashPS;
@@ -343,7 +450,6 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<SphereCollider> parentCollider;
 
     void DescribeFields(FieldVisitor& v) override;
-    void DescribeMethods(MethodVisitor& m) override;
 
     // ---- set-up ----
     void ForcedAwake();
@@ -359,6 +465,7 @@ class PersScript final : public ComponentOf<PersScript> {
 
     // ---- event handlers ----
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;  // a jump trigger counts while a bot stays in it
 
     // ---- operations ----
     void TouchDown();
@@ -434,7 +541,60 @@ class PersScript final : public ComponentOf<PersScript> {
     void SwitchNearMissOn();
     void SwitchNearMissOff();
 
+    // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
+    void TrackActionsTick();  // in the movement step, after the finish and the part changes
+    void PerformAction(CameraSetter& holder);
+    static std::span<const std::string_view> PerformableActions();
+    void SetRegionSpeeds(CameraSetter& holder);
+    void ChangeToRegionSpeed();
+    void SlideBugFix();
+    void StartSwim();
+    void Unswim();
+    void StartTrapFall(float newTargetTrapFallY);
+    void StartNarrowRun(CameraSetter& holder);
+    void PlaceRippleEffect();
+    void PlayLeftHandSplashPS();
+    void PlayRightHandSplashPS();
+    void Landed();
+    void JumpOverEnd();
+    void OnNeedleContact(Collider& needle);
+    void OnCollectable(Collider& collectable);
+    Routine RestartObstacle(Handle<ClipPlayer> player);
+    Routine RestartObstacle_2(Handle<GameObject> target);
+    void DescribeMethods(MethodVisitor& m) override;
+    void DescribeTraversalFields(FieldVisitor& v);
+
+    // ---- entry points of traversals built elsewhere (stubs in PersActionHooks.cpp) ----
+    void StartRope();
+    void EndRope();
+    void StartGlider(CameraSetter& holder);
+    void FinishGlider(CameraSetter& holder);
+    void SpinnerGrinder(CameraSetter& holder);
+    void TarnGrinder(CameraSetter& holder);
+    void StartMonkeyBars();
+    void EndMonkeyBars();
+    void StartToReadMonkeyBars();
+    void StopToReadMonkeyBars();
+    void StartSqueeze();
+    void EndSqueeze();
+    void StartStretch();
+    void StartVacuum(CameraSetter& holder);
+    void StartRake(Collider& rakeCollider, SplineComputer* rakePath);
+    void EndRake(float distanceDrag, float reviveTime);
+    void ShootDephtStart();
+
   private:
+    // Traversals (PersTraversals.cpp).
+    bool StateSpeeds(float deltaTime);  // false: the rest of the movement step is skipped
+    void TrueRunGate();
+    void ClosedObstacleStop();
+    bool TrapFallTick();  // false: the rest of the movement step is skipped
+    void PlatformsTick();
+    void NarrowRunTick();
+    void SwimRipple();
+    void HandSplash(float side, ParticleSystem* splash);
+    void LogCannotPerform(std::string_view action, std::string_view why);
+
     // Body pose (PersPose.cpp).
     void BendWhileHeld(float deltaTime);
     void BendReleased(float deltaTime);

@@ -323,7 +323,7 @@ TEST_F(RunnerDetailsTest, NearMissBoostsOnlyAnUninjuredPlayerAboveLevelOne) {
     }
 }
 
-TEST_F(RunnerDetailsTest, NearMissBoostEndsAfterItsTimeAndASecondMissRestartsIt) {
+TEST_F(RunnerDetailsTest, NearMissBoostPausesWhileHeldEndsAfterItsTimeAndASecondMissRestartsIt) {
     PersScript& p = Race();
     p.nearMissBustTime = 1.0f;
     p.NearMiss();
@@ -331,6 +331,14 @@ TEST_F(RunnerDetailsTest, NearMissBoostEndsAfterItsTimeAndASecondMissRestartsIt)
     ASSERT_TRUE(p.nearMissBustB);
     const float halfway = p.nearMissBustTimer;
     EXPECT_NEAR(halfway, 0.5f, 0.05f);
+    // Held in place, the boost waits; running again, it goes on.
+    p.squeezedB = true;
+    Frames(30);
+    EXPECT_FLOAT_EQ(p.nearMissBustTimer, halfway);
+    EXPECT_TRUE(p.nearMissBustB);
+    p.squeezedB = false;
+    Frames(3);
+    EXPECT_GT(p.nearMissBustTimer, halfway);
     p.NearMiss(false);
     const int notices = game->nearMissCount;
     Frames(6 + 1);
