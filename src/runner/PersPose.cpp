@@ -339,6 +339,7 @@ void PersScript::LateUpdate() {
                 b->SetLocalPosition(p);
             }
     IndicationMarker();
+    if (nearMissBustB) LegFiresFollowShoes();
     if (!injuredB) {
         GyroboardLean(dt);
         BendTilt();

@@ -2,12 +2,14 @@
 // One runner: the player's, a bot's, or a copy made by the cut. It sits on the runner's body;
 // the body's parent is the carrier that a path follower moves along the track.
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "bots/BotController.h"
 #include "platform/anim/AnimationCurve.h"
+#include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Math.h"
@@ -28,8 +30,12 @@ class SplineFollower;
 class SplineComputer;
 class SplinePositioner;
 class JiggleBone;
+class Material;
+class MeshRenderer;
+class NearMissScript;
 class ParticleSystem;
 class Rigidbody;
+class Shoes;
 class SphereCollider;
 class Transform;
 class RagdollBlender;
@@ -457,6 +463,83 @@ class PersScript final : public ComponentOf<PersScript> {
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
 
+    // ---- runner details: footprints, shoes, accessories, effects, sounds (PersDetails.cpp) ----
+    Handle<Transform> leftFootprintsParent;
+    Handle<Transform> rightFootprintsParent;
+    std::vector<Handle<Transform>> leftFootprints;
+    std::vector<Handle<Transform>> rightFootprints;
+    std::vector<Handle<MeshRenderer>> leftFootprintsMRs;
+    std::vector<Handle<MeshRenderer>> rightFootprintsMRs;
+    int leftFootprintIndex = 0;
+    int rightFootprintIndex = 0;
+    Handle<Transform> leftFootprintPlace;
+    Handle<Transform> rightFootprintPlace;
+    bool leaveLeftFootprint = true;
+    bool leaveRightFootprint = true;  // a skin may switch the right prints off
+    bool leaveFootprints = false;
+    bool alwaysLeaveFootprints = true;
+    float footPrintStart = 0.0f;
+    float footPrintEnd = 0.0f;
+    float footPrintDistance = 10.0f;
+    float footPrintTime = 1.0f;
+    bool footprintsColored = false;
+    glm::vec4 mainColor{1.0f};
+    glm::vec4 footprintsColor{1.0f};
+    glm::vec4 splashColor{1.0f};
+    std::array<Handle<Shoes>, 2> shoes;  // worn: left, right
+    std::array<Handle<Shoes>, 2> shoesToThrow;
+    bool hasShoeses = true;
+    std::vector<Handle<GameObject>> accessoriesInUse;
+    std::vector<Handle<GameObject>> accessoriesToThrow;  // an empty entry for a hidden accessory
+    bool shadowsOn = true;
+    // Effects, moved under the roster's effect holder at set-up.
+    Handle<ParticleSystem> leftGrinderPS;
+    Handle<ParticleSystem> rightGrinderPS;
+    Handle<ParticleSystem> bladeSplashPS;
+    Handle<ParticleSystem> needlePS;
+    Handle<ParticleSystem> landingPS;
+    Handle<ParticleSystem> hammerPS;
+    Handle<ParticleSystem> reviveUpgradePS;
+    Handle<ParticleSystem> rollPivotPS;
+    Handle<ParticleSystem> speedUpgradePS;
+    std::vector<Handle<ParticleSystem>> needledPSs;
+    std::vector<glm::quat> needledPSRotations;
+    // Sounds.
+    AudioSourcePool multFootstepsASs;
+    AudioSourcePool multPaddleASs;
+    AudioSourcePool multArrowASs;
+    std::array<Handle<AudioSource>, 2> multCrawlASs;  // left hand, right hand
+    Handle<AudioSource> waterSplashAS;
+    Handle<AudioSource> pillowJumpAS;
+    Handle<AudioSource> vacuumAS;
+    Handle<AudioSource> squeezeStart;
+    Handle<AudioSource> squeezeEnd;
+    float stepHapticIntensity = 0.0f;
+    float stepHapticSharpness = 0.0f;
+
+    // ---- near-miss boost (PersNearMiss.cpp) ----
+    Handle<NearMissScript> nearMiss_Box;
+    bool nearMissBustB = false;
+    float nearMissBustTimer = 0.0f;
+    float nearMissBustTime = 1.6f;
+    // Over the boost: up at once, held, then easing back to the normal run.
+    AnimationCurve nearMissBustCurve{{{0.0f, 0.0f, 0.0f, 12.0f}, {0.12f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}}};
+    float nearMissBustMaxSpeedMult = 1.35f;
+    float nearMissBustAnimationSpeedMult = 1.4f;
+    float maxNearMissBendMult = 1.35f;
+    float nearMissBendRatio = 0.0f;
+    float unbendNearMissLerp = 4.0f;
+    glm::vec3 unbendBoxSize{0.7f, 1.3f, 0.7f};
+    glm::vec3 bendBoxSize{0.7f, 1.0f, 1.8f};
+    glm::vec3 unbendBoxPos{0.0f, 0.75f, 0.2f};
+    glm::vec3 bendBoxPos{0.0f, 0.6f, 0.9f};
+    Handle<ParticleSystem> leftLegFire;
+    Handle<ParticleSystem> rightLegFire;
+    float nearMissCameraPosLerp = 9.0f;
+    float nearMissSpeedMult = 1.0f;          // multiplies the advance
+    float nearMissAnimationMult = 1.0f;      // multiplies "RunSpeed"
+    float appliedNearMissBendRatio = -1.0f;  // the lean the volume was last shaped for
+
     // ---- references given by the roster ----
     Handle<Animator> animator;
     Handle<GameManager> gameManager;
@@ -517,6 +600,47 @@ class PersScript final : public ComponentOf<PersScript> {
     void Regenerate();
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
+
+    // ---- runner details (PersDetails.cpp) ----
+    void PlaceLeftFootprint();
+    void PlaceRightFootprint();
+    void StartFootPrints();
+    void StopFootprints();
+    void SetShoesOnStart(const std::shared_ptr<Material>& shoesMaterial);
+    void SwitchShoesOn();
+    void SwitchShoesOff();
+    void SwitchShoesOff(bool throwShoes, float upSpeed = 5.0f);
+    void SwitchShoesOff(bool throwShoes, glm::vec3 velocity);
+    void ThrowLeftShoesOnFinish();
+    void ThrowRightShoesOnFinish();
+    void ThrowShoesInAir();
+    void FootsSizeToOne();
+    void FootsSizeToZero();
+    void AddAccessories(Transform* accessory);
+    void UpdateAccessories(Transform* accessory);
+    void SwitchShadowsOn();
+    void SwitchShadowsOff();
+    void PlayMultipleFootstepAS();
+    void PlayMultiplePaddleAS();
+    void PlayMultipleArrowAS();
+    void LeftHandCrawl();
+    void RightHandCrawl();
+    void PlaySpeedUpgradePS();
+    // Only the player's runner is heard, and only with "Sound" on.
+    void PlaySound(AudioSource* source);
+    void StopSound(AudioSource* source);
+    void StepHaptic();
+    static AudioSource* SelectSoundInParent(Transform* parent);
+    static Transform* FindNearest(const glm::vec3& point, const std::vector<Transform*>& objects);
+    // The list position of the runner in lane slot `laneSlot` (player first, then left, right).
+    static int RosterPositionOfSlot(int laneSlot);
+
+    // ---- near-miss boost (PersNearMiss.cpp) ----
+    void NearMiss();
+    void NearMiss(bool showUI);
+    void StopNearMiss();
+    void SwitchNearMissOn();
+    void SwitchNearMissOff();
 
     // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
     void TrackActionsTick();  // in the movement step, after the finish and the part changes
@@ -588,6 +712,24 @@ class PersScript final : public ComponentOf<PersScript> {
     void BendTilt();
     void Jiggle(float deltaTime);
     int TrackIndexOf(const SplineComputer* path) const;
+
+    // Runner details (PersDetails.cpp).
+    void DescribeDetails(FieldVisitor& v);
+    void PrepareEffects();
+    void CollectFootprints();
+    void ColorFootprints();
+    void SetUpClone();
+    void PlaceFootprint(bool left);
+    void ThrowShoe(int index, const glm::vec3& velocity, float minSpin, float maxSpin);
+    void FindShoes();
+    void ShowFoot(int index, bool shown);
+
+    // Near-miss boost (PersNearMiss.cpp).
+    void DescribeNearMiss(FieldVisitor& v);
+    Routine NearMissDelayed(bool showUI);
+    void NearMissBoost(float deltaTime);
+    void NearMissVolume(float lean, float deltaTime);
+    void LegFiresFollowShoes();
 
     void Movements();
     void ReadInput();

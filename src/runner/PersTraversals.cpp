@@ -47,6 +47,16 @@ void PersScript::DescribeMethods(MethodVisitor& m) {
     m.Method<&PersScript::JumpOverEnd>("JumpOverEnd");
     m.Method<&PersScript::PlayLeftHandSplashPS>("PlayLeftHandSplashPS");
     m.Method<&PersScript::PlayRightHandSplashPS>("PlayRightHandSplashPS");
+    // Runner details.
+    m.Method<&PersScript::PlaceLeftFootprint>("PlaceLeftFootprint");
+    m.Method<&PersScript::PlaceRightFootprint>("PlaceRightFootprint");
+    m.Method<&PersScript::LeftHandCrawl>("LeftHandCrawl");
+    m.Method<&PersScript::RightHandCrawl>("RightHandCrawl");
+    m.Method<&PersScript::ThrowLeftShoesOnFinish>("ThrowLeftShoesOnFinish");
+    m.Method<&PersScript::ThrowRightShoesOnFinish>("ThrowRightShoesOnFinish");
+    m.Method<&PersScript::ThrowShoesInAir>("ThrowShoesInAir");
+    m.Method<&PersScript::SwitchNearMissOn>("SwitchNearMissOn");
+    m.Method<&PersScript::SwitchNearMissOff>("SwitchNearMissOff");
 }
 
 void PersScript::DescribeTraversalFields(FieldVisitor& v) {
@@ -199,6 +209,7 @@ void PersScript::SwimRipple() {
 }
 
 void PersScript::HandSplash(float side, ParticleSystem* splash) {
+    PlayMultiplePaddleAS();
     const Transform* body = transform();
     const glm::vec3 at = body->position() + body->right() * (side * handSplashOffset.x) +
                          body->forward() * handSplashOffset.z + glm::vec3(0.0f, 10.0f, 0.0f);
@@ -218,6 +229,7 @@ void PersScript::PlayRightHandSplashPS() {
 // ---------------------------------------------------------------- trap fall
 
 void PersScript::StartTrapFall(float newTargetTrapFallY) {
+    StopNearMiss();
     platformsB = false;
     Animator* a = animator.Get();
     if (a && a->IsInState("Idle")) a->Play("Idle");
