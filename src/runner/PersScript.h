@@ -20,6 +20,10 @@ class GameManager;
 class PlayersParentScript;
 class CameraScript;
 class CameraSetterManager;
+class HandTargetScript;
+class IKHandsFREE;
+class ParticleSystem;
+class TubeScript;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
@@ -276,6 +280,84 @@ class PersScript final : public ComponentOf<PersScript> {
     void StopGrinderHaptic();
     void DescribeInjuryFields(FieldVisitor& v);
     // ---- end of injuries ----
+
+    // ---- hanging: rope, glider, grinders' entry, monkey bars (PersHanging.cpp) ----
+    std::array<Handle<HandTargetScript>, 2> IKHandScripts;  // the rope's hand targets, left then right
+    Handle<IKHandsFREE> ikHands;
+    float leftIKOffset = 0.35f;  // metres ahead of the runner its hands grip the rope
+    float rightIKOffset = 0.35f;
+    Handle<Transform> planeTr;
+    float timeInSpinnerGrinder = 1.2f;
+    float timeInTarnGrinder = 1.2f;
+    Handle<Transform> grinderCutter;
+    Handle<ParticleSystem> grinderPS_1;
+    Handle<ParticleSystem> grinderPS_2;
+    bool readMonkeyBarMoveB = false;
+    float monkeyBarAnimSpeed = 1.0f;
+    float monkeyBarsAnimationK = 8.0f;  // metres of advance per metre the hips swing
+    float monkeyHoldDepth = 0.0f;       // where the holding hand let go of reading, in the carrier's depth
+
+    // The bars' speed rule: the clip's hip swing since the last frame, as a speed.
+    float MonkeyBarsSpeed(bool held, float deltaTime);
+    void DescribeHangingFields(FieldVisitor& v);
+
+  private:
+    void RopeHands();
+    void HoldHandsStill(bool hold);
+    void MonkeyBarHold();
+
+  public:
+    // ---- end of hanging ----
+
+    // ---- deforming: vise, stretch, vacuum tube, raker, sticky shot (PersDeforming.cpp) ----
+    bool stretchB = false;
+    bool vacuumedFullB = false;
+    bool mayUnvacuumB = false;
+    bool unvacuumB = false;
+    float squeezeRatio = 0.0f;
+    std::array<float, 5> spineBonesSqueezeScales{1.25f, 1.35f, 1.45f, 1.35f, 1.2f};
+    AnimationCurve neckSqueezeCurve = AnimationCurve::Linear();
+    AnimationCurve headSqueezeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.6f);
+    float armBonesSqueezeScale = 1.3f;
+    Handle<AudioSource> squeezeStart;
+    Handle<AudioSource> squeezeEnd;
+    Handle<ObstacleScript> squeezeObstacle;  // the vise that holds the runner
+    bool squeezeTakenB = false;              // the vise's ratio has risen since the squeeze began
+    float stretchRatio = 0.0f;
+    float stretchSpeed = 1.6f;
+    float unstretchSpeed = 2.4f;
+    float previousStretchRatio = 0.0f;
+    float distanceForRatio = 2.2f;
+    float maxStretch = 5.0f;
+    AnimationCurve upperBodyScaleCurve = AnimationCurve::Linear();
+    std::array<float, 3> stretchSizes{0.55f, 0.7f, 0.85f};  // spine bones 1 to 3 at full stretch
+    float unstretchRatio = 0.0f;
+    float unstretchRatioSpeed = 3.0f;
+    AnimationCurve unstretchScaleCurve = AnimationCurve::Linear(0.0f, 0.8f, 1.0f, 1.0f);
+    float maxUnstretchY = 0.05f;
+    float maxUnstretchXZScale = 1.3f;
+    AnimationCurve unstretchYCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    Handle<CameraSetter> vacuumActionHolder;
+    Handle<TubeScript> tubeScript;
+    Handle<Transform> vacuumSucker;
+    Handle<Transform> vacuumSuckerTarget;
+    float vacuumSuckerSpeed = 6.0f;
+    float vacuumSuckerTorque = 360.0f;
+    float vacuumTime = 1.0f;
+    float vacuumTimer = 0.0f;
+    float unvaccumSpeed = 6.0f;
+    glm::vec3 previousSuckerPos{0.0f};
+    glm::quat previousSuckerRot{1.0f, 0.0f, 0.0f, 0.0f};
+    Handle<AudioSource> vacuumAS;
+    float vacuumBendStart = 0.0f;
+    float vacuumBendEnd = 0.0f;
+    AnimationCurve vacuumBendCurve = AnimationCurve::Linear();
+    float vacuumBendRatio = 0.0f;
+    Handle<CameraSetter> vacuumBendCameraSetter;
+    bool previousVaccumState = false;
+
+    void DescribeDeformingFields(FieldVisitor& v);
+    // ---- end of deforming ----
 
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head
