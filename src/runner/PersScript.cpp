@@ -505,6 +505,7 @@ void PersScript::Movements() {
     if (thisObstacleScript && overallDistance > noncutObstacleDistance + 2.0f) GetCutDistances();
 
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
+    TrackActionsTick();
     OffsetRamps();
     Heading(dt);
 }

@@ -19,6 +19,7 @@ class Collider;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
+class CameraSetter;
 class CameraSetterManager;
 class HandTargetScript;
 class IKHandsFREE;
@@ -385,6 +386,10 @@ class PersScript final : public ComponentOf<PersScript> {
     std::vector<Handle<Transform>> wheelsTrs;
     bool trappedB = false;
 
+    // ---- track actions (PersActions.cpp) ----
+    int actionIndex = 0;
+    Handle<CameraSetter> actionHolder;  // the action being performed; empty between actions
+
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
 
@@ -447,6 +452,31 @@ class PersScript final : public ComponentOf<PersScript> {
     void Regenerate();
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
+
+    // ---- track actions (PersActions.cpp) ----
+    void TrackActionsTick();  // in the movement step, after the finish and the part changes
+    void PerformAction(CameraSetter& holder);
+    void SetRegionSpeeds(CameraSetter& holder);
+    void ChangeToRegionSpeed();
+
+    // ---- entry points of traversals built elsewhere (stubs in PersActionHooks.cpp) ----
+    void StartRope();
+    void EndRope();
+    void StartGlider(CameraSetter& holder);
+    void FinishGlider(CameraSetter& holder);
+    void SpinnerGrinder(CameraSetter& holder);
+    void TarnGrinder(CameraSetter& holder);
+    void StartMonkeyBars();
+    void EndMonkeyBars();
+    void StartToReadMonkeyBars();
+    void StopToReadMonkeyBars();
+    void StartSqueeze();
+    void EndSqueeze();
+    void StartStretch();
+    void StartVacuum(CameraSetter& holder);
+    void StartRake(Collider& rakeCollider, SplineComputer* rakePath);
+    void EndRake(float distanceDrag, float reviveTime);
+    void ShootDephtStart();
 
   private:
     // Body pose (PersPose.cpp).
