@@ -195,6 +195,7 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
         body->AddComponent<RunnerLookScript>();
         FinishStairsModels::DressBody(*body);
+        RunnerBody::AddHandHolds(*r);
     }
     if (!roster) return;
     for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size(); ++lane) {

@@ -14,7 +14,7 @@ class SplineFollower;
 class HandTargetScript final : public ComponentOf<HandTargetScript> {
   public:
     // ---- settings ----
-    float height = 2.0f;  // of the grip over the runner's path
+    float height = 1.9f;  // of the grip over the runner's own height on its path
     Handle<SplineFollower> splineFollower;
 
     // ---- state ----

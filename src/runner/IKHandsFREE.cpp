@@ -52,6 +52,11 @@ void IKHandsFREE::UpdateWeights(float w) {
     rotationWeights = {w, w};
 }
 
+void IKHandsFREE::SetWeights(float position, float rotation) {
+    positionWeights = {position, position};
+    rotationWeights = {rotation, rotation};
+}
+
 void IKHandsFREE::BlendIK(bool blendOn, float delay, float timeToBlend, int weapon) {
     if (weapon <= 0) return;
     blendingB = true;
@@ -63,12 +68,14 @@ void IKHandsFREE::BlendIK(bool blendOn, float delay, float timeToBlend, int weap
 }
 
 Transform* IKHandsFREE::AttachPoint(size_t hand) const {
-    if (hand == kLeft && leftOnBlendTargetB && blendToTransform)
-        return blendToTransform.Get();
+    if (hand == kLeft && leftOnBlendTargetB && blendToTransform) return blendToTransform.Get();
     switch (attachSet) {
-        case EIKAttachSet::Rope: return RopeAttach[hand].Get();
-        case EIKAttachSet::Plane: return PlaneAttach[hand].Get();
-        case EIKAttachSet::None: break;
+        case EIKAttachSet::Rope:
+            return RopeAttach[hand].Get();
+        case EIKAttachSet::Plane:
+            return PlaneAttach[hand].Get();
+        case EIKAttachSet::None:
+            break;
     }
     return nullptr;
 }

@@ -10,7 +10,7 @@ namespace holdrun {
 
 class Transform;
 
-enum class EIKAttachSet : uint8_t { None, Rope, Plane };
+enum class EIKAttachSet : int { None, Rope, Plane };
 
 class IKHandsFREE final : public ComponentOf<IKHandsFREE> {
   public:
@@ -27,7 +27,7 @@ class IKHandsFREE final : public ComponentOf<IKHandsFREE> {
     // ---- state ----
     EIKAttachSet attachSet = EIKAttachSet::None;
     std::array<float, 2> positionWeights{1.0f, 1.0f};
-    std::array<float, 2> rotationWeights{1.0f, 1.0f};
+    std::array<float, 2> rotationWeights{0.0f, 0.0f};
     bool blendingB = false;
     bool leftOnBlendTargetB = false;  // the left hand has gone over to blendToTransform
     bool blendOnB = true;
@@ -47,6 +47,7 @@ class IKHandsFREE final : public ComponentOf<IKHandsFREE> {
     void UseRopeAttach() { attachSet = EIKAttachSet::Rope; }
     void UsePlaneAttach(Transform* left, Transform* right);
     void UpdateWeights(float w);
+    void SetWeights(float position, float rotation);
     void BlendIK(bool blendOn, float delay, float timeToBlend, int weapon);
     // Where a hand is sent this frame; null when that hand is free.
     Transform* AttachPoint(size_t hand) const;

@@ -63,6 +63,7 @@ void PersScript::StartRope() {
     RopeHands();
     if (IKHandsFREE* ik = ikHands.Get()) {
         ik->UseRopeAttach();
+        ik->SetWeights(1.0f, 0.0f);  // the rope's targets say where, not how a hand turns
         ik->SetEnabled(true);
     }
     HoldHandsStill(true);
@@ -105,6 +106,7 @@ void PersScript::StartGlider(CameraSetter& holder) {
         IKHandsFREE* ik = ikHands.Get();
         if (grips && grips->childCount() >= 2 && ik) {
             ik->UsePlaneAttach(grips->GetChild(0), grips->GetChild(1));
+            ik->UpdateWeights(1.0f);
             ik->SetEnabled(true);
             HoldHandsStill(true);
         }
@@ -125,7 +127,9 @@ void PersScript::FinishGlider(CameraSetter& /*holder*/) {
     HoldHandsStill(false);
     if (Transform* plane = planeTr.Get()) {
         if (Transform* flights = plane->Find("Plane_Paths"); flights && flights->childCount() > 0)
-            flights->GetChild(GameSeeds::effects.Range(0, flights->childCount()))->gameObject()->SetActive(true);
+            flights->GetChild(GameSeeds::effects.Range(0, flights->childCount()))
+                ->gameObject()
+                ->SetActive(true);
         plane->SetParent(nullptr, true);
     }
     planeTr.Reset();
@@ -206,7 +210,8 @@ void PersScript::StartToReadMonkeyBars() {
 void PersScript::StopToReadMonkeyBars() {
     if (!monkeyBarsB) return;
     readMonkeyBarMoveB = false;
-    if (const Transform* hand = monkeyTargetHand.Get()) monkeyHoldDepth = carrier()->InverseTransformPoint(hand->position()).z;
+    if (const Transform* hand = monkeyTargetHand.Get())
+        monkeyHoldDepth = carrier()->InverseTransformPoint(hand->position()).z;
 }
 
 // The clip's hips walk a little each frame; that walk, per second, is the speed. Read per second

@@ -244,6 +244,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("trappedB", trappedB);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
+    DescribeHangingFields(v);
+    DescribeDeformingFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -255,6 +257,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
 }
 
 Transform* PersScript::carrier() const {
+    // The path follower's object, also while the body hangs from something else (a vacuum's sucker).
+    if (const SplineFollower* f = splineFollower.Get()) return f->transform();
     return transform()->parent() ? transform()->parent() : transform();
 }
 
@@ -430,6 +434,7 @@ void PersScript::Update() {
     }
     if (isLeadingCamera) LeadCamera();
     Jiggle(Time::deltaTime());
+    VacuumBend(Time::deltaTime());
 }
 
 void PersScript::FixedUpdate() {
@@ -483,6 +488,10 @@ void PersScript::Movements() {
 
     UpdateSpeed();
     trueRun = true;
+    // Held by an obstacle: grinders, the vise, the vacuum, the rake, and the stretch, which
+    // advances only by contracting.
+    if (spinnerGrinderB || tarnGrinderB || stretchB || rakedB || squeezedB || vacuumB || unvacuumB || reviveB)
+        trueRun = false;
     if (fallForwardB) {
         thisSpeed = fallForwardCurrentSpeed;
         fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
@@ -526,6 +535,7 @@ void PersScript::UpdateSpeed() {
         thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
         lastDizzyBoneZ = thisDizzyBoneZ;
     }
+    if (monkeyBarsB) thisSpeed = MonkeyBarsSpeed(held, Time::deltaTime());
 }
 
 void PersScript::AdvanceAlongTrack(float dt) {
@@ -652,6 +662,8 @@ void PersScript::TouchDown() {
     SetRunnerBool(a, "SuperIdle", false);
     SetRunnerBool(a, "idle", false);
     superIdleB = false;
+    unstretchRatio = 0.0f;
+    if (injuredB && !crowlB && monkeyBarsB) readMonkeyBarMoveB = true;
 }
 
 void PersScript::TouchUp() {
@@ -664,6 +676,7 @@ void PersScript::TouchUp() {
         SetRunnerBool(a, "RunB", false);
         SetRunnerBool(a, "idle", true);
     }
+    readMonkeyBarMoveB = false;
     stopBendRatio = 0.0f;
     lastBandRatio = bendRatio;
     timerToSuperIdle = timeToSuperIdle;

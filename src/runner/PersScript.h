@@ -316,10 +316,15 @@ class PersScript final : public ComponentOf<PersScript> {
     bool mayUnvacuumB = false;
     bool unvacuumB = false;
     float squeezeRatio = 0.0f;
-    std::array<float, 5> spineBonesSqueezeScales{1.25f, 1.35f, 1.45f, 1.35f, 1.2f};
+    // Flattened: lower and wider.
+    std::array<glm::vec3, 5> spineBonesSqueezeScales{{{1.3f, 0.3f, 1.3f},
+                                                      {1.45f, 0.25f, 1.45f},
+                                                      {1.5f, 0.25f, 1.5f},
+                                                      {1.4f, 0.3f, 1.4f},
+                                                      {1.2f, 0.5f, 1.2f}}};
     AnimationCurve neckSqueezeCurve = AnimationCurve::Linear();
     AnimationCurve headSqueezeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.6f);
-    float armBonesSqueezeScale = 1.3f;
+    glm::vec3 armBonesSqueezeScale{1.2f, 0.6f, 1.2f};
     Handle<AudioSource> squeezeStart;
     Handle<AudioSource> squeezeEnd;
     Handle<ObstacleScript> squeezeObstacle;  // the vise that holds the runner
@@ -331,13 +336,14 @@ class PersScript final : public ComponentOf<PersScript> {
     float distanceForRatio = 2.2f;
     float maxStretch = 5.0f;
     AnimationCurve upperBodyScaleCurve = AnimationCurve::Linear();
-    std::array<float, 3> stretchSizes{0.55f, 0.7f, 0.85f};  // spine bones 1 to 3 at full stretch
+    std::array<glm::vec3, 3> stretchSizes{
+        {{0.6f, 1.0f, 0.6f}, {0.7f, 1.0f, 0.7f}, {0.85f, 1.0f, 0.85f}}};  // spine bones 1 to 3
     float unstretchRatio = 0.0f;
     float unstretchRatioSpeed = 3.0f;
-    AnimationCurve unstretchScaleCurve = AnimationCurve::Linear(0.0f, 0.8f, 1.0f, 1.0f);
+    AnimationCurve unstretchScaleCurve{{{0.0f, 1.0f}, {0.3f, 0.8f}, {1.0f, 1.0f}}};
     float maxUnstretchY = 0.05f;
     float maxUnstretchXZScale = 1.3f;
-    AnimationCurve unstretchYCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    AnimationCurve unstretchYCurve{{{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}}};
     Handle<CameraSetter> vacuumActionHolder;
     Handle<TubeScript> tubeScript;
     Handle<Transform> vacuumSucker;
@@ -357,7 +363,20 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<CameraSetter> vacuumBendCameraSetter;
     bool previousVaccumState = false;
 
+    Handle<ObstacleScript> vacuumObstacle;  // stops activating while it holds the runner
+
     void DescribeDeformingFields(FieldVisitor& v);
+
+  private:
+    void SqueezePose();
+    void StretchTick(float deltaTime);
+    void VacuumTick(float deltaTime);
+    void UnvacuumTick(float deltaTime);
+    void VacuumBend(float deltaTime);
+    Routine TakeIntoSuckerAtEndOfFrame();
+    Routine ReactivateTubeDelayed();
+
+  public:
     // ---- end of deforming ----
 
     // ---- skeleton (found by SetAllBones) ----
