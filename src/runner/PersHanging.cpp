@@ -88,9 +88,11 @@ void PersScript::RopeHands() {
         }
 }
 
-// Hands on a grip do not swing loose behind the clip.
+// Hands on a grip stay on it: neither the arms nor the trunk under them sway behind the clip.
 void PersScript::HoldHandsStill(bool hold) {
     for (auto& j : handJiggles)
+        if (JiggleBone* b = j.Get()) b->SetEnabled(!hold && enableJiggle);
+    for (auto& j : spineJiggles)
         if (JiggleBone* b = j.Get()) b->SetEnabled(!hold && enableJiggle);
 }
 

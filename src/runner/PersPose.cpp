@@ -325,7 +325,6 @@ void PersScript::LateUpdate() {
     const float dt = Time::deltaTime();
     if (crowlB || monkeyBarsB) SampleRootMotion();
     if (monkeyBarsB) MonkeyBarHold();
-    if (ropedB) RopeHands();
     if (squeezedB) SpineToRest();
     if (overrideAnimationSpineBones)
         for (size_t i = 0; i < spineBones.size(); ++i)

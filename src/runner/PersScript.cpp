@@ -435,6 +435,8 @@ void PersScript::Update() {
     if (isLeadingCamera) LeadCamera();
     Jiggle(Time::deltaTime());
     VacuumBend(Time::deltaTime());
+    // The rope's holds move with the runner before the hands reach for them in the animation.
+    if (ropedB) RopeHands();
 }
 
 void PersScript::FixedUpdate() {

@@ -285,8 +285,8 @@ class PersScript final : public ComponentOf<PersScript> {
     // ---- hanging: rope, glider, grinders' entry, monkey bars (PersHanging.cpp) ----
     std::array<Handle<HandTargetScript>, 2> IKHandScripts;  // the rope's hand targets, left then right
     Handle<IKHandsFREE> ikHands;
-    float leftIKOffset = 0.35f;  // metres ahead of the runner its hands grip the rope
-    float rightIKOffset = 0.35f;
+    float leftIKOffset = 0.3f;  // metres ahead of the runner its hands grip the rope
+    float rightIKOffset = 0.1f;
     Handle<Transform> planeTr;
     float timeInSpinnerGrinder = 1.2f;
     float timeInTarnGrinder = 1.2f;
