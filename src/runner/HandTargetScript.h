@@ -14,7 +14,7 @@ class SplineFollower;
 class HandTargetScript final : public ComponentOf<HandTargetScript> {
   public:
     // ---- settings ----
-    float height = 1.7f;  // of the grip over the runner's own height on its path
+    float height = 2.55f;  // of the grip over the runner's own height on its path
     Handle<SplineFollower> splineFollower;
 
     // ---- state ----

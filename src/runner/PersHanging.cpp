@@ -37,6 +37,8 @@ void PersScript::DescribeHangingFields(FieldVisitor& v) {
     v.Reference("ikHands", ikHands);
     v.Setting("leftIKOffset", leftIKOffset);
     v.Setting("rightIKOffset", rightIKOffset);
+    v.Setting("ropeHangLift", ropeHangLift);
+    v.State("ropeLift", ropeLift);
     v.Reference("planeTr", planeTr);
     v.Setting("timeInSpinnerGrinder", timeInSpinnerGrinder);
     v.Setting("timeInTarnGrinder", timeInTarnGrinder);
@@ -86,6 +88,18 @@ void PersScript::RopeHands() {
             target->offset = offsets[i];
             target->UpdateHand();
         }
+}
+
+// The runner rises to hang from the rope and comes down again after it, over a few frames.
+void PersScript::RopeLift(float deltaTime) {
+    constexpr float kLiftSpeed = 3.0f;
+    const float want = ropedB ? ropeHangLift : 0.0f;
+    if (ropeLift == want) return;
+    ropeLift = MoveTowards(ropeLift, want, kLiftSpeed * deltaTime);
+    if (SplineFollower* f = splineFollower.Get()) {
+        f->offset.y = followerOffset.y + ropeLift;
+        PlaceCarrierNow();
+    }
 }
 
 // Hands on a grip stay on it: neither the arms nor the trunk under them sway behind the clip.

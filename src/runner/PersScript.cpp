@@ -436,6 +436,7 @@ void PersScript::Update() {
     Jiggle(Time::deltaTime());
     VacuumBend(Time::deltaTime());
     // The rope's holds move with the runner before the hands reach for them in the animation.
+    RopeLift(Time::deltaTime());
     if (ropedB) RopeHands();
 }
 

@@ -285,8 +285,10 @@ class PersScript final : public ComponentOf<PersScript> {
     // ---- hanging: rope, glider, grinders' entry, monkey bars (PersHanging.cpp) ----
     std::array<Handle<HandTargetScript>, 2> IKHandScripts;  // the rope's hand targets, left then right
     Handle<IKHandsFREE> ikHands;
-    float leftIKOffset = 0.3f;  // metres ahead of the runner its hands grip the rope
-    float rightIKOffset = 0.1f;
+    float leftIKOffset = 0.15f;  // metres ahead of the runner its hands grip the rope
+    float rightIKOffset = 0.05f;
+    float ropeHangLift = 0.7f;  // a runner on the rope hangs this far over the road
+    float ropeLift = 0.0f;
     Handle<Transform> planeTr;
     float timeInSpinnerGrinder = 1.2f;
     float timeInTarnGrinder = 1.2f;
@@ -304,6 +306,7 @@ class PersScript final : public ComponentOf<PersScript> {
 
   private:
     void RopeHands();
+    void RopeLift(float deltaTime);
     void HoldHandsStill(bool hold);
     void MonkeyBarHold();
 
