@@ -1,5 +1,6 @@
 // Hanging traversals: the rope (hands on targets riding the path), the glider plane, the two
 // grinders' catch, and the monkey bars, whose clip's hip swing is turned into distance.
+#include "boosts/InvincibilityManager.h"
 #include "camera/CameraSetter.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/JiggleBone.h"
@@ -154,7 +155,16 @@ void PersScript::FinishGlider(CameraSetter& /*holder*/) {
 
 // ---------------------------------------------------------------- grinders
 
+// An invincible player runs through a grinder: a grinder that was holding it lets it go, so it
+// neither stays caught nor waits there for the rest of its invincibility.
+bool PersScript::SparedByGrinder(CameraSetter& holder) {
+    if (!isPlayer || !InvincibilityManager::IsInvincible()) return false;
+    if (holder.persScriptInAction.Get() == this) holder.persScriptInAction.Reset();
+    return true;
+}
+
 void PersScript::SpinnerGrinder(CameraSetter& holder) {
+    if (SparedByGrinder(holder)) return;
     if (!holder.actionIsActive || spinnerGrinderB || injuredB) return;
     Animator* a = animator.Get();
     if (a && !mouseHolded) a->Play("Idle");
@@ -170,6 +180,7 @@ void PersScript::SpinnerGrinder(CameraSetter& holder) {
 }
 
 void PersScript::TarnGrinder(CameraSetter& holder) {
+    if (SparedByGrinder(holder)) return;
     if (!holder.actionIsActive || tarnGrinderB || injuredB) return;
     if (Animator* a = animator.Get()) a->SetTrigger("TarnGrinderT");
     SetBendRatio(0.0f, false);

@@ -9,6 +9,7 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
@@ -254,6 +255,12 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("splineFollower", splineFollower);
     v.Reference("parentRigidbody", parentRigidbody);
     v.Reference("parentCollider", parentCollider);
+}
+
+// The methods the body's clips call by name.
+void PersScript::DescribeMethods(MethodVisitor& m) {
+    m.Method<&PersScript::StartToReadMonkeyBars>("StartToReadMonkeyBars");
+    m.Method<&PersScript::StopToReadMonkeyBars>("StopToReadMonkeyBars");
 }
 
 Transform* PersScript::carrier() const {

@@ -307,6 +307,7 @@ class PersScript final : public ComponentOf<PersScript> {
   private:
     void RopeHands();
     void RopeLift(float deltaTime);
+    bool SparedByGrinder(CameraSetter& holder);
     void HoldHandsStill(bool hold);
     void MonkeyBarHold();
 
@@ -426,6 +427,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<SphereCollider> parentCollider;
 
     void DescribeFields(FieldVisitor& v) override;
+    void DescribeMethods(MethodVisitor& m) override;
 
     // ---- set-up ----
     void ForcedAwake();
