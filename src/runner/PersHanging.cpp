@@ -43,7 +43,6 @@ void PersScript::DescribeHangingFields(FieldVisitor& v) {
     v.Reference("planeTr", planeTr);
     v.Setting("timeInSpinnerGrinder", timeInSpinnerGrinder);
     v.Setting("timeInTarnGrinder", timeInTarnGrinder);
-    v.Reference("grinderCutter", grinderCutter);
     v.Reference("grinderPS_1", grinderPS_1);
     v.Reference("grinderPS_2", grinderPS_2);
     v.State("readMonkeyBarMoveB", readMonkeyBarMoveB);
@@ -171,7 +170,8 @@ void PersScript::SpinnerGrinder(CameraSetter& holder) {
     if (a) a->SetTrigger("SpinnerGrinderT");
     SetNewOverallDistanceImmediately(holder.trueDistance + kSpinnerCatchAhead);
     SetBendRatio(0.0f, false);
-    grinderCutter = LaneObject(holder, siblingIndex);
+    Transform* cutter = LaneObject(holder, siblingIndex);
+    grinderCutter = cutter ? cutter->gameObject() : nullptr;
     GrinderCut(timeInSpinnerGrinder);
     holder.persScriptInAction = this;
     PlayAt(grinderPS_1.Get(), transform()->position(), transform()->rotation());
@@ -185,7 +185,7 @@ void PersScript::TarnGrinder(CameraSetter& holder) {
     if (Animator* a = animator.Get()) a->SetTrigger("TarnGrinderT");
     SetBendRatio(0.0f, false);
     Transform* pivot = LaneObject(holder, siblingIndex);
-    grinderCutter = pivot && pivot->childCount() > 0 ? pivot->GetChild(0) : nullptr;
+    grinderCutter = pivot && pivot->childCount() > 0 ? pivot->GetChild(0)->gameObject() : nullptr;
     if (pivot) {
         // The pivot turns its cutter toward the runner it caught, keeping its own right axis.
         const glm::vec3 d = transform()->position() - pivot->position();

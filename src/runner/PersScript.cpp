@@ -435,6 +435,7 @@ void PersScript::Update() {
     else
         bot.ProcessBotLogic(*this);
     Movements();
+    InjuryTick(Time::deltaTime());
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
         animator->SetFloat("BendRatio", b);
@@ -540,11 +541,7 @@ void PersScript::UpdateSpeed() {
     } else {
         thisSpeed = targetSpeed * c;
     }
-    // A crawl advances as far as the clip's hips have walked since the last frame.
-    if (injuredB && !monkeyBarsB && crowlB && held && !jumpOverB) {
-        thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
-        lastDizzyBoneZ = thisDizzyBoneZ;
-    }
+    if (injuredB && !monkeyBarsB) thisSpeed = InjuredSpeed(thisSpeed, held, Time::deltaTime());
     if (monkeyBarsB) thisSpeed = MonkeyBarsSpeed(held, Time::deltaTime());
 }
 
@@ -803,10 +800,6 @@ void PersScript::ChangeDistanceImmediately(float distanceDelta, bool forceInjure
     thisDistance -= distanceDelta;
     overallDistance -= distanceDelta;
     PlaceCarrierNow();
-}
-
-void PersScript::Regenerate() {
-    injuredB = crowlB = false;
 }
 
 void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
