@@ -31,10 +31,10 @@ TEST(TwoBoneIKTest, ReachesWhatItCanAndStretchesTowardWhatItCannot) {
         float weight;
         float expectedDistanceFromShoulder;  // negative: the end lies on the goal
     } kCases[] = {
-        {{0.0f, 0.3f, 0.1f}, 1.0f, -1.0f},   // overhead, within reach
-        {{0.3f, 0.1f, 0.2f}, 1.0f, -1.0f},   // to the side and ahead
-        {{0.0f, -0.2f, 0.05f}, 1.0f, -1.0f}, // close in: the elbow folds
-        {{0.0f, 2.0f, 0.0f}, 1.0f, 0.5f},    // out of reach: straight toward it
+        {{0.0f, 0.3f, 0.1f}, 1.0f, -1.0f},    // overhead, within reach
+        {{0.3f, 0.1f, 0.2f}, 1.0f, -1.0f},    // to the side and ahead
+        {{0.0f, -0.2f, 0.05f}, 1.0f, -1.0f},  // close in: the elbow folds
+        {{0.0f, 2.0f, 0.0f}, 1.0f, 0.5f},     // out of reach: straight toward it
     };
     for (const auto& c : kCases) {
         Engine engine;

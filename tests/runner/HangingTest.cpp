@@ -3,12 +3,12 @@
 #include <functional>
 
 #include "../play/RaceFixture.h"
-#include "platform/core/Transform.h"
 #include "camera/CameraSetter.h"
+#include "platform/core/Transform.h"
 #include "play/LevelOverride.h"
-#include "track/TrackParentScript.h"
 #include "runner/HandTargetScript.h"
 #include "runner/IKHandsFREE.h"
+#include "track/TrackParentScript.h"
 
 namespace holdrun::testing {
 namespace {
@@ -66,7 +66,8 @@ TEST_F(HangingTest, RopeHandsHoldTheirTargetsAndLetGoAtTheEnd) {
         EXPECT_NEAR(local.z, offsets[h], 0.25f) << "hand " << h;
         EXPECT_GT(local.y, 1.5f) << "hand " << h;
         // The hand is where its target is, within what the arm can reach.
-        EXPECT_LT(glm::length(p.handBones[h]->position() - target->transform()->position()), 0.1f) << "hand " << h;
+        EXPECT_LT(glm::length(p.handBones[h]->position() - target->transform()->position()), 0.1f)
+            << "hand " << h;
     }
     ASSERT_TRUE(RunUntil([&] { return !p.ropedB; })) << "the rope never let the runner go";
     EXPECT_FALSE(ik->IsEnabled());
@@ -86,8 +87,9 @@ TEST_F(HangingTest, GliderPlaneIsCarriedThenFliesOff) {
     Transform* grips = plane->Find("IK_Hands_Targets");
     ASSERT_NE(grips, nullptr);
     for (int h = 0; h < 2; ++h)
-        EXPECT_LT(glm::length(p.handBones[static_cast<size_t>(h)]->position() - grips->GetChild(h)->position()),
-                  0.1f)
+        EXPECT_LT(
+            glm::length(p.handBones[static_cast<size_t>(h)]->position() - grips->GetChild(h)->position()),
+            0.1f)
             << "hand " << h;
     const float before = p.overallDistance;
     ASSERT_TRUE(RunUntil([&] { return !p.glideB; })) << "the glider never let the runner go";

@@ -57,7 +57,10 @@ class TraversalFixture : public ::testing::Test {
         GameObject* nodes = engine().CreateGameObject("Nodes", part->transform());
         path->nodesParent = nodes->transform();
         engine().CreateGameObject("Node", nodes->transform());
-        engine().CreateGameObject("Node", nodes->transform())->transform()->SetLocalPosition({0, 0, kPathLength});
+        engine()
+            .CreateGameObject("Node", nodes->transform())
+            ->transform()
+            ->SetLocalPosition({0, 0, kPathLength});
         path->Rebuild();
         track->splineComputers = {path};
         track->lengths = {path->CalculateLength()};
