@@ -43,6 +43,12 @@ void PlayIfSoundOn(AudioSource* s) {
     if (s && HapticManager::SoundEnabled()) s->Play();
 }
 
+// The object the path carries, also while the body hangs from the sucker instead.
+Transform* PathCarrier(PersScript& runner) {
+    if (SplineFollower* f = runner.splineFollower.Get()) return f->transform();
+    return runner.carrier();
+}
+
 ObstacleScript* ObstacleUnder(const CameraSetter* holder) {
     return holder ? holder->gameObject()->GetComponentInChildren<ObstacleScript>(true) : nullptr;
 }
@@ -225,7 +231,7 @@ Routine PersScript::TakeIntoSuckerAtEndOfFrame() {
     CameraSetter* holder = vacuumActionHolder.Get();
     Transform* nozzle = vacuumSuckerTarget.Get();
     const Transform* bone = placeForVacuumSucker.Get();
-    Transform* c = carrier();
+    Transform* c = PathCarrier(*this);
     if (!holder || !nozzle || !bone) {
         // Nothing to be carried to: the runner falls back where it stands.
         unvacuumB = true;
@@ -252,7 +258,7 @@ void PersScript::VacuumTick(float deltaTime) {
     Transform* sucker = vacuumSucker.Get();
     const Transform* bone = placeForVacuumSucker.Get();
     Transform* nozzle = vacuumSuckerTarget.Get();
-    Transform* c = carrier();
+    Transform* c = PathCarrier(*this);
     if (!sucker || !bone || !nozzle) {
         vacuumB = false;
         unvacuumB = true;

@@ -43,6 +43,7 @@ void PersScript::DescribeHangingFields(FieldVisitor& v) {
     v.Reference("planeTr", planeTr);
     v.Setting("timeInSpinnerGrinder", timeInSpinnerGrinder);
     v.Setting("timeInTarnGrinder", timeInTarnGrinder);
+    v.Reference("caughtByGrinder", caughtByGrinder);
     v.Reference("grinderPS_1", grinderPS_1);
     v.Reference("grinderPS_2", grinderPS_2);
     v.State("readMonkeyBarMoveB", readMonkeyBarMoveB);
@@ -162,9 +163,12 @@ bool PersScript::SparedByGrinder(CameraSetter& holder) {
     return true;
 }
 
+// A grinder lets its runner go when its cut has been made; a runner it let go uncut (no cutter, or
+// a cut that did not land) runs on rather than being caught again for ever.
 void PersScript::SpinnerGrinder(CameraSetter& holder) {
     if (SparedByGrinder(holder)) return;
-    if (!holder.actionIsActive || spinnerGrinderB || injuredB) return;
+    if (!holder.actionIsActive || spinnerGrinderB || injuredB || caughtByGrinder.Get() == &holder) return;
+    caughtByGrinder = &holder;
     Animator* a = animator.Get();
     if (a && !mouseHolded) a->Play("Idle");
     if (a) a->SetTrigger("SpinnerGrinderT");
@@ -181,7 +185,8 @@ void PersScript::SpinnerGrinder(CameraSetter& holder) {
 
 void PersScript::TarnGrinder(CameraSetter& holder) {
     if (SparedByGrinder(holder)) return;
-    if (!holder.actionIsActive || tarnGrinderB || injuredB) return;
+    if (!holder.actionIsActive || tarnGrinderB || injuredB || caughtByGrinder.Get() == &holder) return;
+    caughtByGrinder = &holder;
     if (Animator* a = animator.Get()) a->SetTrigger("TarnGrinderT");
     SetBendRatio(0.0f, false);
     Transform* pivot = LaneObject(holder, siblingIndex);

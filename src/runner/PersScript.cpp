@@ -264,8 +264,6 @@ void PersScript::DescribeMethods(MethodVisitor& m) {
 }
 
 Transform* PersScript::carrier() const {
-    // The path follower's object, also while the body hangs from something else (a vacuum's sucker).
-    if (const SplineFollower* f = splineFollower.Get()) return f->transform();
     return transform()->parent() ? transform()->parent() : transform();
 }
 
@@ -501,7 +499,7 @@ void PersScript::Movements() {
     trueRun = true;
     // Held by an obstacle: grinders, the vise, the vacuum, the rake, and the stretch, which
     // advances only by contracting.
-    if (spinnerGrinderB || tarnGrinderB || stretchB || rakedB || squeezedB || vacuumB || unvacuumB || reviveB)
+    if (spinnerGrinderB || tarnGrinderB || stretchB || rakedB || squeezedB || vacuumB || unvacuumB)
         trueRun = false;
     if (fallForwardB) {
         thisSpeed = fallForwardCurrentSpeed;

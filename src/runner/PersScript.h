@@ -395,6 +395,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<Transform> planeTr;
     float timeInSpinnerGrinder = 1.2f;
     float timeInTarnGrinder = 1.2f;
+    Handle<CameraSetter> caughtByGrinder;  // a grinder catches a runner once, whatever its cut did
     Handle<ParticleSystem> grinderPS_1;
     Handle<ParticleSystem> grinderPS_2;
     bool readMonkeyBarMoveB = false;
