@@ -21,6 +21,10 @@ namespace {
 
 using B = ERunnerBone;
 
+// The knock-over floor: the road's width and more than a thrown body's flight.
+constexpr float kFloorWidth = 8.0f;
+constexpr float kFloorLength = 40.0f;
+
 // One physics bone per slot of the blender, parents first: the bone it drives, the slot it hangs
 // from, how far it reaches along the bone and how thick it is.
 struct RagdollPart {
@@ -73,6 +77,12 @@ void BuildRagdoll(GameObject& body, RunnerRig& rig, PersScript& runner) {
         blender->boneSlots.push_back({go->transform(), animated});
     }
     parent->SetActive(false);
+    GameObject* floor = Shapes::Empty("Ragdoll Floor", body.transform(), {0.0f, -0.5f, 0.0f});
+    floor->SetLayer(Layers::kGround);
+    floor->transform()->SetLocalScale({kFloorWidth, 1.0f, kFloorLength});
+    floor->AddComponent<BoxCollider>();
+    floor->SetActive(false);
+    runner.ragdollFloor = floor;
     runner.ragdollBlender = blender;
     runner.ragdollParentGO = parent;
     runner.standUpPivotBone = rig.Bone(B::Hips);

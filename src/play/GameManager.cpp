@@ -20,6 +20,7 @@
 #include "platform/data/SavedCount.h"
 #include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
@@ -97,6 +98,10 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Setting("ResetWinrateOnStart", ResetWinrateOnStart);
     v.Reference("gemCounter", gemCounter);
     v.Reference("statsPanel", statsPanel);
+    v.Reference("ABSettingsGO", ABSettingsGO);
+    v.Reference("devSettingsButton", devSettingsButton);
+    v.State("settingsHoldB", settingsHoldB);
+    v.State("settingsHoldTimer", settingsHoldTimer);
     v.Reference("confettiPS", confettiPS);
     v.Setting("interStatsTime", interStatsTime);
     v.Setting("interStarsTime", interStarsTime);
@@ -111,6 +116,7 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.State("gamePreStarted", gamePreStarted);
     v.State("gameStarted", gameStarted);
     v.State("startCameraMove", startCameraMove);
+    v.State("splashCountingB", splashCountingB);
     v.State("levelScrolling", levelScrolling);
     v.State("bossLevel", bossLevel);
     v.State("bossLevelAnimationsIsPlaying", bossLevelAnimationsIsPlaying);
@@ -442,12 +448,17 @@ Routine GameManager::RunnerEntrance() {
 }
 
 void GameManager::ShowSplashScreen() {
+    if (splashCountingB) return;
+    // The count holds the start gate: a touch meanwhile only pre-holds the run.
+    splashCountingB = true;
+    gameWantsToBeStarted = false;
     Show(startSplashScreenFast321GO, true);
     StartRoutine(DelayedStart(2.5f));
 }
 
 Routine GameManager::DelayedStart(float delay) {
     co_await WaitForSeconds(delay);
+    splashCountingB = false;
     StartGameWithoutDelay();
 }
 
@@ -460,7 +471,7 @@ Routine GameManager::BossStartClip() {
 
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
-    if (!track || !track->trackIsReady || gameStarted || leavingB) return;
+    if (!track || !track->trackIsReady || gameStarted || leavingB || splashCountingB) return;
     if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
         finishDistance = m->finishDistance;
     if (mayStartGame) {
@@ -519,6 +530,22 @@ void GameManager::ActualGameStart() {
 
 void GameManager::Update() {
     if (leavingB) return;
+    if (const Button* held = devSettingsButton.Get()) {
+        if (held->isPressed() && !settingsHoldB)
+            PressSettingsButton();
+        else if (!held->isPressed() && settingsHoldB)
+            UnpressSettingsButton();
+    }
+    if (settingsHoldB) {
+        settingsHoldTimer += Time::unscaledDeltaTime();
+        if (settingsHoldTimer >= kDevSettingsHoldTime) {
+            Preferences::SetInt(keys::OnBetaAB, 1);
+            if (ABTests* ab = ABTests::instance.Get()) ab->onBeta = true;
+            settingsHoldB = false;
+            SwitchSettingsON();
+            return;
+        }
+    }
     const bool pressing = gameStarted || Input::GetMouseButton(0) || Input::GetKey(EKey::Space);
     if (!bossLevelAnimationsIsPlaying && pointerOk && pressing) {
         const float y = Input::mousePosition().y;
@@ -542,7 +569,10 @@ void GameManager::OnApplicationQuit() {
 Routine GameManager::HoldHint(float delay) {
     co_await WaitForSeconds(delay);
     PersScript* player = PersScript::playerPersScript.Get();
-    if (!player || player->mouseHolded || player->overallDistance >= 20.0f) co_return;
+    // A race already over (a short track, a start near the line) keeps the end screens clear.
+    if (!player || player->mouseHolded || player->levelFinishedB || win || lose ||
+        player->overallDistance >= 20.0f)
+        co_return;
     if (level == 1) player->mayShowHoldTutorial = true;
     // While the first-upgrade hint points at a button, the upgrades show this hint after it.
     if (UpgradeManager* upgrades = upgradeManager.Get(); upgrades && upgrades->ButtonTutorialHandShowing())
@@ -633,6 +663,7 @@ int GameManager::PlayerPlace() const {
 
 void GameManager::Win(int /*addedGemCount*/) {
     if (win) return;
+    Show(holdTutorialGO, false);
     HapticManager::SuccessHapticImpact();
     PlaySound(winAS.Get());
     if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerWin();
@@ -765,6 +796,7 @@ Routine GameManager::StatisticsSequence() {
 void GameManager::Lose() {
     if (lose) return;
     lose = true;
+    Show(holdTutorialGO, false);
     HapticManager::FailureHapticImpact();
     PlaySound(loseAS.Get());
     if (GameScreen* s = InGameScreen()) s->DisableScreen();
@@ -949,6 +981,39 @@ void GameManager::ShowWinrateStats(float winrate, float difficulty) {
     const float maxDifficulty = GameStatsManager::Instance ? GameStatsManager::Instance->maxDifficulty : 0.0f;
     display.winText = Format("%.1f", maxDifficulty) + " | " + Format("%.1f", difficulty) + " | " +
                       Format("%04.1f", static_cast<double>(winrate) * 100.0);
+}
+
+void GameManager::PressSettingsButton() {
+    if (const ABTests* ab = ABTests::instance.Get(); ab && ab->onBeta) {
+        SwitchSettingsON();
+        return;
+    }
+    settingsHoldB = true;
+    settingsHoldTimer = 0.0f;
+}
+
+void GameManager::UnpressSettingsButton() {
+    settingsHoldB = false;
+}
+
+void GameManager::SwitchSettingsON() {
+    if (!ABSettingsGO) return;
+    SetEnabled(false);
+    display.userLevelText = std::to_string(level);
+    display.cycledLevelText = std::to_string(cycledLevel);
+    Show(ABSettingsGO, true);
+}
+
+void GameManager::SwitchSettingsOFF() {
+    Show(ABSettingsGO, false);
+    SetEnabled(true);
+}
+
+void GameManager::ChangeSettingOnButton() {
+    ColorScheme* scheme = colorScheme.Get();
+    if (!scheme) return;
+    scheme->settingRatio = scheme->settingRatio < 0.5f ? 1.0f : 0.0f;
+    scheme->LerpColorSchemeSnake(scheme->settingRatio, false);
 }
 
 void GameManager::NextLevelButton() {

@@ -131,9 +131,12 @@ void PersScript::DescribeInjuryFields(FieldVisitor& v) {
     v.Setting("hitTime", hitTime);
     for (glm::vec3& s : hummeredBodyScales) v.Setting("hummeredBodyScales", s);
     v.Setting("legsHummeredScale", legsHummeredScale);
+    v.Setting("armsHummeredScale", armsHummeredScale);
+    v.Setting("hummeredStarsScale", hummeredStarsScale);
     for (int& n : injuriesTaken) v.State("injuriesTaken", n);
     v.Reference("ragdollBlender", ragdollBlender);
     v.Reference("ragdollParentGO", ragdollParentGO);
+    v.Reference("ragdollFloor", ragdollFloor);
     v.Reference("bonesToHit", bonesToHit);
     v.Reference("standUpPivotBone", standUpPivotBone);
     v.Reference("Detector", Detector);
@@ -344,10 +347,11 @@ void PersScript::Hummered(Transform* hummersTr, Collider*) {
         for (const auto& t : thighBones)
             if (Transform* b = t.Get()) b->SetLocalScale(legsHummeredScale);
         for (const auto& a : armBones)
-            if (Transform* b = a.Get()) b->SetLocalScale({6.0f, 3.0f, 5.0f});
+            if (Transform* b = a.Get()) b->SetLocalScale(armsHummeredScale);
         if (Transform* chest = spineBones[3].Get())
             SetStunnedStars(chest->position(), chest, {0.0f, 1.7f, 0.0f});
-        if (GameObject* stars = stunnedStars.Get()) stars->transform()->SetLocalScale(glm::vec3(3.0f));
+        if (GameObject* stars = stunnedStars.Get())
+            stars->transform()->SetLocalScale(glm::vec3(hummeredStarsScale));
         Dizzy(false);
         ShowBoneChildren(false, 1);
         CountInjury(EInjuryKind::Hammer);
@@ -451,6 +455,14 @@ Routine PersScript::Unpush(float delay) {
 }
 
 void PersScript::SwitchRagdollOn() {
+    // The road is drawn, not solid: a floor under the carrier catches the thrown body. It waits
+    // outside the moving body while it is used.
+    if (GameObject* floor = ragdollFloor.Get()) {
+        Transform* c = carrier();
+        floor->transform()->SetParent(c->parent(), false);
+        floor->transform()->SetPositionAndRotation(c->position() - 0.5f * c->up(), c->rotation());
+        floor->SetActive(true);
+    }
     RagdollBlender* blender = ragdollBlender.Get();
     if (blender) blender->SnapToAnimated();
     if (GameObject* ragdoll = ragdollParentGO.Get()) ragdoll->SetActive(true);
@@ -475,6 +487,10 @@ void PersScript::SwitchRagdollOff() {
     // The pose to stand up from is read before the bodies go away.
     StandUpOnPath();
     if (GameObject* ragdoll = ragdollParentGO.Get()) ragdoll->SetActive(false);
+    if (GameObject* floor = ragdollFloor.Get()) {
+        floor->SetActive(false);
+        floor->transform()->SetParent(transform(), false);
+    }
     StopRoutine(blenderSwitchOffRoutine);
     StopRoutine(earlyStandUpRoutine);
     StopRoutine(lateStandUpRoutine);
@@ -519,6 +535,9 @@ void PersScript::StandUpOnPath() {
     SplineComputer* path = nullptr;
     for (Transform* t = hit.transform; t && !path; t = t->parent())
         path = t->gameObject()->GetComponent<SplineComputer>();
+    // Ground that belongs to no path (the knock-over floor) stands for the part the runner is on.
+    if (!path)
+        if (const SplineFollower* f = splineFollower.Get()) path = f->spline.Get();
     const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
     const int index = TrackIndexOf(path);
     if (!path || !track || index < 0) return;

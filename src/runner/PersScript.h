@@ -278,12 +278,16 @@ class PersScript final : public ComponentOf<PersScript> {
                                                 glm::vec3(1.35f, 0.4f, 1.35f), glm::vec3(1.3f, 0.45f, 1.3f),
                                                 glm::vec3(1.2f, 0.6f, 1.2f)};
     glm::vec3 legsHummeredScale{1.3f, 0.5f, 1.3f};
+    // Sized for this body's bones, which carry no import scale.
+    glm::vec3 armsHummeredScale{1.4f, 0.7f, 1.4f};
+    float hummeredStarsScale = 1.2f;
     // The full-level revive's divider of the player's wait; 0 while no such revive is on.
     static inline float fullLevelReviveDivider = 0.0f;
     // Injuries of each kind this race, for the simulator's report; a copy carries them on.
     std::array<int, static_cast<size_t>(EInjuryKind::Count)> injuriesTaken{};
     Handle<RagdollBlender> ragdollBlender;
     Handle<GameObject> ragdollParentGO;
+    Handle<GameObject> ragdollFloor;
     std::vector<Handle<Rigidbody>> bonesToHit;
     Handle<Transform> standUpPivotBone;
     Handle<ObstacleDetector> Detector;
@@ -642,6 +646,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void ReachPodium();
     void SwitchOffBotsMiniCamera(bool showTextAnimation);
     Routine LoseInAdvanceAtEndOfFrame();
+    Routine CameraFollowRamp(float target);
     SplineComputer* TrackPath(int index) const;
 };
 

@@ -176,6 +176,59 @@ TEST_F(ScreensTest, AMissingWidgetIsReportedOnceAndTheLossRestartCountsOneLoss) 
     }
 }
 
+TEST_F(ScreensTest, ARestartedRaceCountsDownBeforeAHeldTouchMayStartIt) {
+    Preferences::SetInt("QuickStart", 1);
+    Start(SimPolicy::Hold);  // held from the first frame: only the count may hold it back
+    GameManager& gm = EnterGameScene();
+    Handle<GameManager> h(&gm);
+    ASSERT_TRUE(gm.startSplashScreenFast321GO);
+    const int countFrames = static_cast<int>(2.5f / SimRunner::kFrameStep);
+    for (int i = 0; i < countFrames - 5 && h; ++i) {
+        sim->Frame();
+        ASSERT_FALSE(h->gameStarted) << "started " << i << " frames into the count";
+    }
+    EXPECT_TRUE(gm.startSplashScreenFast321GO->activeSelf()) << "the count is on screen";
+    for (int i = 0; i < 30 && h && !h->gameStarted; ++i) sim->Frame();
+    ASSERT_TRUE(h && h->gameStarted) << "the race starts at GO";
+    for (int i = 0; i < 60 && h; ++i) sim->Frame();
+    EXPECT_FALSE(gm.startSplashScreenFast321GO->activeSelf()) << "the splash went after GO";
+}
+
+TEST_F(ScreensTest, TheHoldHintStaysOffTheEndScreens) {
+    Start(SimPolicy::Release);
+    GameManager& gm = PlayTo(false);
+    Settle(gm, 60 * 5);  // past the hint's longest delay
+    ASSERT_TRUE(gm.holdTutorialGO);
+    EXPECT_FALSE(gm.holdTutorialGO->activeInHierarchy());
+}
+
+TEST_F(ScreensTest, HoldingTheSettingsButtonFiveSecondsOpensTheDeveloperSettings) {
+    Start(SimPolicy::Release);
+    GameManager& gm = EnterGameScene();
+    ASSERT_TRUE(gm.devSettingsButton && gm.ABSettingsGO);
+    for (int i = 0; i < 120; ++i) Tick();  // the start screen is up
+    const glm::vec2 at =
+        gm.devSettingsButton->gameObject()->GetComponent<RectTransform>()->screenRect.center();
+    const int frames49 = static_cast<int>(4.9f / SimRunner::kFrameStep);
+    Input::QueuePointer(true, at);
+    for (int i = 0; i < frames49; ++i) Tick();
+    EXPECT_FALSE(gm.ABSettingsGO->activeSelf()) << "4.9 s is not enough";
+    EXPECT_EQ(Preferences::GetInt("OnBetaAB", 0), 0);
+    for (int i = 0; i < 12; ++i) Tick();
+    EXPECT_TRUE(gm.ABSettingsGO->activeSelf()) << "open at 5 s";
+    EXPECT_EQ(Preferences::GetInt("OnBetaAB", 0), 1) << "the beta cohort is stored";
+    EXPECT_FALSE(gm.IsEnabled()) << "the level holds still behind the panel";
+    Input::QueuePointer(false, at);
+    Tick();
+
+    const int level = Preferences::GetInt("Level", 1);
+    Tap(gm.ABSettingsGO->transform()->Find("Card/Next Level Button")->gameObject()->GetComponent<Button>());
+    EXPECT_EQ(Preferences::GetInt("Level", 1), level + 1);
+    Tap(gm.ABSettingsGO->transform()->Find("Card/Close Button")->gameObject()->GetComponent<Button>());
+    EXPECT_FALSE(gm.ABSettingsGO->activeSelf());
+    EXPECT_TRUE(gm.IsEnabled());
+}
+
 TEST_F(ScreensTest, TheLossPanelShowsThePlace) {
     struct Case {
         int stoppedBots;

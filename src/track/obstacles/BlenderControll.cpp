@@ -1,5 +1,7 @@
 #include "track/obstacles/BlenderControll.h"
 
+#include <algorithm>
+
 #include "platform/anim/ClipPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -36,7 +38,9 @@ void BlenderControll::OnTriggerStay(Collider& other) {
     const ObstacleScript* obstacle = gameObject()->GetComponent<ObstacleScript>();
     if (obstacle && !obstacle->closed) return;
     PersScript* runner = RunnerContact::RunnerOn(other);
-    if (!runner || runner->mixerB) return;
+    if (!runner || std::find(persScriptsUnderCap.begin(), persScriptsUnderCap.end(),
+                             Handle<PersScript>(runner)) != persScriptsUnderCap.end())
+        return;
     runner->Mixer();
     persScriptsUnderCap.push_back(runner);
     StartRoutine(Blend());
