@@ -243,6 +243,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("playerIndicationStartPos", playerIndicationStartPos);
     v.Reference("wheelsTrs", wheelsTrs);
     v.State("trappedB", trappedB);
+    DescribeTraversalFields(v);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
     DescribeHangingFields(v);
@@ -255,12 +256,6 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("splineFollower", splineFollower);
     v.Reference("parentRigidbody", parentRigidbody);
     v.Reference("parentCollider", parentCollider);
-}
-
-// The methods the body's clips call by name.
-void PersScript::DescribeMethods(MethodVisitor& m) {
-    m.Method<&PersScript::StartToReadMonkeyBars>("StartToReadMonkeyBars");
-    m.Method<&PersScript::StopToReadMonkeyBars>("StopToReadMonkeyBars");
 }
 
 Transform* PersScript::carrier() const {
@@ -320,6 +315,7 @@ void PersScript::ForcedAwake() {
     decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
     crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
     lastPersPos = transform()->position();
+    performedActions.reserve(kPerformedActionsCap);
     timerToSuperIdle = timeToSuperIdle;
     if (GameManager* gm = gameManager.Get()) levelInt = gm->level;
     if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateSortedList();
@@ -471,6 +467,10 @@ void PersScript::OnTriggerEnter(Collider& other) {
         bot.OnEnterJumpTrigger(other);
 }
 
+void PersScript::OnTriggerStay(Collider& other) {
+    OnTriggerEnter(other);
+}
+
 // ---------------------------------------------------------------- frame work
 
 void PersScript::ReadInput() {
@@ -509,15 +509,12 @@ void PersScript::Movements() {
 
     UpdateSpeed();
     trueRun = true;
-    // Held by an obstacle: grinders, the vise, the vacuum, the rake, and the stretch, which
-    // advances only by contracting.
-    if (spinnerGrinderB || tarnGrinderB || stretchB || rakedB || squeezedB || vacuumB || unvacuumB)
-        trueRun = false;
-    if (fallForwardB) {
-        thisSpeed = fallForwardCurrentSpeed;
-        fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
-    }
+    if (!StateSpeeds(dt)) return;
+    TrueRunGate();
+    ClosedObstacleStop();
     CloseBend(dt);
+    PlatformsTick();
+    NarrowRunTick();
 
     if (trueRun || levelFinishedB) {
         if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
@@ -526,6 +523,7 @@ void PersScript::Movements() {
     }
 
     FallForwardLanding();
+    SwimRipple();
     CheckFinishLine();
 
     if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
@@ -542,7 +540,10 @@ void PersScript::Movements() {
 
 void PersScript::UpdateSpeed() {
     const float c = Clamp01(speedCurve.Evaluate(speedRatio));
-    if (slideB || landB) return;
+    if (slideB || landB) {
+        SlideBugFix();
+        return;
+    }
     const bool held = mouseHolded || levelFinishedB;
     if (held) {
         const float v = thisMinSpeed + c * (targetSpeed * targetSpeedMultiplier - thisMinSpeed);
@@ -551,8 +552,6 @@ void PersScript::UpdateSpeed() {
     } else {
         thisSpeed = targetSpeed * c;
     }
-    if (injuredB && !monkeyBarsB) thisSpeed = InjuredSpeed(thisSpeed, held, Time::deltaTime());
-    if (monkeyBarsB) thisSpeed = MonkeyBarsSpeed(held, Time::deltaTime());
 }
 
 void PersScript::AdvanceAlongTrack(float dt) {
