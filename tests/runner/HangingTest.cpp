@@ -30,6 +30,13 @@ class HangingTest : public RaceFixture {
         Start(SimPolicy::Hold);
         game = &EnterGameScene();
         ASSERT_TRUE(RunUntil([&] { return game->gameStarted; }, 60 * 10));
+        // A runner put down mid-track has passed the actions behind it.
+        PersScript& p = Player();
+        const TrackParentScript* t = TrackParentScript::trackParentScript.Get();
+        p.actionIndex = 0;
+        while (static_cast<size_t>(p.actionIndex) < t->actionsDistances.size() &&
+               t->actionsDistances[static_cast<size_t>(p.actionIndex)] < distance - 1.0f)
+            ++p.actionIndex;
     }
 
     bool RunUntil(const std::function<bool()>& done, int frames = 60 * 30) {
