@@ -204,6 +204,7 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         SkinLooks::DressBody(*body, r);
         FinishStairsModels::DressBody(*body);
         RunnerDetails::Build(*r);
+        RunnerBody::AddHandHolds(*r);
     }
     if (!roster) return;
     roster->persSkinScripts.clear();

@@ -9,6 +9,7 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
@@ -245,6 +246,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     DescribeTraversalFields(v);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
+    DescribeHangingFields(v);
+    DescribeDeformingFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -461,6 +464,10 @@ void PersScript::Update() {
     }
     if (isLeadingCamera) LeadCamera();
     Jiggle(Time::deltaTime());
+    VacuumBend(Time::deltaTime());
+    // The rope's holds move with the runner before the hands reach for them in the animation.
+    RopeLift(Time::deltaTime());
+    if (ropedB) RopeHands();
 }
 
 void PersScript::FixedUpdate() {
@@ -690,6 +697,8 @@ void PersScript::TouchDown() {
     superIdleB = false;
     // Only the player's misses count; a bot's volume would only toggle with its every stop.
     if (!injuredB && isPlayer) SwitchNearMissOn();
+    unstretchRatio = 0.0f;
+    if (injuredB && !crowlB && monkeyBarsB) readMonkeyBarMoveB = true;
 }
 
 void PersScript::TouchUp() {
@@ -702,6 +711,7 @@ void PersScript::TouchUp() {
         SetRunnerBool(a, "RunB", false);
         SetRunnerBool(a, "idle", true);
     }
+    readMonkeyBarMoveB = false;
     stopBendRatio = 0.0f;
     lastBandRatio = bendRatio;
     timerToSuperIdle = timeToSuperIdle;

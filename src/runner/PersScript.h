@@ -25,6 +25,10 @@ class CameraScript;
 class CameraSetter;
 class ClipPlayer;
 class CameraSetterManager;
+class HandTargetScript;
+class IKHandsFREE;
+class ParticleSystem;
+class TubeScript;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
@@ -392,6 +396,107 @@ class PersScript final : public ComponentOf<PersScript> {
 
   public:
     // ---- end of injuries ----
+
+    // ---- hanging: rope, glider, grinders' entry, monkey bars (PersHanging.cpp) ----
+    std::array<Handle<HandTargetScript>, 2> IKHandScripts;  // the rope's hand targets, left then right
+    Handle<IKHandsFREE> ikHands;
+    float leftIKOffset = 0.15f;  // metres ahead of the runner its hands grip the rope
+    float rightIKOffset = 0.05f;
+    float ropeHangLift = 0.7f;  // a runner on the rope hangs this far over the road
+    float ropeLift = 0.0f;
+    Handle<Transform> planeTr;
+    float timeInSpinnerGrinder = 1.2f;
+    float timeInTarnGrinder = 1.2f;
+    Handle<CameraSetter> caughtByGrinder;  // a grinder catches a runner once, whatever its cut did
+    Handle<ParticleSystem> grinderPS_1;
+    Handle<ParticleSystem> grinderPS_2;
+    bool readMonkeyBarMoveB = false;
+    float monkeyBarAnimSpeed = 1.0f;
+    float monkeyBarsAnimationK = 8.0f;  // metres of advance per metre the hips swing
+    float monkeyHoldDepth = 0.0f;       // where the holding hand let go of reading, in the carrier's depth
+
+    // The bars' speed rule: the clip's hip swing since the last frame, as a speed.
+    float MonkeyBarsSpeed(bool held, float deltaTime);
+    void DescribeHangingFields(FieldVisitor& v);
+
+  private:
+    void RopeHands();
+    void RopeLift(float deltaTime);
+    bool SparedByGrinder(CameraSetter& holder);
+    void HoldHandsStill(bool hold);
+    void MonkeyBarHold();
+
+  public:
+    // ---- end of hanging ----
+
+    // ---- deforming: vise, stretch, vacuum tube, raker, sticky shot (PersDeforming.cpp) ----
+    bool stretchB = false;
+    bool vacuumedFullB = false;
+    bool mayUnvacuumB = false;
+    bool unvacuumB = false;
+    float squeezeRatio = 0.0f;
+    // Flattened: lower and wider.
+    std::array<glm::vec3, 5> spineBonesSqueezeScales{{{1.3f, 0.3f, 1.3f},
+                                                      {1.45f, 0.25f, 1.45f},
+                                                      {1.5f, 0.25f, 1.5f},
+                                                      {1.4f, 0.3f, 1.4f},
+                                                      {1.2f, 0.5f, 1.2f}}};
+    AnimationCurve neckSqueezeCurve = AnimationCurve::Linear();
+    AnimationCurve headSqueezeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.6f);
+    glm::vec3 armBonesSqueezeScale{1.2f, 0.6f, 1.2f};
+    Handle<AudioSource> squeezeStart;
+    Handle<AudioSource> squeezeEnd;
+    Handle<ObstacleScript> squeezeObstacle;  // the vise that holds the runner
+    bool squeezeTakenB = false;              // the vise's ratio has risen since the squeeze began
+    float stretchRatio = 0.0f;
+    float stretchSpeed = 1.6f;
+    float unstretchSpeed = 2.4f;
+    float previousStretchRatio = 0.0f;
+    float distanceForRatio = 2.2f;
+    float maxStretch = 5.0f;
+    AnimationCurve upperBodyScaleCurve = AnimationCurve::Linear();
+    std::array<glm::vec3, 3> stretchSizes{
+        {{0.6f, 1.0f, 0.6f}, {0.7f, 1.0f, 0.7f}, {0.85f, 1.0f, 0.85f}}};  // spine bones 1 to 3
+    float unstretchRatio = 0.0f;
+    float unstretchRatioSpeed = 3.0f;
+    AnimationCurve unstretchScaleCurve{{{0.0f, 1.0f}, {0.3f, 0.8f}, {1.0f, 1.0f}}};
+    float maxUnstretchY = 0.05f;
+    float maxUnstretchXZScale = 1.3f;
+    AnimationCurve unstretchYCurve{{{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}}};
+    Handle<CameraSetter> vacuumActionHolder;
+    Handle<TubeScript> tubeScript;
+    Handle<Transform> vacuumSucker;
+    Handle<Transform> vacuumSuckerTarget;
+    float vacuumSuckerSpeed = 6.0f;
+    float vacuumSuckerTorque = 360.0f;
+    float vacuumTime = 1.0f;
+    float vacuumTimer = 0.0f;
+    float unvaccumSpeed = 6.0f;
+    glm::vec3 previousSuckerPos{0.0f};
+    glm::quat previousSuckerRot{1.0f, 0.0f, 0.0f, 0.0f};
+    Handle<AudioSource> vacuumAS;
+    float vacuumBendStart = 0.0f;
+    float vacuumBendEnd = 0.0f;
+    AnimationCurve vacuumBendCurve = AnimationCurve::Linear();
+    float vacuumBendRatio = 0.0f;
+    Handle<CameraSetter> vacuumBendCameraSetter;
+    bool previousVaccumState = false;
+
+    Handle<ObstacleScript> vacuumObstacle;  // stops activating while it holds the runner
+
+    void DescribeDeformingFields(FieldVisitor& v);
+
+  private:
+    void SqueezePose();
+    void StretchTick(float deltaTime);
+    void VacuumTick(float deltaTime);
+    void UnvacuumTick(float deltaTime);
+    void VacuumBend(float deltaTime);
+    Routine TakeIntoSuckerAtEndOfFrame();
+    Routine ReactivateTubeDelayed();
+
+  public:
+    // ---- end of deforming ----
 
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head

@@ -57,6 +57,8 @@ void PersScript::DescribeMethods(MethodVisitor& m) {
     m.Method<&PersScript::ThrowShoesInAir>("ThrowShoesInAir");
     m.Method<&PersScript::SwitchNearMissOn>("SwitchNearMissOn");
     m.Method<&PersScript::SwitchNearMissOff>("SwitchNearMissOff");
+    m.Method<&PersScript::StartToReadMonkeyBars>("StartToReadMonkeyBars");
+    m.Method<&PersScript::StopToReadMonkeyBars>("StopToReadMonkeyBars");
 }
 
 void PersScript::DescribeTraversalFields(FieldVisitor& v) {
@@ -124,6 +126,8 @@ bool PersScript::StateSpeeds(float dt) {
     } else if (fallForwardB && !trappedB) {
         thisSpeed = fallForwardCurrentSpeed;
         fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
+    } else if (monkeyBarsB) {
+        thisSpeed = MonkeyBarsSpeed(held, dt);
     }
     return true;
 }
@@ -132,7 +136,7 @@ void PersScript::TrueRunGate() {
     // Held in place by what holds the body; the cut code's planned cuts, the stretch and the
     // vacuum's exit join this list where they are declared.
     if (rollB || pushedB || mixerB || spinnerGrinderB || tarnGrinderB || stopToGrindB || rakedB ||
-        squeezedB || vacuumB || reviveB)
+        squeezedB || vacuumB || reviveB || stretchB || unvacuumB)
         trueRun = false;
     if (jumpOverB && !trappedB) {
         trueRun = true;
