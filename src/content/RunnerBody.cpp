@@ -5,8 +5,12 @@
 #include "content/RunnerAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/JiggleBone.h"
+#include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
+#include "runner/HandTargetScript.h"
+#include "runner/IKHandsFREE.h"
+#include "runner/PersScript.h"
 #include "track/ObstacleDetector.h"
 
 namespace holdrun {
@@ -509,6 +513,25 @@ void RunnerBody::SetColors(GameObject& body, const glm::vec4& bodyColor, const g
                 m->SetColor("_MidColor", cutColor);
             }
         }
+    }
+}
+
+void RunnerBody::AddHandHolds(PersScript& runner) {
+    Engine& e = Engine::Get();
+    GameObject* body = runner.gameObject();
+    auto* ik = body->AddComponent<IKHandsFREE>();
+    ik->SetEnabled(false);
+    runner.ikHands = ik;
+    Transform* carrier = body->transform()->parent();
+    Transform* beside = carrier ? carrier->parent() : nullptr;
+    static constexpr const char* kSides[2] = {" Left Hand Target", " Right Hand Target"};
+    for (size_t i = 0; i < 2; ++i) {
+        GameObject* go = e.CreateGameObject(body->GetName() + kSides[i], beside);
+        auto* target = go->AddComponent<HandTargetScript>();
+        target->splineFollower = go->AddComponent<SplineFollower>();
+        go->SetActive(false);
+        runner.IKHandScripts[i] = target;
+        ik->RopeAttach[i] = go->transform();
     }
 }
 

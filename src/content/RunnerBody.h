@@ -12,6 +12,7 @@
 
 namespace holdrun {
 
+class PersScript;
 class SkinnedMeshRenderer;
 
 class RunnerBody {
@@ -25,6 +26,10 @@ class RunnerBody {
     // Builds the rig, the four skinned renderers and the runner state machine under `body`
     // (which gets an Animator if it has none), and its obstacle detector. Returns the rig.
     static RunnerRig* Build(GameObject& body, const glm::vec4& bodyColor, const glm::vec4& cutColor);
+    // The hands' IK, off until a rope or a plane is taken, and the rope's two hand targets beside
+    // the runner's carrier: they ride the path themselves, so a hand stays on the rope as the body
+    // moves.
+    static void AddHandHolds(PersScript& runner);
     // Recolours a built body: the fill's "_Color", the cut's "_Color" and "_MidColor", and the
     // fill's "_CutColor".
     static void SetColors(GameObject& body, const glm::vec4& bodyColor, const glm::vec4& cutColor);

@@ -13,6 +13,7 @@
 #include "content/LooksBuilder.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
+#include "content/RunnerDetails.h"
 #include "content/RunnerInjuryParts.h"
 #include "content/RunnerLookScript.h"
 #include "content/SkinLooks.h"
@@ -202,6 +203,8 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         body->AddComponent<RunnerLookScript>();
         SkinLooks::DressBody(*body, r);
         FinishStairsModels::DressBody(*body);
+        RunnerDetails::Build(*r);
+        RunnerBody::AddHandHolds(*r);
     }
     if (!roster) return;
     roster->persSkinScripts.clear();

@@ -330,6 +330,7 @@ void PersScript::LateUpdate() {
     if (fakePers) return;
     const float dt = Time::deltaTime();
     if (crowlB || monkeyBarsB) SampleRootMotion();
+    if (monkeyBarsB) MonkeyBarHold();
     if (squeezedB) SpineToRest();
     if (overrideAnimationSpineBones)
         for (size_t i = 0; i < spineBones.size(); ++i)
@@ -339,10 +340,15 @@ void PersScript::LateUpdate() {
                 b->SetLocalPosition(p);
             }
     IndicationMarker();
+    if (nearMissBustB) LegFiresFollowShoes();
     if (!injuredB) {
         GyroboardLean(dt);
         BendTilt();
     }
+    if (squeezedB) SqueezePose();
+    if (stretchB) StretchTick(dt);
+    if (vacuumB) VacuumTick(dt);
+    if (unvacuumB) UnvacuumTick(dt);
     if (!injuredB && (spinnerGrinderB || glideB)) {
         const glm::vec3 e = EulerAngles(transform()->localRotation());
         transform()->SetLocalRotation(Euler(e.x, 0.0f, 0.0f));

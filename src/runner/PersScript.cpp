@@ -9,6 +9,7 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
@@ -245,6 +246,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     DescribeTraversalFields(v);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
+    DescribeHangingFields(v);
+    DescribeDeformingFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -253,6 +256,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("splineFollower", splineFollower);
     v.Reference("parentRigidbody", parentRigidbody);
     v.Reference("parentCollider", parentCollider);
+    DescribeDetails(v);
+    DescribeNearMiss(v);
 }
 
 Transform* PersScript::carrier() const {
@@ -279,6 +284,9 @@ void PersScript::ForcedAwake() {
 
     hapticByStep = Preferences::GetInt(keys::HapticByStep, 0) == 1;
     hapticLineDistance = static_cast<float>(Preferences::GetInt(keys::HapticLineDistance, 0)) / 100.0f;
+    stepHapticIntensity = static_cast<float>(Preferences::GetInt(keys::HapticLineIntensity, 0)) / 100.0f;
+    stepHapticSharpness = static_cast<float>(Preferences::GetInt(keys::HapticLineSharpness, 0)) / 100.0f;
+    thisCameraPosLerp = defaultCameraPosLerp;
     maxSpeed = targetSpeed = TuningOrDefault(keys::MaxSpeed, 120, 10.0f);
     bendMultiplier = 0.7f;
 
@@ -328,6 +336,13 @@ void PersScript::ForcedAwake() {
                 a->Play("Aware");
         }
         if (isPlayer) endGameB1 = true;
+        for (Transform* holder : {headAccessory.Get(), waistAccessory.Get(), spineAccessory.Get(),
+                                  chestAccessory.Get(), rightHandAccessory.Get(), leftHandAccessory.Get()})
+            AddAccessories(holder);
+        PrepareEffects();
+        CollectFootprints();
+    } else {
+        SetUpClone();
     }
     awakeIsDone = true;
     animationRunSpeed = maxSpeed / 12.0f * 2.5f;
@@ -349,6 +364,7 @@ void PersScript::Start() {
     else
         AttachToTrack(thisTrackIndex);
     if (isPlayer && isLeadingCamera) playerPersScript = this;
+    ColorFootprints();
     const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
     useOffset = track && track->startOffsetDistances.size() >= 2;
     previousPos = transform()->position();
@@ -444,9 +460,14 @@ void PersScript::Update() {
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
         animator->SetFloat("BendRatio", b);
+        NearMissVolume(b, Time::deltaTime());
     }
     if (isLeadingCamera) LeadCamera();
     Jiggle(Time::deltaTime());
+    VacuumBend(Time::deltaTime());
+    // The rope's holds move with the runner before the hands reach for them in the animation.
+    RopeLift(Time::deltaTime());
+    if (ropedB) RopeHands();
 }
 
 void PersScript::FixedUpdate() {
@@ -511,8 +532,11 @@ void PersScript::Movements() {
     PlatformsTick();
     NarrowRunTick();
 
+    if (trueRun) NearMissBoost(dt);
     if (trueRun || levelFinishedB) {
-        if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
+        if (animator)
+            animator->SetFloat(
+                "RunSpeed", targetSpeedMultiplier * animationRunSpeed * nearMissAnimationMult * speedRatio);
         AdvanceAlongTrack(dt);
         if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateProgressBar(*this);
     }
@@ -550,7 +574,7 @@ void PersScript::UpdateSpeed() {
 }
 
 void PersScript::AdvanceAlongTrack(float dt) {
-    const float nearMissFactor = 1.0f;
+    const float nearMissFactor = nearMissSpeedMult;
     if (!followSpline) {
         carrier()->Translate(carrier()->forward() * (dt * nearMissFactor * thisSpeed));
         return;
@@ -559,8 +583,7 @@ void PersScript::AdvanceAlongTrack(float dt) {
     if (crowlB && !jumpOverB) step = thisSpeed < 0.0f ? 0.0f : std::min(thisSpeed, kCrawlStepCap);
     thisDistance += step;
     overallDistance += step;
-    if (isPlayer && !hapticByStep && overallDistance > nextLineDistance)
-        nextLineDistance = overallDistance + hapticLineDistance;
+    if (isPlayer && !hapticByStep && overallDistance > nextLineDistance) StepHaptic();
     PlaceCarrierNow();
 }
 
@@ -645,7 +668,6 @@ void PersScript::RandomIdle() {
 void PersScript::LeadCamera() {
     CameraScript* cam = cameraScript.Get();
     if (!cam) return;
-    thisCameraPosLerp = defaultCameraPosLerp;
     const float r = thisCameraPosLerp * targetSpeedMultiplier;
     if (!moveCamera) {
         cam->SetPosition(lastPersPos, r);
@@ -673,6 +695,10 @@ void PersScript::TouchDown() {
     SetRunnerBool(a, "SuperIdle", false);
     SetRunnerBool(a, "idle", false);
     superIdleB = false;
+    // Only the player's misses count; a bot's volume would only toggle with its every stop.
+    if (!injuredB && isPlayer) SwitchNearMissOn();
+    unstretchRatio = 0.0f;
+    if (injuredB && !crowlB && monkeyBarsB) readMonkeyBarMoveB = true;
 }
 
 void PersScript::TouchUp() {
@@ -685,6 +711,7 @@ void PersScript::TouchUp() {
         SetRunnerBool(a, "RunB", false);
         SetRunnerBool(a, "idle", true);
     }
+    readMonkeyBarMoveB = false;
     stopBendRatio = 0.0f;
     lastBandRatio = bendRatio;
     timerToSuperIdle = timeToSuperIdle;
@@ -809,6 +836,7 @@ void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
         gm->slicesCount = slicesCount;
         gm->kicksCount = kicksCount;
     }
+    StopNearMiss();
     if (gm) gm->Finish(*this, moveCameraOnFinish, triggerAnimation, addedGemCount);
     faceIndex = 1;
     SetEnabled(false);
@@ -838,6 +866,7 @@ void PersScript::LoseInAdvance() {
     GameManager* gm = gameManager.Get();
     if ((gm && gm->lose) || levelFinishedB) return;
     if (gm) gm->Lose();
+    StopNearMiss();
     SetEnabled(false);
     thisRegenerationTimer = 100.0f;
     transform()->SetLocalPosition(glm::vec3(0.0f, 0.2f, 0.0f));

@@ -2,12 +2,14 @@
 // One runner: the player's, a bot's, or a copy made by the cut. It sits on the runner's body;
 // the body's parent is the carrier that a path follower moves along the track.
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "bots/BotController.h"
 #include "platform/anim/AnimationCurve.h"
+#include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Math.h"
@@ -23,13 +25,21 @@ class CameraScript;
 class CameraSetter;
 class ClipPlayer;
 class CameraSetterManager;
+class HandTargetScript;
+class IKHandsFREE;
+class ParticleSystem;
+class TubeScript;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
 class SplinePositioner;
 class JiggleBone;
+class Material;
+class MeshRenderer;
+class NearMissScript;
 class ParticleSystem;
 class Rigidbody;
+class Shoes;
 class SphereCollider;
 class Transform;
 class RagdollBlender;
@@ -387,6 +397,107 @@ class PersScript final : public ComponentOf<PersScript> {
   public:
     // ---- end of injuries ----
 
+    // ---- hanging: rope, glider, grinders' entry, monkey bars (PersHanging.cpp) ----
+    std::array<Handle<HandTargetScript>, 2> IKHandScripts;  // the rope's hand targets, left then right
+    Handle<IKHandsFREE> ikHands;
+    float leftIKOffset = 0.15f;  // metres ahead of the runner its hands grip the rope
+    float rightIKOffset = 0.05f;
+    float ropeHangLift = 0.7f;  // a runner on the rope hangs this far over the road
+    float ropeLift = 0.0f;
+    Handle<Transform> planeTr;
+    float timeInSpinnerGrinder = 1.2f;
+    float timeInTarnGrinder = 1.2f;
+    Handle<CameraSetter> caughtByGrinder;  // a grinder catches a runner once, whatever its cut did
+    Handle<ParticleSystem> grinderPS_1;
+    Handle<ParticleSystem> grinderPS_2;
+    bool readMonkeyBarMoveB = false;
+    float monkeyBarAnimSpeed = 1.0f;
+    float monkeyBarsAnimationK = 8.0f;  // metres of advance per metre the hips swing
+    float monkeyHoldDepth = 0.0f;       // where the holding hand let go of reading, in the carrier's depth
+
+    // The bars' speed rule: the clip's hip swing since the last frame, as a speed.
+    float MonkeyBarsSpeed(bool held, float deltaTime);
+    void DescribeHangingFields(FieldVisitor& v);
+
+  private:
+    void RopeHands();
+    void RopeLift(float deltaTime);
+    bool SparedByGrinder(CameraSetter& holder);
+    void HoldHandsStill(bool hold);
+    void MonkeyBarHold();
+
+  public:
+    // ---- end of hanging ----
+
+    // ---- deforming: vise, stretch, vacuum tube, raker, sticky shot (PersDeforming.cpp) ----
+    bool stretchB = false;
+    bool vacuumedFullB = false;
+    bool mayUnvacuumB = false;
+    bool unvacuumB = false;
+    float squeezeRatio = 0.0f;
+    // Flattened: lower and wider.
+    std::array<glm::vec3, 5> spineBonesSqueezeScales{{{1.3f, 0.3f, 1.3f},
+                                                      {1.45f, 0.25f, 1.45f},
+                                                      {1.5f, 0.25f, 1.5f},
+                                                      {1.4f, 0.3f, 1.4f},
+                                                      {1.2f, 0.5f, 1.2f}}};
+    AnimationCurve neckSqueezeCurve = AnimationCurve::Linear();
+    AnimationCurve headSqueezeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.6f);
+    glm::vec3 armBonesSqueezeScale{1.2f, 0.6f, 1.2f};
+    Handle<AudioSource> squeezeStart;
+    Handle<AudioSource> squeezeEnd;
+    Handle<ObstacleScript> squeezeObstacle;  // the vise that holds the runner
+    bool squeezeTakenB = false;              // the vise's ratio has risen since the squeeze began
+    float stretchRatio = 0.0f;
+    float stretchSpeed = 1.6f;
+    float unstretchSpeed = 2.4f;
+    float previousStretchRatio = 0.0f;
+    float distanceForRatio = 2.2f;
+    float maxStretch = 5.0f;
+    AnimationCurve upperBodyScaleCurve = AnimationCurve::Linear();
+    std::array<glm::vec3, 3> stretchSizes{
+        {{0.6f, 1.0f, 0.6f}, {0.7f, 1.0f, 0.7f}, {0.85f, 1.0f, 0.85f}}};  // spine bones 1 to 3
+    float unstretchRatio = 0.0f;
+    float unstretchRatioSpeed = 3.0f;
+    AnimationCurve unstretchScaleCurve{{{0.0f, 1.0f}, {0.3f, 0.8f}, {1.0f, 1.0f}}};
+    float maxUnstretchY = 0.05f;
+    float maxUnstretchXZScale = 1.3f;
+    AnimationCurve unstretchYCurve{{{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}}};
+    Handle<CameraSetter> vacuumActionHolder;
+    Handle<TubeScript> tubeScript;
+    Handle<Transform> vacuumSucker;
+    Handle<Transform> vacuumSuckerTarget;
+    float vacuumSuckerSpeed = 6.0f;
+    float vacuumSuckerTorque = 360.0f;
+    float vacuumTime = 1.0f;
+    float vacuumTimer = 0.0f;
+    float unvaccumSpeed = 6.0f;
+    glm::vec3 previousSuckerPos{0.0f};
+    glm::quat previousSuckerRot{1.0f, 0.0f, 0.0f, 0.0f};
+    Handle<AudioSource> vacuumAS;
+    float vacuumBendStart = 0.0f;
+    float vacuumBendEnd = 0.0f;
+    AnimationCurve vacuumBendCurve = AnimationCurve::Linear();
+    float vacuumBendRatio = 0.0f;
+    Handle<CameraSetter> vacuumBendCameraSetter;
+    bool previousVaccumState = false;
+
+    Handle<ObstacleScript> vacuumObstacle;  // stops activating while it holds the runner
+
+    void DescribeDeformingFields(FieldVisitor& v);
+
+  private:
+    void SqueezePose();
+    void StretchTick(float deltaTime);
+    void VacuumTick(float deltaTime);
+    void UnvacuumTick(float deltaTime);
+    void VacuumBend(float deltaTime);
+    Routine TakeIntoSuckerAtEndOfFrame();
+    Routine ReactivateTubeDelayed();
+
+  public:
+    // ---- end of deforming ----
+
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head
     std::array<Handle<Transform>, 2> thighBones;  // left, right
@@ -457,6 +568,83 @@ class PersScript final : public ComponentOf<PersScript> {
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
 
+    // ---- runner details: footprints, shoes, accessories, effects, sounds (PersDetails.cpp) ----
+    Handle<Transform> leftFootprintsParent;
+    Handle<Transform> rightFootprintsParent;
+    std::vector<Handle<Transform>> leftFootprints;
+    std::vector<Handle<Transform>> rightFootprints;
+    std::vector<Handle<MeshRenderer>> leftFootprintsMRs;
+    std::vector<Handle<MeshRenderer>> rightFootprintsMRs;
+    int leftFootprintIndex = 0;
+    int rightFootprintIndex = 0;
+    Handle<Transform> leftFootprintPlace;
+    Handle<Transform> rightFootprintPlace;
+    bool leaveLeftFootprint = true;
+    bool leaveRightFootprint = true;  // a skin may switch the right prints off
+    bool leaveFootprints = false;
+    bool alwaysLeaveFootprints = true;
+    float footPrintStart = 0.0f;
+    float footPrintEnd = 0.0f;
+    float footPrintDistance = 10.0f;
+    float footPrintTime = 1.0f;
+    bool footprintsColored = false;
+    glm::vec4 mainColor{1.0f};
+    glm::vec4 footprintsColor{1.0f};
+    glm::vec4 splashColor{1.0f};
+    std::array<Handle<Shoes>, 2> shoes;  // worn: left, right
+    std::array<Handle<Shoes>, 2> shoesToThrow;
+    bool hasShoeses = true;
+    std::vector<Handle<GameObject>> accessoriesInUse;
+    std::vector<Handle<GameObject>> accessoriesToThrow;  // an empty entry for a hidden accessory
+    bool shadowsOn = true;
+    // Effects, moved under the roster's effect holder at set-up.
+    Handle<ParticleSystem> leftGrinderPS;
+    Handle<ParticleSystem> rightGrinderPS;
+    Handle<ParticleSystem> bladeSplashPS;
+    Handle<ParticleSystem> needlePS;
+    Handle<ParticleSystem> landingPS;
+    Handle<ParticleSystem> hammerPS;
+    Handle<ParticleSystem> reviveUpgradePS;
+    Handle<ParticleSystem> rollPivotPS;
+    Handle<ParticleSystem> speedUpgradePS;
+    std::vector<Handle<ParticleSystem>> needledPSs;
+    std::vector<glm::quat> needledPSRotations;
+    // Sounds.
+    AudioSourcePool multFootstepsASs;
+    AudioSourcePool multPaddleASs;
+    AudioSourcePool multArrowASs;
+    std::array<Handle<AudioSource>, 2> multCrawlASs;  // left hand, right hand
+    Handle<AudioSource> waterSplashAS;
+    Handle<AudioSource> pillowJumpAS;
+    Handle<AudioSource> vacuumAS;
+    Handle<AudioSource> squeezeStart;
+    Handle<AudioSource> squeezeEnd;
+    float stepHapticIntensity = 0.0f;
+    float stepHapticSharpness = 0.0f;
+
+    // ---- near-miss boost (PersNearMiss.cpp) ----
+    Handle<NearMissScript> nearMiss_Box;
+    bool nearMissBustB = false;
+    float nearMissBustTimer = 0.0f;
+    float nearMissBustTime = 1.6f;
+    // Over the boost: up at once, held, then easing back to the normal run.
+    AnimationCurve nearMissBustCurve{{{0.0f, 0.0f, 0.0f, 12.0f}, {0.12f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}}};
+    float nearMissBustMaxSpeedMult = 1.35f;
+    float nearMissBustAnimationSpeedMult = 1.4f;
+    float maxNearMissBendMult = 1.35f;
+    float nearMissBendRatio = 0.0f;
+    float unbendNearMissLerp = 4.0f;
+    glm::vec3 unbendBoxSize{0.7f, 1.3f, 0.7f};
+    glm::vec3 bendBoxSize{0.7f, 1.0f, 1.8f};
+    glm::vec3 unbendBoxPos{0.0f, 0.75f, 0.2f};
+    glm::vec3 bendBoxPos{0.0f, 0.6f, 0.9f};
+    Handle<ParticleSystem> leftLegFire;
+    Handle<ParticleSystem> rightLegFire;
+    float nearMissCameraPosLerp = 9.0f;
+    float nearMissSpeedMult = 1.0f;          // multiplies the advance
+    float nearMissAnimationMult = 1.0f;      // multiplies "RunSpeed"
+    float appliedNearMissBendRatio = -1.0f;  // the lean the volume was last shaped for
+
     // ---- references given by the roster ----
     Handle<Animator> animator;
     Handle<GameManager> gameManager;
@@ -517,6 +705,47 @@ class PersScript final : public ComponentOf<PersScript> {
     void Regenerate();
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
+
+    // ---- runner details (PersDetails.cpp) ----
+    void PlaceLeftFootprint();
+    void PlaceRightFootprint();
+    void StartFootPrints();
+    void StopFootprints();
+    void SetShoesOnStart(const std::shared_ptr<Material>& shoesMaterial);
+    void SwitchShoesOn();
+    void SwitchShoesOff();
+    void SwitchShoesOff(bool throwShoes, float upSpeed = 5.0f);
+    void SwitchShoesOff(bool throwShoes, glm::vec3 velocity);
+    void ThrowLeftShoesOnFinish();
+    void ThrowRightShoesOnFinish();
+    void ThrowShoesInAir();
+    void FootsSizeToOne();
+    void FootsSizeToZero();
+    void AddAccessories(Transform* accessory);
+    void UpdateAccessories(Transform* accessory);
+    void SwitchShadowsOn();
+    void SwitchShadowsOff();
+    void PlayMultipleFootstepAS();
+    void PlayMultiplePaddleAS();
+    void PlayMultipleArrowAS();
+    void LeftHandCrawl();
+    void RightHandCrawl();
+    void PlaySpeedUpgradePS();
+    // Only the player's runner is heard, and only with "Sound" on.
+    void PlaySound(AudioSource* source);
+    void StopSound(AudioSource* source);
+    void StepHaptic();
+    static AudioSource* SelectSoundInParent(Transform* parent);
+    static Transform* FindNearest(const glm::vec3& point, const std::vector<Transform*>& objects);
+    // The list position of the runner in lane slot `laneSlot` (player first, then left, right).
+    static int RosterPositionOfSlot(int laneSlot);
+
+    // ---- near-miss boost (PersNearMiss.cpp) ----
+    void NearMiss();
+    void NearMiss(bool showUI);
+    void StopNearMiss();
+    void SwitchNearMissOn();
+    void SwitchNearMissOff();
 
     // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
     void TrackActionsTick();  // in the movement step, after the finish and the part changes
@@ -588,6 +817,24 @@ class PersScript final : public ComponentOf<PersScript> {
     void BendTilt();
     void Jiggle(float deltaTime);
     int TrackIndexOf(const SplineComputer* path) const;
+
+    // Runner details (PersDetails.cpp).
+    void DescribeDetails(FieldVisitor& v);
+    void PrepareEffects();
+    void CollectFootprints();
+    void ColorFootprints();
+    void SetUpClone();
+    void PlaceFootprint(bool left);
+    void ThrowShoe(int index, const glm::vec3& velocity, float minSpin, float maxSpin);
+    void FindShoes();
+    void ShowFoot(int index, bool shown);
+
+    // Near-miss boost (PersNearMiss.cpp).
+    void DescribeNearMiss(FieldVisitor& v);
+    Routine NearMissDelayed(bool showUI);
+    void NearMissBoost(float deltaTime);
+    void NearMissVolume(float lean, float deltaTime);
+    void LegFiresFollowShoes();
 
     void Movements();
     void ReadInput();

@@ -47,6 +47,18 @@ void PersScript::DescribeMethods(MethodVisitor& m) {
     m.Method<&PersScript::JumpOverEnd>("JumpOverEnd");
     m.Method<&PersScript::PlayLeftHandSplashPS>("PlayLeftHandSplashPS");
     m.Method<&PersScript::PlayRightHandSplashPS>("PlayRightHandSplashPS");
+    // Runner details.
+    m.Method<&PersScript::PlaceLeftFootprint>("PlaceLeftFootprint");
+    m.Method<&PersScript::PlaceRightFootprint>("PlaceRightFootprint");
+    m.Method<&PersScript::LeftHandCrawl>("LeftHandCrawl");
+    m.Method<&PersScript::RightHandCrawl>("RightHandCrawl");
+    m.Method<&PersScript::ThrowLeftShoesOnFinish>("ThrowLeftShoesOnFinish");
+    m.Method<&PersScript::ThrowRightShoesOnFinish>("ThrowRightShoesOnFinish");
+    m.Method<&PersScript::ThrowShoesInAir>("ThrowShoesInAir");
+    m.Method<&PersScript::SwitchNearMissOn>("SwitchNearMissOn");
+    m.Method<&PersScript::SwitchNearMissOff>("SwitchNearMissOff");
+    m.Method<&PersScript::StartToReadMonkeyBars>("StartToReadMonkeyBars");
+    m.Method<&PersScript::StopToReadMonkeyBars>("StopToReadMonkeyBars");
 }
 
 void PersScript::DescribeTraversalFields(FieldVisitor& v) {
@@ -114,6 +126,8 @@ bool PersScript::StateSpeeds(float dt) {
     } else if (fallForwardB && !trappedB) {
         thisSpeed = fallForwardCurrentSpeed;
         fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
+    } else if (monkeyBarsB) {
+        thisSpeed = MonkeyBarsSpeed(held, dt);
     }
     return true;
 }
@@ -122,7 +136,7 @@ void PersScript::TrueRunGate() {
     // Held in place by what holds the body; the cut code's planned cuts, the stretch and the
     // vacuum's exit join this list where they are declared.
     if (rollB || pushedB || mixerB || spinnerGrinderB || tarnGrinderB || stopToGrindB || rakedB ||
-        squeezedB || vacuumB || reviveB)
+        squeezedB || vacuumB || reviveB || stretchB || unvacuumB)
         trueRun = false;
     if (jumpOverB && !trappedB) {
         trueRun = true;
@@ -199,6 +213,7 @@ void PersScript::SwimRipple() {
 }
 
 void PersScript::HandSplash(float side, ParticleSystem* splash) {
+    PlayMultiplePaddleAS();
     const Transform* body = transform();
     const glm::vec3 at = body->position() + body->right() * (side * handSplashOffset.x) +
                          body->forward() * handSplashOffset.z + glm::vec3(0.0f, 10.0f, 0.0f);
@@ -218,6 +233,7 @@ void PersScript::PlayRightHandSplashPS() {
 // ---------------------------------------------------------------- trap fall
 
 void PersScript::StartTrapFall(float newTargetTrapFallY) {
+    StopNearMiss();
     platformsB = false;
     Animator* a = animator.Get();
     if (a && a->IsInState("Idle")) a->Play("Idle");

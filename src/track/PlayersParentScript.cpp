@@ -105,6 +105,12 @@ void PlayersParentScript::ForceStart() {
                       "the name list is shorter than the roster");
         }
         curveYOffset = inShoeses ? 0.2f : 0.1f;
+        // Footwear: the loose copies leave the body whichever way the race is run.
+        r->SetShoesOnStart(nullptr);
+        if (inShoeses)
+            r->SwitchShoesOn();
+        else
+            r->SwitchShoesOff();
         if (!r->isPlayer)
             if (Animator* a = r->gameObject()->GetComponent<Animator>()) a->Play("Warming Up");
         r->siblingIndex = children < 2 ? 1 : i;

@@ -17,6 +17,9 @@
 //   screenshot_check --finish CLIMB.png PODIUM.png
 // With --swim, a runner swimming: in frame and in the water.
 //   screenshot_check --swim SWIM.png
+// With --hanging, the player on a rope (the yellow rope across its raised hands at its head) and
+// on a glider (its blue wing over it, the yellow grip bar at its hands).
+//   screenshot_check --hanging ROPE.png GLIDER.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -115,6 +118,19 @@ Box FindHue(const Shot& s, float hueLo, float hueHi, float top) {
             ++b.pixels;
         }
     return b;
+}
+
+// The strongly coloured pixels of a hue range inside a rectangle of pixels.
+int CountHue(const Shot& s, float hueLo, float hueHi, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(s.h - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(s.w - 1, x1); ++x) {
+            float hue = 0.0f, sat = 0.0f;
+            const Rgb c = s.At(x, y);
+            HueSat(c, hue, sat);
+            n += sat >= 0.45f && std::max({c.r, c.g, c.b}) >= 0.25f && hue >= hueLo && hue <= hueHi;
+        }
+    return n;
 }
 
 bool Sky(const Rgb& c) {
@@ -242,15 +258,15 @@ void CheckFinish(const char* climbFile, const char* podiumFile) {
            std::string(podiumFile) + ": the white landing, " + std::to_string(white) + " px");
 }
 
-// A swim: the player's green runner in frame, with water (the pool's blue) all around it rather
-// than the road's cream.
+// A swim: the player's runner (purple in the default skin) in frame, with water (the pool's blue)
+// all around it rather than the road's cream.
 void CheckSwim(const char* file) {
     const Shot s(file);
     if (!s.px) {
         Expect(false, std::string("cannot read ") + file);
         return;
     }
-    const Box b = FindHue(s, 80.0f, 150.0f, kDisplay);
+    const Box b = FindHue(s, 250.0f, 300.0f, kDisplay);
     Expect(b.pixels > s.w * s.h / 1000,
            std::string(file) + ": the swimmer, " + std::to_string(b.pixels) + " px");
     if (b.pixels == 0) return;
@@ -269,7 +285,37 @@ void CheckSwim(const char* file) {
                              std::to_string(static_cast<int>(share * 100.0f)) + " % of its surroundings");
 }
 
+// The player hanging: on the rope the rope crosses the top of its body, where its hands hold it;
+// on the glider its plane's blue wing is over it and the grip bar at its hands.
+void CheckHanging(const char* ropeFile, const char* gliderFile) {
+    const Shot rope(ropeFile), glider(gliderFile);
+    if (!rope.px || !glider.px) {
+        Expect(false, "cannot read the hanging screenshots");
+        return;
+    }
+    // The player wears its default purple skin.
+    constexpr float kGreenLo = 250.0f, kGreenHi = 300.0f, kYellowLo = 45.0f, kYellowHi = 64.0f;
+    const Box r = FindHue(rope, kGreenLo, kGreenHi, kDisplay);
+    const int rh = r.y1 - r.y0, rw = r.x1 - r.x0;
+    const int ropeAtHands = CountHue(rope, kYellowLo, kYellowHi, r.x0, r.x1, r.y0 - rh / 8, r.y0 + rh / 4);
+    Expect(r.pixels > rope.w * rope.h / 1000 && ropeAtHands > rw / 2,
+           std::string(ropeFile) + ": the rope at the runner's raised hands, " + std::to_string(ropeAtHands) +
+               " px over a " + std::to_string(rw) + " px wide runner");
+    const Box g = FindHue(glider, kGreenLo, kGreenHi, kDisplay);
+    const int gh = g.y1 - g.y0, gw = g.x1 - g.x0;
+    const int wing = CountHue(glider, 200.0f, 235.0f, g.x0 - gw, g.x1 + gw, g.y0 - gh / 2, g.y0);
+    const int bar =
+        CountHue(glider, kYellowLo, kYellowHi, g.x0 - gw / 4, g.x1 + gw / 4, g.y0 - gh / 8, g.y0 + gh / 8);
+    Expect(g.pixels > glider.w * glider.h / 1000 && wing > gw && bar > gw / 4,
+           std::string(gliderFile) + ": the wing over the runner, " + std::to_string(wing) +
+               " px, the bar at its hands, " + std::to_string(bar) + " px");
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--hanging") {
+        CheckHanging(argv[2], argv[3]);
+        return failures == 0 ? 0 : 1;
+    }
     if (argc == 3 && std::string(argv[1]) == "--swim") {
         CheckSwim(argv[2]);
         return failures == 0 ? 0 : 1;

@@ -3,7 +3,8 @@
 # the level and the frame 240 frames later (the intro and two seconds of the race), and the first
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
-# Then the finish run: the climb up the staircase and the podium with its trophy; last, a swim.
+# Then the player on a rope and on a glider, the finish run (the climb up the staircase and the
+# podium with its trophy) and last, a swim.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -53,6 +54,11 @@ still blade-bare.png 300 --content "$bare"
 
 # The gallery opens with every kind built and shows the first of them.
 shoot gallery.png 60 --hold --gallery --start-distance 10
+
+# Hanging: the player on the rope and on a glider.
+shoot rope.png 215 --hold --track river_bend --start-distance 218
+shoot glider.png 200 --hold --track river_bend --start-distance 266
+"$check" --hanging "$out/rope.png" "$out/glider.png"
 
 # The finish run: up the staircase, then the podium and its trophy ahead.
 shoot stairs_climb.png 560 --hold --size 1080x1920 --track meadow_run --start-distance 250

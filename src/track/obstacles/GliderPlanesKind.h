@@ -8,7 +8,7 @@
 namespace holdrun {
 
 struct GliderPlanesSettings final : ObstacleKindSettings {
-    float height = 2.4f;  // of the grip bar above the road
+    float height = 1.8f;  // of the grip bar above the road: where raised hands reach
     float laneSpacing = 2.0f;
     float span = 2.2f;  // wing tip to wing tip; less than the lane spacing keeps planes apart
     float hoverHeight = 0.08f;
