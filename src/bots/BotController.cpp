@@ -521,7 +521,12 @@ void BotController::CalculateObstacleFail() {
 }
 
 void BotController::ProcessBotRun(PersScript& self) {
-    self.TouchDown();
+    GoingHolds(self) ? self.TouchDown() : self.TouchUp();
+}
+
+bool BotController::GoingHolds(const PersScript& self) {
+    if (!self.stretchB) return true;
+    return self.mouseHolded ? self.stretchRatio < 1.0f : self.stretchRatio <= 0.0f;
 }
 
 void BotController::ProcessBotStop(PersScript& self) {

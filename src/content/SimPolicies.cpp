@@ -105,6 +105,10 @@ bool SimTimingFinger::SeenOpen(const ObstacleStateHandler& h, const ObstacleSett
 }
 
 bool SimTimingFinger::WantsPress(const PersScript& player) {
+    return WantsToGo(player) && BotController::GoingHolds(player);
+}
+
+bool SimTimingFinger::WantsToGo(const PersScript& player) {
     if (carelessB) return Careless(player);
     const float d = player.overallDistance;
     while (current < obstacles.size() && (!obstacles[current] || EndOf(*obstacles[current]) < d)) {

@@ -36,6 +36,7 @@ class SimTimingFinger {
     bool WantsPress(const PersScript& player);
 
   private:
+    bool WantsToGo(const PersScript& player);
     bool SeenOpen(const ObstacleStateHandler& h, const ObstacleSettings& s) const;
     bool Careless(const PersScript& player) const;
     void NextObstacle();
