@@ -530,7 +530,8 @@ bool BotController::GoingHolds(const PersScript& self) {
 }
 
 void BotController::ProcessBotStop(PersScript& self) {
-    self.TouchUp();
+    // Letting go in a stretch pulls the runner in, forward: it stands still at full reach instead.
+    self.stretchB ? self.TouchDown() : self.TouchUp();
 }
 
 void BotController::SeedFromRace() {

@@ -125,7 +125,8 @@ class BotController {
     void ResetBotState() { BotState = EBotState::RunningToObstacle; }
     static void ProcessBotRun(PersScript& self);
     // Whether a runner that wants to go holds this frame. In a stretch it advances only by pulling
-    // in, so going means reaching out fully, letting go until pulled in, and reaching out again.
+    // in, so going means reaching out fully, letting go until pulled in, and reaching out again;
+    // standing still there means holding.
     static bool GoingHolds(const PersScript& self);
     static void ProcessBotStop(PersScript& self);
     bool CheckProbability(float value);

@@ -105,7 +105,8 @@ bool SimTimingFinger::SeenOpen(const ObstacleStateHandler& h, const ObstacleSett
 }
 
 bool SimTimingFinger::WantsPress(const PersScript& player) {
-    return WantsToGo(player) && BotController::GoingHolds(player);
+    // In a stretch a runner stands still by holding at full reach, and goes by pumping.
+    return WantsToGo(player) ? BotController::GoingHolds(player) : player.stretchB;
 }
 
 bool SimTimingFinger::WantsToGo(const PersScript& player) {
@@ -146,11 +147,8 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
         const float d = r->overallDistance;
         for (const auto& h : obstacles) {
             if (!h || d < h->StartDistance || d > h->EndDistance || !Shut(*h)) continue;
-            // Back along the part it is on only, so the carrier never leaves its spline.
-            const float back = std::min(kKnockback, std::max(r->thisDistance, 0.0f));
-            r->thisSpeed = 0.0f;
-            r->SetNewOverallDistanceImmediately(d - back);
-            if (r->PlayAsBot) r->bot.RecalculateBotPosition();
+            // What a blade does to its legs: the runner crawls until it has grown them back.
+            r->Crowl(false, true);
             cooldowns[i] = kCooldown;
             if (r->isPlayer) ++knocks;
             break;

@@ -51,18 +51,17 @@ class SimTimingFinger {
     bool goingB = false;  // through the current obstacle
 };
 
-// STAND-IN for the obstacles that do not hurt a runner themselves yet (the blades, until their
-// cut or knock decides): a runner inside one while it is closed is stopped and thrown back a few
-// metres, so a mistake costs time instead of nothing. Knockers, hammers, smashers and blenders
-// hurt through the runner's injuries and are left out.
+// STAND-IN for the blades, until their cut decides: a runner inside one while it is closed is
+// caught as a cut runner is, crawling until it has grown back, so a mistake costs what a cut
+// costs. Knockers, hammers, smashers and blenders hurt through the runner's injuries themselves
+// and are left out.
 class SimKnockbackStandIn {
   public:
-    static constexpr float kKnockback = 2.5f;  // metres
     static constexpr float kCooldown = 0.6f;   // seconds before the same runner is caught again
 
     void StartRace(const GameManager& gm);
     void Tick(const GameManager& gm, float deltaTime);
-    int knocks = 0;  // knocks of the player this race
+    int knocks = 0;  // times the player was caught this race
 
   private:
     std::vector<Handle<ObstacleStateHandler>> obstacles;
