@@ -444,8 +444,6 @@ class PersScript final : public ComponentOf<PersScript> {
     AnimationCurve neckSqueezeCurve = AnimationCurve::Linear();
     AnimationCurve headSqueezeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.6f);
     glm::vec3 armBonesSqueezeScale{1.2f, 0.6f, 1.2f};
-    Handle<AudioSource> squeezeStart;
-    Handle<AudioSource> squeezeEnd;
     Handle<ObstacleScript> squeezeObstacle;  // the vise that holds the runner
     bool squeezeTakenB = false;              // the vise's ratio has risen since the squeeze began
     float stretchRatio = 0.0f;
@@ -474,7 +472,6 @@ class PersScript final : public ComponentOf<PersScript> {
     float unvaccumSpeed = 6.0f;
     glm::vec3 previousSuckerPos{0.0f};
     glm::quat previousSuckerRot{1.0f, 0.0f, 0.0f, 0.0f};
-    Handle<AudioSource> vacuumAS;
     float vacuumBendStart = 0.0f;
     float vacuumBendEnd = 0.0f;
     AnimationCurve vacuumBendCurve = AnimationCurve::Linear();
