@@ -51,6 +51,8 @@ struct SimLevelResult {
         std::vector<std::pair<std::string, int>> injuries;  // kinds taken at least once
     };
     std::vector<RunnerInjuries> runners;
+    // Per runner, by name in roster order: the track actions it performed, in order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> actions;
 
     std::string ToJson() const;
     std::string ToText() const;

@@ -242,6 +242,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("playerIndicationStartPos", playerIndicationStartPos);
     v.Reference("wheelsTrs", wheelsTrs);
     v.State("trappedB", trappedB);
+    DescribeTraversalFields(v);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
     v.Reference("animator", animator);
@@ -311,6 +312,7 @@ void PersScript::ForcedAwake() {
     decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
     crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
     lastPersPos = transform()->position();
+    performedActions.reserve(kPerformedActionsCap);
     timerToSuperIdle = timeToSuperIdle;
     if (GameManager* gm = gameManager.Get()) levelInt = gm->level;
     if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateSortedList();
@@ -458,6 +460,10 @@ void PersScript::OnTriggerEnter(Collider& other) {
         bot.OnEnterJumpTrigger(other);
 }
 
+void PersScript::OnTriggerStay(Collider& other) {
+    OnTriggerEnter(other);
+}
+
 // ---------------------------------------------------------------- frame work
 
 void PersScript::ReadInput() {
@@ -496,11 +502,12 @@ void PersScript::Movements() {
 
     UpdateSpeed();
     trueRun = true;
-    if (fallForwardB) {
-        thisSpeed = fallForwardCurrentSpeed;
-        fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
-    }
+    if (!StateSpeeds(dt)) return;
+    TrueRunGate();
+    ClosedObstacleStop();
     CloseBend(dt);
+    PlatformsTick();
+    NarrowRunTick();
 
     if (trueRun || levelFinishedB) {
         if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
@@ -509,6 +516,7 @@ void PersScript::Movements() {
     }
 
     FallForwardLanding();
+    SwimRipple();
     CheckFinishLine();
 
     if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
@@ -518,13 +526,17 @@ void PersScript::Movements() {
     if (thisObstacleScript && overallDistance > noncutObstacleDistance + 2.0f) GetCutDistances();
 
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
+    TrackActionsTick();
     OffsetRamps();
     Heading(dt);
 }
 
 void PersScript::UpdateSpeed() {
     const float c = Clamp01(speedCurve.Evaluate(speedRatio));
-    if (slideB || landB) return;
+    if (slideB || landB) {
+        SlideBugFix();
+        return;
+    }
     const bool held = mouseHolded || levelFinishedB;
     if (held) {
         const float v = thisMinSpeed + c * (targetSpeed * targetSpeedMultiplier - thisMinSpeed);
@@ -533,7 +545,6 @@ void PersScript::UpdateSpeed() {
     } else {
         thisSpeed = targetSpeed * c;
     }
-    if (injuredB && !monkeyBarsB) thisSpeed = InjuredSpeed(thisSpeed, held, Time::deltaTime());
 }
 
 void PersScript::AdvanceAlongTrack(float dt) {
