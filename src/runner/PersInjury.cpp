@@ -334,7 +334,7 @@ Routine PersScript::SquashRoot() {
     }
 }
 
-void PersScript::Hummered(Transform* hummersTr, Collider*) {
+void PersScript::Hummered(Transform*, Collider*) {
     if (!hummeredB) {
         hummeredB = true;
         for (size_t i = 0; i < spineBones.size(); ++i)
@@ -356,7 +356,6 @@ void PersScript::Hummered(Transform* hummersTr, Collider*) {
         PlaySource(hitAS);
         EmojisManager::ObstacleHit.Invoke(this);
     }
-    (void)hummersTr;
 }
 
 void PersScript::StartNeedlePS(glm::vec3, Transform*) {
@@ -746,6 +745,8 @@ void PersScript::InjuryTick(float deltaTime) {
 
 // ---------------------------------------------------------------- effects and materials
 
+// Splats, the blade splash and the floor splash need the effect templates the runner does not
+// carry yet; the hits call here so they appear with them.
 void PersScript::HitEffects(Collider*) {}
 
 void PersScript::SetMeshShown(const Handle<SkinnedMeshRenderer>& mesh, bool shown) {
@@ -769,13 +770,8 @@ void PersScript::UpdateMaterials(bool useMaskedMaterial) {
     }
 }
 
-void PersScript::ThrowAccessoriesEOF() {
-    StartRoutine(ThrowAccessoriesAtEndOfFrame());
-}
-
-Routine PersScript::ThrowAccessoriesAtEndOfFrame() {
-    co_await WaitForEndOfFrame();
-}
+// The worn accessories' loose copies come with the accessories; until then nothing flies off.
+void PersScript::ThrowAccessoriesEOF() {}
 
 void PersScript::SetCuttedTrail(glm::vec3, bool) {}
 void PersScript::SetCuttedTrailWithDelay(Transform*, float, bool) {}

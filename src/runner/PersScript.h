@@ -360,7 +360,6 @@ class PersScript final : public ComponentOf<PersScript> {
     Routine GrinderCutAfter(float delay);
     Routine GrinderHapticRepeat();
     Routine KipUpAfter(float delay);
-    Routine ThrowAccessoriesAtEndOfFrame();
     Routine SquashRoot();
     void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
     void StartRevive(float delay);
