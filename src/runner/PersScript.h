@@ -277,11 +277,11 @@ class PersScript final : public ComponentOf<PersScript> {
     float crowlJumpTime = 0.35f;
     float uncrowlJumpHeight = 0.4f;
     float uncrowlJumpTime = 0.4f;
-    int unpushAttempts = 0;
     float dizzyBaseSpeed = 1.2f;
     float dizzySwimSpeed = 1.0f;
     float halfAnimationK = 0.8f;
     float hitTime = 0.8f;
+    int unpushAttempts = 0;
     std::array<glm::vec3, 5> hummeredBodyScales{glm::vec3(1.3f, 0.45f, 1.3f), glm::vec3(1.35f, 0.4f, 1.35f),
                                                 glm::vec3(1.35f, 0.4f, 1.35f), glm::vec3(1.3f, 0.45f, 1.3f),
                                                 glm::vec3(1.2f, 0.6f, 1.2f)};
@@ -357,8 +357,6 @@ class PersScript final : public ComponentOf<PersScript> {
     // Whether the detector and the active obstacle's safe window allow regrowing now.
     bool SafeToRegenerate();
     void InjuryTick(float deltaTime);
-    // The speed of an injured runner: a dizzy stagger, a crawl, a lower half, a knock from a blade.
-    float InjuredSpeed(float baseSpeed, bool held, float deltaTime);
     // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
     static float RegrowSpeed(float distance, float reviveTime, float startDelay);
     float MaskDistanceToRegrow() const;
@@ -376,7 +374,6 @@ class PersScript final : public ComponentOf<PersScript> {
     Routine GrinderCutAfter(float delay);
     Routine GrinderHapticRepeat();
     Routine KipUpAfter(float delay);
-    Routine ThrowAccessoriesAtEndOfFrame();
     Routine SquashRoot();
     void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
     void StartRevive(float delay);
