@@ -566,6 +566,13 @@ void PersScript::EndRevive() {
     SetBool(animator.Get(), "InjuredB", false);
 }
 
+// The end of a stand-up clip (after a rake, or the vacuum's spit): the runner is on its feet, even
+// when nothing injured it on the way.
+void PersScript::StoodUp() {
+    if (injuredB) EndRevive();
+    reviveB = false;
+}
+
 void PersScript::KipUpDelayed(float delay) {
     StartRoutine(KipUpAfter(delay));
 }

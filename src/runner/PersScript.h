@@ -336,6 +336,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void MakeInjured();
     void StartMaskRegeneration();
     void EndRevive();
+    void StoodUp();
     void KipUpDelayed(float delay);
     void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
     void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
