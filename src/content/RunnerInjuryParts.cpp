@@ -15,6 +15,7 @@
 #include "runner/PersScript.h"
 #include "track/ObstacleDetector.h"
 #include "track/obstacles/MotionHelpers.h"
+#include "track/obstacles/RunnerContact.h"
 
 namespace holdrun {
 namespace {
@@ -109,17 +110,6 @@ void BuildStars(PersScript& runner, RunnerRig& rig) {
 }  // namespace
 
 void RunnerInjuryParts::Build(GameObject& body, RunnerRig& rig, PersScript& runner) {
-    // The volume obstacles and blades touch; its own still body keeps it off the carrier's fall.
-    body.SetTag("Cucumber");
-    auto* rb = body.AddComponent<Rigidbody>();
-    rb->isKinematic = true;
-    rb->useGravity = false;
-    auto* capsule = body.AddComponent<CapsuleCollider>();
-    capsule->isTrigger = true;
-    capsule->radius = 0.3f;
-    capsule->height = 1.8f;
-    capsule->center = {0.0f, 0.9f, 0.0f};
-
     BuildRagdoll(body, rig, runner);
     BuildStars(runner, rig);
     for (Transform* child : body.transform()->GetChildren()) {
@@ -131,8 +121,8 @@ void RunnerInjuryParts::Build(GameObject& body, RunnerRig& rig, PersScript& runn
         if (go->GetName() == RunnerBody::kHandsName) runner.hands_SMR = smr;
         if (go->GetName() == RunnerBody::kLegsName) runner.legs_SMR = smr;
     }
-    // The detector shows only while its runner waits to regrow.
-    if (ObstacleDetector* d = runner.Detector.Get()) d->gameObject()->SetActive(false);
+    // The detector is the body's volume: what the damaging obstacles touch.
+    if (ObstacleDetector* d = runner.Detector.Get()) d->gameObject()->SetTag(RunnerContact::kBodyTag);
     auto* hit = body.AddComponent<AudioSource>();
     hit->clip = SoundSynth::Thud();
     hit->volume = 0.8f;

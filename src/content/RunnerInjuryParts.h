@@ -1,7 +1,7 @@
 #pragma once
-// What a runner body needs to be hurt: the body volume the obstacles touch (tagged "Cucumber"),
-// the jointed ragdoll that a push throws, the stunned stars and the hit sound, handed to the
-// runner's PersScript.
+// What a runner body needs to be hurt: its obstacle detector tagged as the body volume the
+// obstacles touch ("Cucumber"), the jointed ragdoll that a push throws, the stunned stars and the
+// hit sound, handed to the runner's PersScript.
 namespace holdrun {
 
 class GameObject;

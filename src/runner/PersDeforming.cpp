@@ -39,10 +39,6 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     return Slerp(from, to, maxDegrees / angle);
 }
 
-void PlayIfSoundOn(AudioSource* s) {
-    if (s && HapticManager::SoundEnabled()) s->Play();
-}
-
 // The object the path carries, also while the body hangs from the sucker instead.
 Transform* PathCarrier(PersScript& runner) {
     if (SplineFollower* f = runner.splineFollower.Get()) return f->transform();
@@ -63,8 +59,6 @@ void PersScript::DescribeDeformingFields(FieldVisitor& v) {
     v.State("squeezeRatio", squeezeRatio);
     for (glm::vec3& s : spineBonesSqueezeScales) v.Setting("spineBonesSqueezeScales", s);
     v.Setting("armBonesSqueezeScale", armBonesSqueezeScale);
-    v.Reference("squeezeStart", squeezeStart);
-    v.Reference("squeezeEnd", squeezeEnd);
     v.Reference("squeezeObstacle", squeezeObstacle);
     v.State("squeezeTakenB", squeezeTakenB);
     v.State("stretchRatio", stretchRatio);
@@ -89,7 +83,6 @@ void PersScript::DescribeDeformingFields(FieldVisitor& v) {
     v.Setting("unvaccumSpeed", unvaccumSpeed);
     v.State("previousSuckerPos", previousSuckerPos);
     v.State("previousSuckerRot", previousSuckerRot);
-    v.Reference("vacuumAS", vacuumAS);
     v.Setting("vacuumBendStart", vacuumBendStart);
     v.Setting("vacuumBendEnd", vacuumBendEnd);
     v.State("vacuumBendRatio", vacuumBendRatio);
@@ -106,7 +99,7 @@ void PersScript::StartSqueeze() {
     Animator* a = animator.Get();
     if (a && !mouseHolded) a->Play("Idle");
     if (a) a->SetBool("SqueezeB", true);
-    PlayIfSoundOn(squeezeStart.Get());
+    PlaySound(squeezeStart.Get());
     squeezeObstacle = ObstacleUnder(actionHolder.Get());
     if (!squeezeObstacle) squeezeObstacle = thisObstacleScript;
     squeezeTakenB = false;
@@ -115,7 +108,7 @@ void PersScript::StartSqueeze() {
 
 void PersScript::EndSqueeze() {
     if (Animator* a = animator.Get()) a->SetBool("SqueezeB", false);
-    PlayIfSoundOn(squeezeEnd.Get());
+    PlaySound(squeezeEnd.Get());
     squeezedB = false;
     squeezeObstacle.Reset();
     for (auto& b : spineBones)
@@ -220,7 +213,7 @@ void PersScript::StartVacuum(CameraSetter& holder) {
     const Transform* nozzle = vacuumSuckerTarget.Get();
     const Transform* above = nozzle && nozzle->parent() ? nozzle->parent()->parent() : nullptr;
     tubeScript = above ? above->gameObject()->GetComponentInChildren<TubeScript>(true) : nullptr;
-    PlayIfSoundOn(vacuumAS.Get());
+    PlaySound(vacuumAS.Get());
     StartRoutine(TakeIntoSuckerAtEndOfFrame());
 }
 

@@ -124,11 +124,6 @@ void PersScript::DescribeInjuryFields(FieldVisitor& v) {
     v.Setting("uncrowlJumpHeight", uncrowlJumpHeight);
     v.Setting("uncrowlJumpTime", uncrowlJumpTime);
     v.State("unpushAttempts", unpushAttempts);
-    v.Setting("dizzyBaseSpeed", dizzyBaseSpeed);
-    v.Setting("dizzyAnimationK", dizzyAnimationK);
-    v.Setting("dizzySwimSpeed", dizzySwimSpeed);
-    v.Setting("halfAnimationK", halfAnimationK);
-    v.Setting("hitTime", hitTime);
     for (glm::vec3& s : hummeredBodyScales) v.Setting("hummeredBodyScales", s);
     v.Setting("legsHummeredScale", legsHummeredScale);
     v.Setting("armsHummeredScale", armsHummeredScale);
@@ -339,7 +334,7 @@ Routine PersScript::SquashRoot() {
     }
 }
 
-void PersScript::Hummered(Transform* hummersTr, Collider*) {
+void PersScript::Hummered(Transform*, Collider*) {
     if (!hummeredB) {
         hummeredB = true;
         for (size_t i = 0; i < spineBones.size(); ++i)
@@ -361,7 +356,6 @@ void PersScript::Hummered(Transform* hummersTr, Collider*) {
         PlaySource(hitAS);
         EmojisManager::ObstacleHit.Invoke(this);
     }
-    (void)hummersTr;
 }
 
 void PersScript::StartNeedlePS(glm::vec3, Transform*) {
@@ -572,6 +566,13 @@ void PersScript::EndRevive() {
     SetBool(animator.Get(), "InjuredB", false);
 }
 
+// The end of a stand-up clip (after a rake, or the vacuum's spit): the runner is on its feet, even
+// when nothing injured it on the way.
+void PersScript::StoodUp() {
+    if (injuredB) EndRevive();
+    reviveB = false;
+}
+
 void PersScript::KipUpDelayed(float delay) {
     StartRoutine(KipUpAfter(delay));
 }
@@ -604,12 +605,10 @@ bool PersScript::SafeToRegenerate() {
 }
 
 Routine PersScript::ReviveWait(bool keepWaitedTime) {
-    ObstacleDetector* detector = Detector.Get();
-    if (detector) detector->gameObject()->SetActive(true);
     const float waitTime = ReviveWaitTime();
     if (!keepWaitedTime) thisRegenerationTimer = 0.0f;
     while (thisRegenerationTimer < waitTime) {
-        if (detector = Detector.Get(); detector)
+        if (ObstacleDetector* detector = Detector.Get())
             if (const Transform* top = spineBones[4].Get())
                 detector->UpdateCollider(transform()->position(), top->position());
         co_await NextFrame();
@@ -632,10 +631,7 @@ Routine PersScript::ReviveWait(bool keepWaitedTime) {
 
 void PersScript::Regenerate() {
     if (!injuredB) return;
-    if (ObstacleDetector* d = Detector.Get()) {
-        d->SwitchDetectorToNormal();
-        d->gameObject()->SetActive(false);
-    }
+    if (ObstacleDetector* d = Detector.Get()) d->SwitchDetectorToNormal();
     UpdateMaterials(false);
     ShowBoneChildren(true, 0);
     SetMeshShown(hands_SMR, true);
@@ -744,25 +740,6 @@ float PersScript::MaskDistanceToRegrow() const {
 
 // ---------------------------------------------------------------- ticks
 
-float PersScript::InjuredSpeed(float baseSpeed, bool held, float deltaTime) {
-    injuredTimer += deltaTime;
-    if (dizzyB && held)
-        return swimB ? dizzySwimSpeed
-                     : dizzyBaseSpeed + dizzyAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, -1000.0f);
-    // A crawl advances as far as the clip's hips have walked since the last frame.
-    if (crowlB && held && !jumpOverB) {
-        const float v = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
-        lastDizzyBoneZ = thisDizzyBoneZ;
-        return v;
-    }
-    if (halfB && held) return baseSpeed * halfAnimationK;
-    if (hitB) {
-        const float k = hitTime > 0.0f ? Clamp01(injuredTimer / hitTime) : 1.0f;
-        return hitCurve.Evaluate(k) * hitMaxSpeed;
-    }
-    return baseSpeed;
-}
-
 void PersScript::InjuryTick(float deltaTime) {
     if (jumpTimer < jumpTime) {
         jumpTimer += deltaTime;
@@ -775,6 +752,8 @@ void PersScript::InjuryTick(float deltaTime) {
 
 // ---------------------------------------------------------------- effects and materials
 
+// Splats, the blade splash and the floor splash need the effect templates the runner does not
+// carry yet; the hits call here so they appear with them.
 void PersScript::HitEffects(Collider*) {}
 
 void PersScript::SetMeshShown(const Handle<SkinnedMeshRenderer>& mesh, bool shown) {
@@ -798,13 +777,8 @@ void PersScript::UpdateMaterials(bool useMaskedMaterial) {
     }
 }
 
-void PersScript::ThrowAccessoriesEOF() {
-    StartRoutine(ThrowAccessoriesAtEndOfFrame());
-}
-
-Routine PersScript::ThrowAccessoriesAtEndOfFrame() {
-    co_await WaitForEndOfFrame();
-}
+// The worn accessories' loose copies come with the accessories; until then nothing flies off.
+void PersScript::ThrowAccessoriesEOF() {}
 
 void PersScript::SetCuttedTrail(glm::vec3, bool) {}
 void PersScript::SetCuttedTrailWithDelay(Transform*, float, bool) {}

@@ -277,11 +277,11 @@ class PersScript final : public ComponentOf<PersScript> {
     float crowlJumpTime = 0.35f;
     float uncrowlJumpHeight = 0.4f;
     float uncrowlJumpTime = 0.4f;
-    int unpushAttempts = 0;
     float dizzyBaseSpeed = 1.2f;
     float dizzySwimSpeed = 1.0f;
     float halfAnimationK = 0.8f;
     float hitTime = 0.8f;
+    int unpushAttempts = 0;
     std::array<glm::vec3, 5> hummeredBodyScales{glm::vec3(1.3f, 0.45f, 1.3f), glm::vec3(1.35f, 0.4f, 1.35f),
                                                 glm::vec3(1.35f, 0.4f, 1.35f), glm::vec3(1.3f, 0.45f, 1.3f),
                                                 glm::vec3(1.2f, 0.6f, 1.2f)};
@@ -336,6 +336,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void MakeInjured();
     void StartMaskRegeneration();
     void EndRevive();
+    void StoodUp();
     void KipUpDelayed(float delay);
     void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
     void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
@@ -357,8 +358,6 @@ class PersScript final : public ComponentOf<PersScript> {
     // Whether the detector and the active obstacle's safe window allow regrowing now.
     bool SafeToRegenerate();
     void InjuryTick(float deltaTime);
-    // The speed of an injured runner: a dizzy stagger, a crawl, a lower half, a knock from a blade.
-    float InjuredSpeed(float baseSpeed, bool held, float deltaTime);
     // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
     static float RegrowSpeed(float distance, float reviveTime, float startDelay);
     float MaskDistanceToRegrow() const;
@@ -376,7 +375,6 @@ class PersScript final : public ComponentOf<PersScript> {
     Routine GrinderCutAfter(float delay);
     Routine GrinderHapticRepeat();
     Routine KipUpAfter(float delay);
-    Routine ThrowAccessoriesAtEndOfFrame();
     Routine SquashRoot();
     void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
     void StartRevive(float delay);
@@ -444,8 +442,6 @@ class PersScript final : public ComponentOf<PersScript> {
     AnimationCurve neckSqueezeCurve = AnimationCurve::Linear();
     AnimationCurve headSqueezeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.6f);
     glm::vec3 armBonesSqueezeScale{1.2f, 0.6f, 1.2f};
-    Handle<AudioSource> squeezeStart;
-    Handle<AudioSource> squeezeEnd;
     Handle<ObstacleScript> squeezeObstacle;  // the vise that holds the runner
     bool squeezeTakenB = false;              // the vise's ratio has risen since the squeeze began
     float stretchRatio = 0.0f;
@@ -474,7 +470,6 @@ class PersScript final : public ComponentOf<PersScript> {
     float unvaccumSpeed = 6.0f;
     glm::vec3 previousSuckerPos{0.0f};
     glm::quat previousSuckerRot{1.0f, 0.0f, 0.0f, 0.0f};
-    Handle<AudioSource> vacuumAS;
     float vacuumBendStart = 0.0f;
     float vacuumBendEnd = 0.0f;
     AnimationCurve vacuumBendCurve = AnimationCurve::Linear();

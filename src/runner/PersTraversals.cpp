@@ -58,6 +58,7 @@ void PersScript::DescribeMethods(MethodVisitor& m) {
     m.Method<&PersScript::SwitchNearMissOn>("SwitchNearMissOn");
     m.Method<&PersScript::SwitchNearMissOff>("SwitchNearMissOff");
     m.Method<&PersScript::StartToReadMonkeyBars>("StartToReadMonkeyBars");
+    m.Method<&PersScript::StoodUp>("StoodUp");
     m.Method<&PersScript::StopToReadMonkeyBars>("StopToReadMonkeyBars");
 }
 
@@ -116,7 +117,21 @@ void PersScript::ChangeToRegionSpeed() {
 bool PersScript::StateSpeeds(float dt) {
     const bool held = mouseHolded || levelFinishedB;
     if (injuredB && !monkeyBarsB) {
-        thisSpeed = InjuredSpeed(thisSpeed, held, dt);
+        injuredTimer += dt;
+        if (dizzyB && held) {
+            thisSpeed = swimB ? dizzySwimSpeed
+                              : dizzyBaseSpeed +
+                                    dizzyAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, -1000.0f);
+        } else if (crowlB && held && !jumpOverB) {
+            // A crawl advances as far as the clip's hips have walked since the last frame.
+            thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
+            lastDizzyBoneZ = thisDizzyBoneZ;
+        } else if (halfB && held) {
+            thisSpeed *= halfAnimationK;
+        } else if (hitB) {
+            const float k = hitTime > 0.0f ? Clamp01(injuredTimer / hitTime) : 1.0f;
+            thisSpeed = hitCurve.Evaluate(k) * hitMaxSpeed;
+        }
     } else if (slideB || glideB) {
         ChangeToRegionSpeed();
     } else if (landB) {

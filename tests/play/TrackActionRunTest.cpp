@@ -10,6 +10,7 @@
 #include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "track/ObstacleScript.h"
+#include "track/StartSaverScript.h"
 #include "track/TrackActions.h"
 #include "track/TrackLoader.h"
 #include "track/TrackParentScript.h"
@@ -137,7 +138,8 @@ TEST_F(TrackActionRunTest, ARunnerReachingAClosedObstacleWaitsUntilItOpens) {
 
 TEST_F(TrackActionRunTest, AForwardFallStartsWithinItsSpeedBoundsAndSlowsDown) {
     PersScript& p = StartRunning();
-    p.SetNewOverallDistanceImmediately(p.overallDistance + 30.0f);  // off the start platform's box
+    // Clear of the start platform, whose collider would catch the fall at once.
+    p.SetNewOverallDistanceImmediately(StartSaverScript::kHandOverDistance + 12.0f);
     struct Case {
         float speed, start;
     };

@@ -116,7 +116,6 @@ TEST_F(InjuryTest, ARunnerWaitsWhileABladeIsInsideItsBodyVolume) {
     const int frames = FramesUntil([&] { return !r.injuredB; }, 60);
     EXPECT_GE(frames, 1);
     EXPECT_LE(frames, 6) << "regrows a few physics steps after the blade left";
-    EXPECT_FALSE(r.Detector->gameObject()->activeSelf()) << "the detector shows only while waiting";
 }
 
 // With safe windows on its obstacle the runner regrows only at a time of the cycle inside them.

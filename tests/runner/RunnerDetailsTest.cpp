@@ -332,11 +332,11 @@ TEST_F(RunnerDetailsTest, NearMissBoostPausesWhileHeldEndsAfterItsTimeAndASecond
     const float halfway = p.nearMissBustTimer;
     EXPECT_NEAR(halfway, 0.5f, 0.05f);
     // Held in place, the boost waits; running again, it goes on.
-    p.squeezedB = true;
+    p.reviveB = true;  // standing up: held in place
     Frames(30);
     EXPECT_FLOAT_EQ(p.nearMissBustTimer, halfway);
     EXPECT_TRUE(p.nearMissBustB);
-    p.squeezedB = false;
+    p.reviveB = false;
     Frames(3);
     EXPECT_GT(p.nearMissBustTimer, halfway);
     p.NearMiss(false);

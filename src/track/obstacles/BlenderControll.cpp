@@ -37,7 +37,7 @@ void BlenderControll::OnTriggerStay(Collider& other) {
     if (onStartBlend) return;
     const ObstacleScript* obstacle = gameObject()->GetComponent<ObstacleScript>();
     if (obstacle && !obstacle->closed) return;
-    PersScript* runner = RunnerContact::RunnerOn(other);
+    PersScript* runner = RunnerContact::RunnerOf(other);
     if (!runner || std::find(persScriptsUnderCap.begin(), persScriptsUnderCap.end(),
                              Handle<PersScript>(runner)) != persScriptsUnderCap.end())
         return;

@@ -28,7 +28,7 @@ void BumbleStickyObject::Update() {
 // Both the ball and the runner's body volume are carried, not simulated, so the touch arrives as
 // a trigger contact.
 void BumbleStickyObject::OnTriggerEnter(Collider& other) {
-    PersScript* runner = RunnerContact::RunnerOn(other);
+    PersScript* runner = RunnerContact::RunnerOf(other);
     if (!runner || (runner->isPlayer && InvincibilityManager::IsInvincible())) return;
     runner->ShootDephtStart();
 }

@@ -59,7 +59,7 @@ void Spicy::FixedUpdate() {
 
 void Spicy::OnTriggerEnter(Collider& other) {
     if (!fallingB) return;
-    PersScript* runner = RunnerContact::RunnerOn(other);
+    PersScript* runner = RunnerContact::RunnerOf(other);
     if (!runner) return;
     runner->Dizzy(false);
     Hide();

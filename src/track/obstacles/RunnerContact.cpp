@@ -17,9 +17,4 @@ PersScript* RunnerContact::RunnerOf(const Collider& other, const Collider* own) 
     return go->GetComponentInParent<PersScript>();
 }
 
-PersScript* RunnerContact::RunnerOn(const Collider& other) {
-    const GameObject* go = other.gameObject();
-    return go->CompareTag(kBodyTag) ? go->GetComponent<PersScript>() : nullptr;
-}
-
 }  // namespace holdrun

@@ -14,8 +14,6 @@ inline constexpr const char* kBodyTag = "Cucumber";
 // With `own`, only when `other` reaches that collider: an obstacle's body also hears about the
 // other volumes it carries (near-miss triggers, revive blocks).
 PersScript* RunnerOf(const Collider& other, const Collider* own = nullptr);
-// The runner on the collider's own object only; null otherwise.
-PersScript* RunnerOn(const Collider& other);
 
 }  // namespace RunnerContact
 
