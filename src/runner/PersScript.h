@@ -611,6 +611,9 @@ class PersScript final : public ComponentOf<PersScript> {
     std::array<Handle<AudioSource>, 2> multCrawlASs;  // left hand, right hand
     Handle<AudioSource> waterSplashAS;
     Handle<AudioSource> pillowJumpAS;
+    Handle<AudioSource> vacuumAS;
+    Handle<AudioSource> squeezeStart;
+    Handle<AudioSource> squeezeEnd;
     float stepHapticIntensity = 0.0f;
     float stepHapticSharpness = 0.0f;
 
