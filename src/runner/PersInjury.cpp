@@ -566,8 +566,8 @@ void PersScript::EndRevive() {
     SetBool(animator.Get(), "InjuredB", false);
 }
 
-// The end of a stand-up clip (after a rake, or the vacuum's spit): the runner is on its feet, even
-// when nothing injured it on the way.
+// The end of a stand-up (after a rake, or the vacuum's spit): the runner is on its feet, even when
+// nothing injured it on the way.
 void PersScript::StoodUp() {
     if (injuredB) EndRevive();
     reviveB = false;
@@ -580,6 +580,13 @@ void PersScript::KipUpDelayed(float delay) {
 Routine PersScript::KipUpAfter(float delay) {
     co_await WaitForSeconds(delay);
     SetTrigger(animator.Get(), "KipUpT");
+    co_await WaitForSeconds(kStandUpClipSeconds);
+    StoodUp();
+}
+
+Routine PersScript::StandUpAfterUnvacuum() {
+    co_await WaitForSeconds(kStandUpClipSeconds);
+    StoodUp();
 }
 
 // ---------------------------------------------------------------- the revive wait

@@ -375,6 +375,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Routine GrinderCutAfter(float delay);
     Routine GrinderHapticRepeat();
     Routine KipUpAfter(float delay);
+    Routine StandUpAfterUnvacuum();
+    static constexpr float kStandUpClipSeconds = 1.0f;  // the "Kip Up" and "Un Vacuum" clips
     Routine SquashRoot();
     void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
     void StartRevive(float delay);

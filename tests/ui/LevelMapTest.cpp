@@ -374,7 +374,7 @@ TEST_F(LevelMapTest, AFreeTryWinLeavesTheProgressOfTheLevelsBeforeIt) {
             if (gm && gm->gameStarted && !slowed) {
                 slowed = true;
                 EXPECT_EQ(gm->trueSavedLevel, c.played);
-                SlowBots(*gm, 0.5f);
+                SlowBots(*gm, 0.25f);  // a held player takes the knockers' hits on the way
             }
             if (gm && (gm->win || gm->lose)) break;
         }
