@@ -569,6 +569,8 @@ void PersScript::EndRevive() {
 // The end of a stand-up (after a rake, or the vacuum's spit): the runner is on its feet, even when
 // nothing injured it on the way.
 void PersScript::StoodUp() {
+    // After a knock-over the stand-up ends on its own timer, which outlasts the clip.
+    if (IsRoutineRunning(lateStandUpRoutine)) return;
     if (injuredB) EndRevive();
     reviveB = false;
 }

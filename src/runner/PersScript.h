@@ -747,6 +747,7 @@ class PersScript final : public ComponentOf<PersScript> {
     // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
     void TrackActionsTick();  // in the movement step, after the finish and the part changes
     void PerformAction(CameraSetter& holder);
+    void PassActionsBehind(float distance);  // a runner put down mid-track: none of them happened
     static std::span<const std::string_view> PerformableActions();
     void SetRegionSpeeds(CameraSetter& holder);
     void ChangeToRegionSpeed();
