@@ -262,6 +262,34 @@ void PersScript::TrackActionsTick() {
     }
 }
 
+// The actions behind a runner put down mid-track are not performed on its first frames, one a frame:
+// a trap door or a swim there would take it off the road it is put on. Only what lasts past its
+// marker (the colour scheme, the jump block, the camera's near plane) is taken up.
+void PersScript::PassActionsBehind(float distance) {
+    const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+    if (!track) return;
+    const size_t count = std::min(track->actionsHolders.size(), track->actionsDistances.size());
+    const CameraSetter* lastScheme = nullptr;
+    size_t index = 0;
+    for (; index < count && track->actionsDistances[index] < distance; ++index) {
+        CameraSetter* holder = track->actionsHolders[index].Get();
+        if (!holder) continue;
+        if (holder->changeSetting) lastScheme = holder;
+        if (holder->action != "Block Jump" && holder->action != "Unblock Jump" &&
+            holder->action != "Change Camera Near Clipping Plane")
+            continue;
+        // Taken up, not performed: the runner's record of what it did leaves it out.
+        for (const ActionRow& row : kRows)
+            if (row.name == holder->action) row.perform(*this, *holder);
+    }
+    if (isPlayer && lastScheme)
+        if (ColorScheme* scheme = ColorScheme::instance.Get())
+            scheme->ChangeSettingImmediatly(lastScheme->targetSettingIndex);
+    actionIndex = static_cast<int>(index);
+    actionHolder.Reset();
+    actionRecorded = false;
+}
+
 void PersScript::PerformAction(CameraSetter& holder) {
     for (const ActionRow& row : kRows) {
         if (row.name != holder.action) continue;

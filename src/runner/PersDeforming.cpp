@@ -305,6 +305,7 @@ void PersScript::UnvacuumTick(float deltaTime) {
     vacuumB = vacuumedFullB = mayUnvacuumB = unvacuumB = false;
     reviveB = true;
     if (Animator* a = animator.Get()) a->SetTrigger("UnVacuumHitted");
+    StartRoutine(StandUpAfterUnvacuum());
 }
 
 void PersScript::VacuumBend(float deltaTime) {

@@ -566,9 +566,11 @@ void PersScript::EndRevive() {
     SetBool(animator.Get(), "InjuredB", false);
 }
 
-// The end of a stand-up clip (after a rake, or the vacuum's spit): the runner is on its feet, even
-// when nothing injured it on the way.
+// The end of a stand-up (after a rake, or the vacuum's spit): the runner is on its feet, even when
+// nothing injured it on the way.
 void PersScript::StoodUp() {
+    // After a knock-over the stand-up ends on its own timer, which outlasts the clip.
+    if (IsRoutineRunning(lateStandUpRoutine)) return;
     if (injuredB) EndRevive();
     reviveB = false;
 }
@@ -580,6 +582,13 @@ void PersScript::KipUpDelayed(float delay) {
 Routine PersScript::KipUpAfter(float delay) {
     co_await WaitForSeconds(delay);
     SetTrigger(animator.Get(), "KipUpT");
+    co_await WaitForSeconds(kStandUpClipSeconds);
+    StoodUp();
+}
+
+Routine PersScript::StandUpAfterUnvacuum() {
+    co_await WaitForSeconds(kStandUpClipSeconds);
+    StoodUp();
 }
 
 // ---------------------------------------------------------------- the revive wait

@@ -434,6 +434,7 @@ void PersScript::SetTrackDistance(float distance) {
     overallDistance = distance;
     thisDistance = distance - before;
     AttachToTrack(index);
+    PassActionsBehind(distance);
 }
 
 void PersScript::PlaceCarrierNow() {

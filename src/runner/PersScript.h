@@ -375,6 +375,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Routine GrinderCutAfter(float delay);
     Routine GrinderHapticRepeat();
     Routine KipUpAfter(float delay);
+    Routine StandUpAfterUnvacuum();
+    static constexpr float kStandUpClipSeconds = 1.0f;  // the "Kip Up" and "Un Vacuum" clips
     Routine SquashRoot();
     void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
     void StartRevive(float delay);
@@ -745,6 +747,7 @@ class PersScript final : public ComponentOf<PersScript> {
     // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
     void TrackActionsTick();  // in the movement step, after the finish and the part changes
     void PerformAction(CameraSetter& holder);
+    void PassActionsBehind(float distance);  // a runner put down mid-track: none of them happened
     static std::span<const std::string_view> PerformableActions();
     void SetRegionSpeeds(CameraSetter& holder);
     void ChangeToRegionSpeed();

@@ -58,7 +58,6 @@ void PersScript::DescribeMethods(MethodVisitor& m) {
     m.Method<&PersScript::SwitchNearMissOn>("SwitchNearMissOn");
     m.Method<&PersScript::SwitchNearMissOff>("SwitchNearMissOff");
     m.Method<&PersScript::StartToReadMonkeyBars>("StartToReadMonkeyBars");
-    m.Method<&PersScript::StoodUp>("StoodUp");
     m.Method<&PersScript::StopToReadMonkeyBars>("StopToReadMonkeyBars");
 }
 

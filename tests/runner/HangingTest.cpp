@@ -30,13 +30,6 @@ class HangingTest : public RaceFixture {
         Start(SimPolicy::Hold);
         game = &EnterGameScene();
         ASSERT_TRUE(RunUntil([&] { return game->gameStarted; }, 60 * 10));
-        // A runner put down mid-track has passed the actions behind it.
-        PersScript& p = Player();
-        const TrackParentScript* t = TrackParentScript::trackParentScript.Get();
-        p.actionIndex = 0;
-        while (static_cast<size_t>(p.actionIndex) < t->actionsDistances.size() &&
-               t->actionsDistances[static_cast<size_t>(p.actionIndex)] < distance - 1.0f)
-            ++p.actionIndex;
     }
 
     bool RunUntil(const std::function<bool()>& done, int frames = 60 * 30) {
@@ -51,6 +44,32 @@ class HangingTest : public RaceFixture {
 
     Handle<GameManager> game;
 };
+
+// A runner put down mid-track has passed the markers behind it: it neither falls through the trap
+// door nor swims behind it on its way to the rope, nor takes the rope on its way to the glider.
+TEST_F(HangingTest, MidTrackStartPerformsNoActionBehindIt) {
+    struct Case {
+        float start;
+        std::string_view ahead;  // the first traversal the runner meets
+    };
+    const Case cases[] = {{kBeforeRope, "StartRope"}, {262.0f, "StartGlider"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        StartLevel(kRiverBend, c.start);
+        PersScript& p = Player();
+        const TrackParentScript* t = TrackParentScript::trackParentScript.Get();
+        ASSERT_FALSE(t->actionsDistances.empty());
+        ASSERT_LT(t->actionsDistances.front(), c.start) << "no marker behind the start";
+        bool offTheRoad = false;
+        ASSERT_TRUE(RunUntil([&] {
+            offTheRoad = offTheRoad || p.trapFallB || p.trappedB || p.swimB || p.injuredB;
+            return !p.performedActions.empty();
+        })) << "the runner met no marker";
+        EXPECT_FALSE(offTheRoad);
+        EXPECT_EQ(p.performedActions.front(), c.ahead);
+        TearDown();
+    }
+}
 
 // On the rope each hand reaches its own target, which rides the path ahead of the runner at its
 // offset; the targets and the IK go away with the rope.

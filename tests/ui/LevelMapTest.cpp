@@ -39,10 +39,11 @@ class LevelMapTest : public RaceFixture {
 
     // The game scene with its map, `reached` being "Level" and `waiting` the level about to be played
     // (0: the level reached). `before` writes more saved keys first.
-    MainMenuManager& OpenMap(int reached, int waiting = 0, const std::function<void()>& before = {}) {
+    MainMenuManager& OpenMap(int reached, int waiting = 0, const std::function<void()>& before = {},
+                             SimPolicy policy = SimPolicy::Hold) {
         Preferences::DeleteAll();  // each case from a fresh install
         Log::ResetOnce();
-        Start(SimPolicy::Hold);
+        Start(policy);
         Sdk::Set(std::make_unique<ScriptedSdk>(EScriptedAnswer::Succeed, 0.0f));
         LevelJump::StoreReached(reached, TrackCount());
         if (waiting > 0) {
@@ -355,7 +356,9 @@ TEST_F(LevelMapTest, AFreeTryWinLeavesTheProgressOfTheLevelsBeforeIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OpenMap(c.reached);
+        // The race has to be won: a player that only holds can be knocked over by a pusher in step
+        // with its stand-up for the rest of the race.
+        OpenMap(c.reached, 0, {}, SimPolicy::Timing);
         const std::string appliedBefore = Preferences::GetString(keys::AppliedSkin, "");
         for (int i = 0; i < 90; ++i) Tick();  // the video check reveals the free tries
         Transform* freeTry = Child(c.played, "Try For Free");
@@ -374,7 +377,7 @@ TEST_F(LevelMapTest, AFreeTryWinLeavesTheProgressOfTheLevelsBeforeIt) {
             if (gm && gm->gameStarted && !slowed) {
                 slowed = true;
                 EXPECT_EQ(gm->trueSavedLevel, c.played);
-                SlowBots(*gm, 0.5f);
+                SlowBots(*gm, 0.25f);  // a held player takes the knockers' hits on the way
             }
             if (gm && (gm->win || gm->lose)) break;
         }
