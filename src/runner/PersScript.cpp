@@ -9,6 +9,7 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
@@ -251,6 +252,16 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("splineFollower", splineFollower);
     v.Reference("parentRigidbody", parentRigidbody);
     v.Reference("parentCollider", parentCollider);
+    v.State("mayFallInJump", mayFallInJump);
+    v.State("inJump", inJump);
+}
+
+void PersScript::DescribeMethods(MethodVisitor& m) {
+    m.Method<&PersScript::AllowJumpInput>("AllowJumpInput");
+    m.Method<&PersScript::AllowFallInJump>("AllowFallInJump");
+    m.Method<&PersScript::SetJumpBendRatio>("SetJumpBendRatio");
+    m.Method<&PersScript::Landed>("Landed");
+    m.Method<&PersScript::JumpOverEnd>("JumpOverEnd");
 }
 
 Transform* PersScript::carrier() const {
@@ -302,11 +313,8 @@ void PersScript::ForcedAwake() {
                                        " Revive Time is: " + Num(thisRegenerationTime));
     }
 
-    if (jumpGameplay) {
-        mayJump = true;
-        bendMultiplier = 0.3f;
-    }
     thisBendMultiplier = bendMultiplier;
+    if (jumpGameplay) PlayJumpVariant();
     decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
     crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
     lastPersPos = transform()->position();
@@ -422,6 +430,7 @@ void PersScript::Update() {
         bot.ProcessBotJumpLogic(*this);
     else
         bot.ProcessBotLogic(*this);
+    UpdateInJump();
     Movements();
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
@@ -506,6 +515,7 @@ void PersScript::Movements() {
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
     OffsetRamps();
     Heading(dt);
+    if (isPlayer) RaiseRunEvents();
 }
 
 void PersScript::UpdateSpeed() {
@@ -639,8 +649,11 @@ void PersScript::LeadCamera() {
 // ---------------------------------------------------------------- operations
 
 void PersScript::TouchDown() {
+    if (jumpGameplay) {
+        JumpTouchDown();
+        return;
+    }
     if (levelFinishedB || mouseHolded) return;
-    if (jumpGameplay && injuredB) return;
     Animator* a = animator.Get();
     mouseHolded = true;
     if (superIdleB && a) a->Play("Idle");

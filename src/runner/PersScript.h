@@ -244,6 +244,18 @@ class PersScript final : public ComponentOf<PersScript> {
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
 
+    // ---- jump variant (PersJump.cpp) ----
+    bool mayFallInJump = false;  // late in a jump a trap below may still take the runner
+    bool inJump = false;         // the jump state plays or is about to
+    bool NearMissAllowed() const { return isPlayer && !jumpGameplay && levelInt > 1; }
+    void PlayJumpVariant();  // before or after set-up
+    void DescribeMethods(MethodVisitor& m) override;
+    void AllowJumpInput();
+    void AllowFallInJump();
+    void SetJumpBendRatio();
+    void Landed();
+    void JumpOverEnd();
+
     // ---- references given by the roster ----
     Handle<Animator> animator;
     Handle<GameManager> gameManager;
@@ -324,6 +336,9 @@ class PersScript final : public ComponentOf<PersScript> {
 
     void Movements();
     void ReadInput();
+    void JumpTouchDown();
+    void UpdateInJump();
+    void RaiseRunEvents();
     void UpdateSpeed();
     void AdvanceAlongTrack(float deltaTime);
     void ObstacleProgression();

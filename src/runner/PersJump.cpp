@@ -1,0 +1,83 @@
+// The jump variant of a level: the first tap sets the runner going for good, each later tap
+// jumps while a jump is allowed; the jump clip's events open the next jump and the late fall.
+// Also the player's run events, which the emotion icons listen to.
+#include "effects/EmojisManager.h"
+#include "platform/anim/Animator.h"
+#include "runner/PersScript.h"
+
+namespace holdrun {
+namespace {
+
+constexpr std::string_view kJumpState = "Running_Jump_2";
+
+}  // namespace
+
+// The variant leans less: a runner that never stops has no standing lean to come out of.
+void PersScript::PlayJumpVariant() {
+    jumpGameplay = true;
+    mayJump = true;
+    bendMultiplier = thisBendMultiplier = 0.3f;
+}
+
+void PersScript::JumpTouchDown() {
+    if (levelFinishedB || injuredB) return;
+    Animator* a = animator.Get();
+    if (!mouseHolded) {
+        if (a) a->Play("Idle");
+        nextLineDistance = overallDistance + hapticLineDistance;
+        if (a) {
+            a->SetTrigger("Run");
+            a->SetBool("RunB", true);
+            a->SetBool("SuperIdle", false);
+            a->SetBool("idle", false);
+        }
+        superIdleB = false;
+        mouseHolded = true;
+        mayJump = true;
+        return;
+    }
+    if (!mayJump) return;
+    if (a) a->SetTrigger("JumpT");
+    mayJump = false;
+    mayFallInJump = false;
+}
+
+void PersScript::UpdateInJump() {
+    const Animator* a = animator.Get();
+    inJump = jumpGameplay && a && (a->IsInState(kJumpState) || a->IsTriggerSet("JumpT"));
+}
+
+void PersScript::RaiseRunEvents() {
+    const bool running = speedRatio > 0.0f && !injuredB;
+    if (running == isRunningFullSpeed) return;
+    isRunningFullSpeed = running;
+    if (running)
+        EmojisManager::RunStarted.Invoke();
+    else
+        EmojisManager::RunStopped.Invoke();
+}
+
+// ---------------------------------------------------------------- clip events
+
+void PersScript::AllowJumpInput() {
+    mayJump = true;
+}
+
+void PersScript::AllowFallInJump() {
+    mayFallInJump = true;
+}
+
+void PersScript::SetJumpBendRatio() {
+    SetBendRatio(-1.0f, false);
+}
+
+void PersScript::Landed() {
+    SetBendRatio(0.0f, false);
+    landB = false;
+}
+
+void PersScript::JumpOverEnd() {
+    jumpOverB = false;
+}
+
+}  // namespace holdrun
