@@ -244,6 +244,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("wheelsTrs", wheelsTrs);
     v.State("trappedB", trappedB);
     bot.DescribeFields(v);
+    DescribeInjuryFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -513,6 +514,7 @@ void PersScript::Movements() {
     if (thisObstacleScript && overallDistance > noncutObstacleDistance + 2.0f) GetCutDistances();
 
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
+    TrackActionsTick();
     OffsetRamps();
     Heading(dt);
     if (isPlayer) RaiseRunEvents();

@@ -19,6 +19,7 @@ class Collider;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
+class CameraSetter;
 class CameraSetterManager;
 class ObstacleScript;
 class SplineFollower;
@@ -215,6 +216,68 @@ class PersScript final : public ComponentOf<PersScript> {
     bool spinnerGrinderB = false;
     bool overrideAnimationSpineBones = false;
 
+    // ---- injuries: hits, knock-overs, the revive wait and regrowth (PersInjury.cpp) ----
+    bool hitB = false;
+    bool halfB = false;
+    bool mixerB = false;
+    bool hummeredB = false;
+    bool rollB = false;
+    bool reviveB = false;
+    bool stopToGrindB = false;
+    bool regenerationB = false;
+    bool canRegenerate = false;
+    bool JustCutted = false;
+    bool tarnGrinderB = false;
+    float injuredTimer = 0.0f;
+    float hitMaxSpeed = 0.0f;
+    float halfSpeed = 2.0f;
+    bool gradualRegeneration = true;
+    float timeToEmpty = 1.0f;
+    AnimationCurve jumpCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.0f);
+    float jumpTime = 0.0f;
+    float jumpTimer = 0.0f;
+    float jumpHeight = 0.0f;
+    float crowlJumpHeight = 0.3f;
+    float crowlJumpTime = 0.35f;
+    float uncrowlJumpHeight = 0.4f;
+    float uncrowlJumpTime = 0.4f;
+    int unpushAttempts = 0;
+
+    void Hit(float newTargetSpeed, Collider* obstacleCollider);
+    void FrontalHit(Collider* obstacleCollider);
+    void Crowl(bool makeJump);
+    void Crowl(bool makeJump, bool makeInjured);
+    void Crowl(float delay, bool makeJump, bool makeInjured);
+    void Dizzy(bool hideFace);
+    void Half();
+    void HangedInjury(glm::vec3 injuryPoint);
+    void StopToGrind(Transform* bladeTransform);
+    void Mixer();
+    void StopMixer();
+    void Pushed(glm::vec3 pushImpulse, Collider* obstacleCollider, float delay, bool leaveSplatOnBlade);
+    void Roll(float newSmashTime);
+    void Hummered(Transform* hummersTr, Collider* hummerCollider);
+    void StartNeedlePS(glm::vec3 startPos, Transform* needleTr);
+    void GrinderCut(float timeInGrinder);
+    void ForceGrinderCut();
+    void MakeInjured();
+    void StartMaskRegeneration();
+    void EndRevive();
+    void KipUpDelayed(float delay);
+    void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
+    void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
+    void UpdateMaterials(bool useMaskedMaterial);
+    void ThrowAccessoriesEOF();
+    void HitHaptic();
+    void SliceHaptic();
+    void SawHaptic();
+    void PlaySliceSound();
+    void PlaySquashSound();
+    void StartGrinderHaptic();
+    void StopGrinderHaptic();
+    void DescribeInjuryFields(FieldVisitor& v);
+    // ---- end of injuries ----
+
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head
     std::array<Handle<Transform>, 2> thighBones;  // left, right
@@ -240,6 +303,10 @@ class PersScript final : public ComponentOf<PersScript> {
     glm::vec3 playerIndicationStartPos{0.0f};
     std::vector<Handle<Transform>> wheelsTrs;
     bool trappedB = false;
+
+    // ---- track actions (PersActions.cpp) ----
+    int actionIndex = 0;
+    Handle<CameraSetter> actionHolder;  // the action being performed; empty between actions
 
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
@@ -315,6 +382,31 @@ class PersScript final : public ComponentOf<PersScript> {
     void Regenerate();
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
+
+    // ---- track actions (PersActions.cpp) ----
+    void TrackActionsTick();  // in the movement step, after the finish and the part changes
+    void PerformAction(CameraSetter& holder);
+    void SetRegionSpeeds(CameraSetter& holder);
+    void ChangeToRegionSpeed();
+
+    // ---- entry points of traversals built elsewhere (stubs in PersActionHooks.cpp) ----
+    void StartRope();
+    void EndRope();
+    void StartGlider(CameraSetter& holder);
+    void FinishGlider(CameraSetter& holder);
+    void SpinnerGrinder(CameraSetter& holder);
+    void TarnGrinder(CameraSetter& holder);
+    void StartMonkeyBars();
+    void EndMonkeyBars();
+    void StartToReadMonkeyBars();
+    void StopToReadMonkeyBars();
+    void StartSqueeze();
+    void EndSqueeze();
+    void StartStretch();
+    void StartVacuum(CameraSetter& holder);
+    void StartRake(Collider& rakeCollider, SplineComputer* rakePath);
+    void EndRake(float distanceDrag, float reviveTime);
+    void ShootDephtStart();
 
   private:
     // Body pose (PersPose.cpp).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/AnimationCurve.h"
 #include "platform/anim/Spline.h"
 #include "platform/data/DataReader.h"
 #include "track/TrackActions.h"
@@ -204,10 +205,43 @@ float DistanceOnPart(const DataNode& node, std::string_view key, float partLengt
     return d;
 }
 
+std::optional<AnimationCurve> ReadActionCurve(const DataNode& m, std::string_view key) {
+    const DataNode c = m.OptionalObject(key);
+    if (!c.Exists()) return std::nullopt;
+    c.RejectUnknownFields({"tangents", "keys"});
+    const int tangents = c.OptionalChoice("tangents", {"smooth", "linear", "flat", "constant"}, 0);
+    const DataNode keys = c.RequireArray("keys");
+    AnimationCurve curve = ReadCurve(keys, static_cast<ECurveTangents>(tangents));
+    if (!keys.Exists()) return std::nullopt;
+    if (curve.empty()) {
+        c.Error("keys", "a curve needs at least one key");
+        return std::nullopt;
+    }
+    return curve;
+}
+
+std::optional<float> OptionalNumber(const DataNode& m, std::string_view key, float min, float max) {
+    if (!m.Field(key).Exists()) return std::nullopt;
+    return m.OptionalFloat(key, min, min, max);
+}
+
+TrackActionData ReadActionSettings(const DataNode& m, float partLength) {
+    TrackActionData a;
+    a.regionAccTime = OptionalNumber(m, "regionAccTime", 0.0f, 60.0f);
+    a.regionAccCurve = ReadActionCurve(m, "regionAccCurve");
+    a.regionMaxSpeed = OptionalNumber(m, "regionMaxSpeed", 0.0f, 100.0f);
+    a.actionFloat = OptionalNumber(m, "actionFloat", 0.0f, kFar);
+    a.targetSettingIndex = m.OptionalInt("targetSettingIndex", 0, 0, 1000);
+    a.changeTime = m.OptionalFloat("changeTime", 0.0f, 0.0f, 60.0f);
+    if (m.Field("actionTarget").Exists()) a.targetDistance = DistanceOnPart(m, "actionTarget", partLength);
+    return a;
+}
+
 TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std::string>& warnings) {
     m.RejectUnknownFields({"distance", "tag", "action", "changeSetting", "distanceOffset",
-                           "startDistanceOffset", "endDistanceOffset", "rotationOffset", "obstacle",
-                           "camera"});
+                           "startDistanceOffset", "endDistanceOffset", "rotationOffset", "obstacle", "camera",
+                           "regionAccTime", "regionAccCurve", "regionMaxSpeed", "actionFloat",
+                           "targetSettingIndex", "changeTime", "actionTarget"});
     TrackMarkerData d;
     d.distance = DistanceOnPart(m, "distance", partLength);
     d.tag = m.OptionalString("tag", "");
@@ -223,6 +257,7 @@ TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std:
     d.startDistanceOffset = m.OptionalFloat("startDistanceOffset", 0.0f, -kFar, kFar);
     d.endDistanceOffset = m.OptionalFloat("endDistanceOffset", 0.0f, -kFar, kFar);
     d.rotationOffset = m.OptionalVec3("rotationOffset", d.rotationOffset);
+    d.actionSettings = ReadActionSettings(m, partLength);
     if (const DataNode o = m.OptionalObject("obstacle"); o.Exists()) d.obstacle = ReadObstacle(o, warnings);
     if (const DataNode c = m.OptionalObject("camera"); c.Exists()) d.camera = ReadCamera(c);
     return d;

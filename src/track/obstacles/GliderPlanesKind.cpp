@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/CameraSetter.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Layers.h"
@@ -68,6 +69,11 @@ void GliderPlanesKind::BuildKind(GameObject& obstacle, const GliderPlanesSetting
         clip->SetCurve("", "localPosition.y", y);
         Loop(obstacle, *planes, clip);
     }
+}
+
+void GliderPlanesKind::FillKindHolder(GameObject& obstacle, const GliderPlanesSettings& /*s*/,
+                                      CameraSetter& holder) const {
+    TransferChildren(FindPart(obstacle, "Planes"), holder);
 }
 
 }  // namespace holdrun

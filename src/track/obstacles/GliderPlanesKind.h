@@ -19,6 +19,8 @@ class GliderPlanesKind final : public ObstacleKindOf<GliderPlanesSettings> {
   public:
     std::string_view Name() const override { return "glider_planes"; }
     void BuildKind(GameObject& obstacle, const GliderPlanesSettings& s) const override;
+    void FillKindHolder(GameObject& obstacle, const GliderPlanesSettings& s,
+                        CameraSetter& holder) const override;
 };
 
 }  // namespace holdrun

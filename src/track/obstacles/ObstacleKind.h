@@ -27,7 +27,9 @@
 
 namespace holdrun {
 
+class CameraSetter;
 class GameObject;
+class Transform;
 
 struct ObstacleKindSettings {
     virtual ~ObstacleKindSettings() = default;
@@ -45,6 +47,15 @@ class ObstacleKind {
     virtual std::shared_ptr<const ObstacleKindSettings> ReadSettings(const DataNode& settings) const = 0;
     // `obstacle` already carries its ObstacleScript with the common settings; the kind adds the rest.
     virtual void Build(GameObject& obstacle, const ObstacleKindSettings& settings) const = 0;
+    // Gives the marker's track action what it works on: by default the target is the obstacle's
+    // child "ActionTarget"; kinds with lane objects (planes, cutters) or their own numbers override.
+    virtual void FillActionHolder(GameObject& obstacle, const ObstacleKindSettings& settings,
+                                  CameraSetter& holder) const;
+
+  protected:
+    // The lane slots under `parent` (by child order) become the holder's objects to transfer.
+    static void TransferChildren(Transform* parent, CameraSetter& holder);
+    static Transform* FindPart(GameObject& obstacle, std::string_view name);
 };
 
 template <class Settings>
@@ -58,9 +69,16 @@ class ObstacleKindOf : public ObstacleKind {
     void Build(GameObject& obstacle, const ObstacleKindSettings& settings) const final {
         BuildKind(obstacle, static_cast<const Settings&>(settings));
     }
+    void FillActionHolder(GameObject& obstacle, const ObstacleKindSettings& settings,
+                          CameraSetter& holder) const final {
+        FillKindHolder(obstacle, static_cast<const Settings&>(settings), holder);
+    }
 
   protected:
     virtual void BuildKind(GameObject& obstacle, const Settings& settings) const = 0;
+    virtual void FillKindHolder(GameObject& obstacle, const Settings& settings, CameraSetter& holder) const {
+        ObstacleKind::FillActionHolder(obstacle, settings, holder);
+    }
 };
 
 // The table of every kind, by name.
