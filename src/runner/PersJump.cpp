@@ -3,6 +3,9 @@
 // Also the player's run events, which the emotion icons listen to.
 #include "effects/EmojisManager.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "runner/PersScript.h"
 
 namespace holdrun {
@@ -34,12 +37,19 @@ void PersScript::JumpTouchDown() {
         superIdleB = false;
         mouseHolded = true;
         mayJump = true;
+        runStartFrame = static_cast<int>(Time::frameCount());
         return;
     }
-    if (!mayJump) return;
+    // The race start and the runner's own input may both pass on the tap that starts the run.
+    if (!mayJump || static_cast<int>(Time::frameCount()) == runStartFrame) return;
     if (a) a->SetTrigger("JumpT");
     mayJump = false;
     mayFallInJump = false;
+}
+
+void PersScript::JumpTriggerContact(Collider& trigger) {
+    if (PlayAsBot && jumpGameplay && trigger.gameObject()->CompareTag("JumpTrigger"))
+        bot.OnEnterJumpTrigger(trigger);
 }
 
 void PersScript::UpdateInJump() {

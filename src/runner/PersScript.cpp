@@ -255,6 +255,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("parentCollider", parentCollider);
     v.State("mayFallInJump", mayFallInJump);
     v.State("inJump", inJump);
+    v.State("runStartFrame", runStartFrame);
 }
 
 void PersScript::DescribeMethods(MethodVisitor& m) {
@@ -450,8 +451,7 @@ void PersScript::FixedUpdate() {
 // ---------------------------------------------------------------- event handlers
 
 void PersScript::OnTriggerEnter(Collider& other) {
-    if (PlayAsBot && jumpGameplay && other.gameObject()->CompareTag("JumpTrigger"))
-        bot.OnEnterJumpTrigger(other);
+    JumpTriggerContact(other);
 }
 
 // ---------------------------------------------------------------- frame work

@@ -314,8 +314,10 @@ class PersScript final : public ComponentOf<PersScript> {
     // ---- jump variant (PersJump.cpp) ----
     bool mayFallInJump = false;  // late in a jump a trap below may still take the runner
     bool inJump = false;         // the jump state plays or is about to
+    int runStartFrame = -1;      // the frame of the tap that set the runner going
     bool NearMissAllowed() const { return isPlayer && !jumpGameplay && levelInt > 1; }
-    void PlayJumpVariant();  // before or after set-up
+    void PlayJumpVariant();                      // before or after set-up
+    void JumpTriggerContact(Collider& trigger);  // entered or still inside
     void DescribeMethods(MethodVisitor& m) override;
     void AllowJumpInput();
     void AllowFallInJump();
