@@ -7,6 +7,7 @@
 
 #include "../play/RaceFixture.h"
 #include "bots/LevelObstacleSettings.h"
+#include "camera/CameraSetterManager.h"
 #include "camera/CameraSetter.h"
 #include "effects/EmojisManager.h"
 #include "platform/anim/Animator.h"
@@ -16,6 +17,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "play/JumpTutorialHelper.h"
 #include "play/LevelOverride.h"
+#include "track/JumpTrigger.h"
+#include "track/ObstacleScript.h"
 #include "track/TrackLoader.h"
 
 namespace holdrun::testing {
@@ -160,6 +163,40 @@ TEST_F(JumpVariantTest, BlockAndUnblockJumpActionsGateTheTap) {
         Tap();
         EXPECT_EQ(Jumping(p), c.tapJumps) << c.action;
     }
+}
+
+// The scripted players a level designer balances with, and the bots: each jumps at the jump
+// triggers ahead of the cushions, low blades and trap doors.
+TEST_F(JumpVariantTest, TheTimingFingerAndTheBotsJumpAtTheTriggers) {
+    LevelOverride::trackIndex = kPillowPass;
+    Start(SimPolicy::Timing);
+    game = &EnterGameScene();
+    ASSERT_TRUE(RunUntil([&] { return game->gameStarted; }, 60 * 10));
+    PersScript& p = Player();
+    const auto* m = game->cameraSetterManager.Get();
+    ASSERT_NE(m, nullptr);
+    constexpr float kStretch = 150.0f;
+    int triggers = 0;
+    for (size_t i = 0; i < m->obstaclesScripts.size(); ++i)
+        if (m->obstaclesDistances[i] < kStretch &&
+            m->obstaclesScripts[i]->gameObject()->GetComponentInChildren<JumpTrigger>())
+            ++triggers;
+    ASSERT_GE(triggers, 5);
+    int jumps = 0;
+    bool was = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const bool now = Jumping(p);
+            jumps += now && !was;
+            was = now;
+            return p.overallDistance > kStretch;
+        },
+        60 * 40));
+    EXPECT_EQ(jumps, triggers);
+    int botJumps = 0;
+    for (auto& h : game->persScripts)
+        if (h->PlayAsBot) botJumps += h->bot.jumpPresses;
+    EXPECT_GE(botJumps, 4);
 }
 
 // ---------------------------------------------------------------- the tutorial
