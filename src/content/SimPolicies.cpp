@@ -68,7 +68,8 @@ void SimTimingFinger::StartRace(const GameManager& gm) {
         const auto* box = t ? t->gameObject()->GetComponent<BoxCollider>() : nullptr;
         if (!box) continue;
         // Along the marker's own forward axis, which is the track's where the obstacle stands.
-        jumpStarts.push_back(m->obstaclesDistances[i] + t->transform()->localPosition().z - 0.5f * box->size.z);
+        jumpStarts.push_back(m->obstaclesDistances[i] + t->transform()->localPosition().z -
+                             0.5f * box->size.z);
     }
     std::sort(jumpStarts.begin(), jumpStarts.end());
 }

@@ -7,8 +7,8 @@
 
 #include "../play/RaceFixture.h"
 #include "bots/LevelObstacleSettings.h"
-#include "camera/CameraSetterManager.h"
 #include "camera/CameraSetter.h"
+#include "camera/CameraSetterManager.h"
 #include "effects/EmojisManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
