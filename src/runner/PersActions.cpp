@@ -19,7 +19,7 @@ struct ActionRow {
 };
 
 // Spelt as the track files write them; a name missing here does nothing.
-const std::array<ActionRow, 12> kRows = {{
+const std::array<ActionRow, 13> kRows = {{
     {"StartRope", [](PersScript& p, CameraSetter&) { p.StartRope(); }},
     {"EndRope", [](PersScript& p, CameraSetter&) { p.EndRope(); }},
     {"StartGlider", [](PersScript& p, CameraSetter& h) { p.StartGlider(h); }},
@@ -43,6 +43,7 @@ const std::array<ActionRow, 12> kRows = {{
          if (nozzle && p.transform()->InverseTransformPoint(nozzle->position()).x < 1.5f) p.StartVacuum(h);
      }},
     {"Block Jump", [](PersScript& p, CameraSetter&) { p.mayJump = false; }},
+    {"Unblock Jump", [](PersScript& p, CameraSetter&) { p.mayJump = true; }},
 }};
 
 }  // namespace
