@@ -7,8 +7,6 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
-#include "runner/JumpTriggerSensor.h"
-#include "runner/PersScript.h"
 #include "track/ObstacleDetector.h"
 
 namespace holdrun {
@@ -489,8 +487,7 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     face->SetColor("_SpecColor", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
     face->SetFloat("_Shininess", 60.0f);
     AddRenderer(body, kFaceName, FaceMesh(), {face}, *rig);
-    ObstacleDetector::AddTo(body)->gameObject()->AddComponent<JumpTriggerSensor>()->runner =
-        body.GetComponent<PersScript>();
+    ObstacleDetector::AddTo(body);
     // Standing idle from the start: a copy is drawn once before its animator first runs.
     rig->lastPose = RunnerAnimator::Sample(Animator::StringToHash("Idle"), 0.0f, 0.0f, *animator);
     rig->Apply(rig->lastPose);

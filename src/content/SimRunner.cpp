@@ -50,6 +50,15 @@ void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
     }
 }
 
+void ReadActions(const GameManager& gm, SimLevelResult& r) {
+    r.actions.clear();
+    for (const RunnerRef& h : gm.persScripts) {
+        if (!h) continue;
+        std::vector<std::string> names(h->performedActions.begin(), h->performedActions.end());
+        r.actions.emplace_back(h->persName, std::move(names));
+    }
+}
+
 // A value printed as text, read back so it prints as it was rounded; what is no JSON value (a "nan"
 // or "inf" from a broken race) is null.
 nlohmann::ordered_json JsonValue(const std::string& text) {
@@ -116,6 +125,9 @@ std::string SimLevelResult::ToJson() const {
     j["bot_levels"] = {std::string(ProgressionSettings::BotLevelName(leftBotLevel)),
                        std::string(ProgressionSettings::BotLevelName(rightBotLevel))};
     j["knocks"] = knocks;
+    nlohmann::ordered_json a = nlohmann::ordered_json::object();
+    for (const auto& [runner, performed] : actions) a[runner] = performed;
+    j["actions"] = a;
     return j.dump();
 }
 
@@ -273,6 +285,7 @@ SimLevelResult SimRunner::PlayLevel() {
         }
         if (ended && gm->buttonsShown && ++settle >= kSettleFrames) break;
     }
+    if (gm) ReadActions(*gm, r);
     if (!gm || !ended) {
         r.stuck = true;
         r.frames = levelFrames;

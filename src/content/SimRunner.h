@@ -43,6 +43,8 @@ struct SimLevelResult {
     int leftBotLevel = 0;     // the skill levels the bots raced with (ids of their settings)
     int rightBotLevel = 0;    // 0 when the roster has no right bot (a duel)
     int knocks = 0;           // times the player was caught in a closed obstacle
+    // Per runner, by name in roster order: the track actions it performed, in order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> actions;
 
     std::string ToJson() const;
     std::string ToText() const;

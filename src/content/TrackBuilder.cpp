@@ -175,7 +175,12 @@ GameObject* TrackBuilder::BuildPart(const TrackPartData& part, Transform* parent
         end->transform()->SetPositionAndRotation(nodes->transform()->TransformPoint(part.endPosition),
                                                  LookRotation(part.endForward));
     }
-    partObject->AddComponent<SplineMesh>()->spline = path;
+    auto* road = partObject->AddComponent<SplineMesh>();
+    road->spline = path;
+    for (const TrackMarkerData& m : part.markers)
+        if (m.obstacle && m.obstacle->kindType && m.obstacle->settings)
+            if (const auto opening = m.obstacle->kindType->RoadOpening(*m.obstacle->settings))
+                road->gaps.emplace_back(m.distance + opening->first, m.distance + opening->second);
     if (!part.offsets.empty()) partObject->AddComponent<TrackPartOffsetScript>()->offsetInfos = part.offsets;
 
     GameObject* obstacles = e.CreateGameObject("ObstaclesParent", partObject->transform());

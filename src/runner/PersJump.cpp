@@ -81,13 +81,4 @@ void PersScript::SetJumpBendRatio() {
     SetBendRatio(-1.0f, false);
 }
 
-void PersScript::Landed() {
-    SetBendRatio(0.0f, false);
-    landB = false;
-}
-
-void PersScript::JumpOverEnd() {
-    jumpOverB = false;
-}
-
 }  // namespace holdrun

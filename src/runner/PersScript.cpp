@@ -243,6 +243,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("playerIndicationStartPos", playerIndicationStartPos);
     v.Reference("wheelsTrs", wheelsTrs);
     v.State("trappedB", trappedB);
+    DescribeTraversalFields(v);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
     v.Reference("animator", animator);
@@ -253,17 +254,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("splineFollower", splineFollower);
     v.Reference("parentRigidbody", parentRigidbody);
     v.Reference("parentCollider", parentCollider);
-    v.State("mayFallInJump", mayFallInJump);
-    v.State("inJump", inJump);
     v.State("runStartFrame", runStartFrame);
-}
-
-void PersScript::DescribeMethods(MethodVisitor& m) {
-    m.Method<&PersScript::AllowJumpInput>("AllowJumpInput");
-    m.Method<&PersScript::AllowFallInJump>("AllowFallInJump");
-    m.Method<&PersScript::SetJumpBendRatio>("SetJumpBendRatio");
-    m.Method<&PersScript::Landed>("Landed");
-    m.Method<&PersScript::JumpOverEnd>("JumpOverEnd");
 }
 
 Transform* PersScript::carrier() const {
@@ -320,6 +311,7 @@ void PersScript::ForcedAwake() {
     decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
     crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
     lastPersPos = transform()->position();
+    performedActions.reserve(kPerformedActionsCap);
     timerToSuperIdle = timeToSuperIdle;
     if (GameManager* gm = gameManager.Get()) levelInt = gm->level;
     if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateSortedList();
@@ -466,6 +458,10 @@ void PersScript::OnTriggerEnter(Collider& other) {
     JumpTriggerContact(other);
 }
 
+void PersScript::OnTriggerStay(Collider& other) {
+    OnTriggerEnter(other);
+}
+
 // ---------------------------------------------------------------- frame work
 
 void PersScript::ReadInput() {
@@ -504,11 +500,12 @@ void PersScript::Movements() {
 
     UpdateSpeed();
     trueRun = true;
-    if (fallForwardB) {
-        thisSpeed = fallForwardCurrentSpeed;
-        fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
-    }
+    if (!StateSpeeds(dt)) return;
+    TrueRunGate();
+    ClosedObstacleStop();
     CloseBend(dt);
+    PlatformsTick();
+    NarrowRunTick();
 
     if (trueRun || levelFinishedB) {
         if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
@@ -517,6 +514,7 @@ void PersScript::Movements() {
     }
 
     FallForwardLanding();
+    SwimRipple();
     CheckFinishLine();
 
     if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
@@ -534,7 +532,10 @@ void PersScript::Movements() {
 
 void PersScript::UpdateSpeed() {
     const float c = Clamp01(speedCurve.Evaluate(speedRatio));
-    if (slideB || landB) return;
+    if (slideB || landB) {
+        SlideBugFix();
+        return;
+    }
     const bool held = mouseHolded || levelFinishedB;
     if (held) {
         const float v = thisMinSpeed + c * (targetSpeed * targetSpeedMultiplier - thisMinSpeed);
@@ -542,11 +543,6 @@ void PersScript::UpdateSpeed() {
         if (v > 0.0f) thisMinSpeed = minSpeed;
     } else {
         thisSpeed = targetSpeed * c;
-    }
-    // A crawl advances as far as the clip's hips have walked since the last frame.
-    if (injuredB && !monkeyBarsB && crowlB && held && !jumpOverB) {
-        thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
-        lastDizzyBoneZ = thisDizzyBoneZ;
     }
 }
 

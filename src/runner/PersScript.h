@@ -2,6 +2,7 @@
 // One runner: the player's, a bot's, or a copy made by the cut. It sits on the runner's body;
 // the body's parent is the carrier that a path follower moves along the track.
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,14 @@ class GameManager;
 class PlayersParentScript;
 class CameraScript;
 class CameraSetter;
+class ClipPlayer;
 class CameraSetterManager;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
+class SplinePositioner;
 class JiggleBone;
+class ParticleSystem;
 class Rigidbody;
 class SphereCollider;
 class Transform;
@@ -304,26 +308,62 @@ class PersScript final : public ComponentOf<PersScript> {
     std::vector<Handle<Transform>> wheelsTrs;
     bool trappedB = false;
 
-    // ---- track actions (PersActions.cpp) ----
+    // ---- track actions and the traversals of running, falling, swimming and platforms
+    //      (PersActions.cpp, PersTraversals.cpp) ----
     int actionIndex = 0;
     Handle<CameraSetter> actionHolder;  // the action being performed; empty between actions
+    float landSpeed = 6.0f;
+    float swimSpeed = 5.0f;
+    float dizzySwimSpeed = 2.5f;
+    float dizzyBaseSpeed = 1.0f;
+    float dizzyAnimationK = 1.0f;
+    float halfAnimationK = 0.5f;
+    float hitTime = 0.6f;
+    AnimationCurve hitCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    Handle<ParticleSystem> ripplePS;
+    float rippleZOffset = 0.6f;
+    Handle<ParticleSystem> waterSplashPS;
+    float waterSplashZOffset = 0.5f;
+    Handle<ParticleSystem> leftHandSplashPS;
+    Handle<ParticleSystem> rightHandSplashPS;
+    glm::vec3 handSplashOffset{0.35f, 0.0f, 0.5f};
+    bool trapFallB = false;
+    float targetTrapFallY = 0.0f;
+    bool inJump = false;         // the jump variant's jump is in the air; set by the jump code
+    bool mayFallInJump = false;  // a jump past this point may drop the runner; set by the jump code
+    bool platformsB = false;
+    Handle<Transform> platformTr;
+    Handle<SplinePositioner> platformPositioner;
+    float previousPlatformDistance = 0.0f;
+    float platformTargetY = 0.0f;
+    bool narrowRunB = false;
+    float startNarrowDistance = 0.0f;
+    float endNarrowDistance = 0.0f;
+    float narrowRunTargetX = 1.0f;
+    AnimationCurve narrowRunCurve = AnimationCurve::Linear();
+    bool regionRampB = false;
+    float regionTimer = 0.0f;
+    float regionTime = 0.0f;
+    float regionFromSpeed = 0.0f;
+    float regionToSpeed = 0.0f;
+    AnimationCurve regionCurve = AnimationCurve::Linear();
+    // What this runner performed, in order, for the simulator's report; capped so a race never
+    // grows it.
+    static constexpr size_t kPerformedActionsCap = 64;
+    std::vector<std::string_view> performedActions;
+    bool actionRecorded = false;  // the current holder's action is in performedActions
 
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
 
     // ---- jump variant (PersJump.cpp) ----
-    bool mayFallInJump = false;  // late in a jump a trap below may still take the runner
-    bool inJump = false;         // the jump state plays or is about to
-    int runStartFrame = -1;      // the frame of the tap that set the runner going
+    int runStartFrame = -1;  // the frame of the tap that set the runner going
     bool NearMissAllowed() const { return isPlayer && !jumpGameplay && levelInt > 1; }
     void PlayJumpVariant();                      // before or after set-up
     void JumpTriggerContact(Collider& trigger);  // entered or still inside
-    void DescribeMethods(MethodVisitor& m) override;
     void AllowJumpInput();
     void AllowFallInJump();
     void SetJumpBendRatio();
-    void Landed();
-    void JumpOverEnd();
 
     // ---- references given by the roster ----
     Handle<Animator> animator;
@@ -351,6 +391,7 @@ class PersScript final : public ComponentOf<PersScript> {
 
     // ---- event handlers ----
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;  // a jump trigger counts while a bot stays in it
 
     // ---- operations ----
     void TouchDown();
@@ -385,11 +426,28 @@ class PersScript final : public ComponentOf<PersScript> {
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
 
-    // ---- track actions (PersActions.cpp) ----
+    // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
     void TrackActionsTick();  // in the movement step, after the finish and the part changes
     void PerformAction(CameraSetter& holder);
+    static std::span<const std::string_view> PerformableActions();
     void SetRegionSpeeds(CameraSetter& holder);
     void ChangeToRegionSpeed();
+    void SlideBugFix();
+    void StartSwim();
+    void Unswim();
+    void StartTrapFall(float newTargetTrapFallY);
+    void StartNarrowRun(CameraSetter& holder);
+    void PlaceRippleEffect();
+    void PlayLeftHandSplashPS();
+    void PlayRightHandSplashPS();
+    void Landed();
+    void JumpOverEnd();
+    void OnNeedleContact(Collider& needle);
+    void OnCollectable(Collider& collectable);
+    Routine RestartObstacle(Handle<ClipPlayer> player);
+    Routine RestartObstacle_2(Handle<GameObject> target);
+    void DescribeMethods(MethodVisitor& m) override;
+    void DescribeTraversalFields(FieldVisitor& v);
 
     // ---- entry points of traversals built elsewhere (stubs in PersActionHooks.cpp) ----
     void StartRope();
@@ -411,6 +469,17 @@ class PersScript final : public ComponentOf<PersScript> {
     void ShootDephtStart();
 
   private:
+    // Traversals (PersTraversals.cpp).
+    bool StateSpeeds(float deltaTime);  // false: the rest of the movement step is skipped
+    void TrueRunGate();
+    void ClosedObstacleStop();
+    bool TrapFallTick();  // false: the rest of the movement step is skipped
+    void PlatformsTick();
+    void NarrowRunTick();
+    void SwimRipple();
+    void HandSplash(float side, ParticleSystem* splash);
+    void LogCannotPerform(std::string_view action, std::string_view why);
+
     // Body pose (PersPose.cpp).
     void BendWhileHeld(float deltaTime);
     void BendReleased(float deltaTime);

@@ -258,6 +258,12 @@ TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std:
     d.endDistanceOffset = m.OptionalFloat("endDistanceOffset", 0.0f, -kFar, kFar);
     d.rotationOffset = m.OptionalVec3("rotationOffset", d.rotationOffset);
     d.actionSettings = ReadActionSettings(m, partLength);
+    // A near plane at the eye or behind it leaves the camera no depth range to draw.
+    const DataNode plane = m.Field("actionFloat");
+    const bool planeReported = plane.IsNumber() && plane.AsFloat() < 0.0f;  // out of range, named already
+    if (d.action == "Change Camera Near Clipping Plane" && !(d.actionSettings.actionFloat > 0.0f) &&
+        !planeReported)
+        m.Error("actionFloat", "the near clipping plane this action sets must be above 0");
     if (const DataNode o = m.OptionalObject("obstacle"); o.Exists()) d.obstacle = ReadObstacle(o, warnings);
     if (const DataNode c = m.OptionalObject("camera"); c.Exists()) d.camera = ReadCamera(c);
     return d;

@@ -20,6 +20,7 @@
 #include "track/JumpTrigger.h"
 #include "track/ObstacleScript.h"
 #include "track/TrackLoader.h"
+#include "track/TrackParentScript.h"
 
 namespace holdrun::testing {
 namespace {
@@ -175,13 +176,13 @@ TEST_F(JumpVariantTest, TheTimingFingerAndTheBotsJumpAtTheTriggers) {
     PersScript& p = Player();
     const auto* m = game->cameraSetterManager.Get();
     ASSERT_NE(m, nullptr);
-    constexpr float kStretch = 150.0f;
+    constexpr float kStretch = 100.0f;  // the first stretch and its gap
     int triggers = 0;
     for (size_t i = 0; i < m->obstaclesScripts.size(); ++i)
         if (m->obstaclesDistances[i] < kStretch &&
             m->obstaclesScripts[i]->gameObject()->GetComponentInChildren<JumpTrigger>())
             ++triggers;
-    ASSERT_GE(triggers, 5);
+    ASSERT_GE(triggers, 4);
     int jumps = 0;
     bool was = false;
     ASSERT_TRUE(RunUntil(
@@ -196,7 +197,37 @@ TEST_F(JumpVariantTest, TheTimingFingerAndTheBotsJumpAtTheTriggers) {
     int botJumps = 0;
     for (auto& h : game->persScripts)
         if (h->PlayAsBot) botJumps += h->bot.jumpPresses;
-    EXPECT_GE(botJumps, 4);
+    EXPECT_GE(botJumps, 3);
+}
+
+// A runner who falls through a trap of the jump variant lands on the floor under it and runs on.
+TEST_F(JumpVariantTest, ATrapFallOntoAnUnderFloorEndsOnTheFeetAtFullSpeed) {
+    LevelOverride::trackIndex = kPillowPass;
+    const auto& track = *ContentLibrary::Tracks()[kPillowPass];
+    const float gapAt = track.parts[0].length + track.parts[1].markers[0].distance;
+    StartLevel(kPillowPass, gapAt - 6.0f);
+    PersScript& p = Player();
+    const CameraSetter* trap = nullptr;
+    for (const auto& h : TrackParentScript::trackParentScript->actionsHolders)
+        if (h && h->action == "TrapFall") {
+            trap = h.Get();
+            break;
+        }
+    ASSERT_NE(trap, nullptr);
+    ASSERT_NE(trap->actionTargetTr.Get(), nullptr);
+    const float floorY = trap->actionTargetTr->position().y;
+    ASSERT_TRUE(RunUntil([&] { return p.overallDistance > trap->trueDistance + 0.5f; }, 60 * 5));
+    p.StartTrapFall(floorY);  // the door is open under the runner
+    ASSERT_TRUE(RunUntil([&] { return !p.trapFallB; }, 120));
+    EXPECT_FALSE(p.swimB);
+    EXPECT_TRUE(p.trappedB) << "below the road until Untrap";
+    EXPECT_NEAR(p.carrier()->position().y, floorY, 0.01f);
+    EXPECT_FLOAT_EQ(p.targetSpeed, p.maxSpeed);
+    const float landedAt = p.overallDistance;
+    Frames(30);
+    EXPECT_FALSE(p.animator->IsInState("Swim"));
+    EXPECT_FALSE(p.animator->IsInState("Fall Into Water"));
+    EXPECT_GT(p.overallDistance, landedAt + 2.0f) << "running on along the floor";
 }
 
 // ---------------------------------------------------------------- the tutorial

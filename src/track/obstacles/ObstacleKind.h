@@ -19,6 +19,7 @@
 //
 // and is listed in its group's Add...Kinds function (ObstacleKinds.cpp calls every group).
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,13 @@ class ObstacleKind {
     virtual void FillActionHolder(GameObject& obstacle, const ObstacleKindSettings& settings,
                                   CameraSetter& holder) const;
 
+    // The stretch of road the obstacle takes away (from, to, metres ahead of its marker), so a
+    // runner falls through where it does; none for a kind that stands on the road.
+    virtual std::optional<std::pair<float, float>> RoadOpening(
+        const ObstacleKindSettings& /*settings*/) const {
+        return std::nullopt;
+    }
+
   protected:
     // The lane slots under `parent` (by child order) become the holder's objects to transfer.
     static void TransferChildren(Transform* parent, CameraSetter& holder);
@@ -73,11 +81,17 @@ class ObstacleKindOf : public ObstacleKind {
                           CameraSetter& holder) const final {
         FillKindHolder(obstacle, static_cast<const Settings&>(settings), holder);
     }
+    std::optional<std::pair<float, float>> RoadOpening(const ObstacleKindSettings& settings) const final {
+        return KindRoadOpening(static_cast<const Settings&>(settings));
+    }
 
   protected:
     virtual void BuildKind(GameObject& obstacle, const Settings& settings) const = 0;
     virtual void FillKindHolder(GameObject& obstacle, const Settings& settings, CameraSetter& holder) const {
         ObstacleKind::FillActionHolder(obstacle, settings, holder);
+    }
+    virtual std::optional<std::pair<float, float>> KindRoadOpening(const Settings& /*settings*/) const {
+        return std::nullopt;
     }
 };
 

@@ -72,10 +72,7 @@ void TrapDoorKind::BuildKind(GameObject& obstacle, const TrapDoorSettings& s) co
     const Palette colours = Palette::Make();
     Transform* root = obstacle.transform();
     const float halfW = 0.5f * s.width, halfL = 0.5f * s.length;
-    const glm::vec3 centre{0.0f, 0.0f, halfL};
 
-    // A dark pit under the leaves: an open door shows a hole, not the road.
-    Block("Pit", root, {halfW, 0.005f, halfL}, centre + glm::vec3(0.0f, 0.01f, 0.0f), colours.frame);
     // The frame around the door, a hazard yellow the camera picks out ahead.
     constexpr float rim = 0.12f;
     Block("Frame Front", root, {halfW + rim, 0.03f, rim}, {0.0f, 0.03f, -rim}, colours.yellow);

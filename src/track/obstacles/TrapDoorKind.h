@@ -24,6 +24,9 @@ class TrapDoorKind final : public ObstacleKindOf<TrapDoorSettings> {
   public:
     std::string_view Name() const override { return "trap_door"; }
     void BuildKind(GameObject& obstacle, const TrapDoorSettings& s) const override;
+    std::optional<std::pair<float, float>> KindRoadOpening(const TrapDoorSettings& s) const override {
+        return std::pair{0.0f, s.length};
+    }
     static std::shared_ptr<AnimationClip> Cycle(const TrapDoorSettings& s);
 };
 
