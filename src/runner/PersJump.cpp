@@ -45,6 +45,7 @@ void PersScript::JumpTouchDown() {
     if (a) a->SetTrigger("JumpT");
     mayJump = false;
     mayFallInJump = false;
+    jumpInputPendingB = true;
 }
 
 void PersScript::JumpTriggerContact(Collider& trigger) {
@@ -54,7 +55,11 @@ void PersScript::JumpTriggerContact(Collider& trigger) {
 
 void PersScript::UpdateInJump() {
     const Animator* a = animator.Get();
+    const bool was = inJump;
     inJump = jumpGameplay && a && (a->IsInState(kJumpState) || a->IsTriggerSet("JumpT"));
+    // A jump cut short (a trap fall from the air) never reaches its clip's event: the next jump
+    // opens as the clip would have opened it, or the runner could never jump again.
+    if (was && !inJump && jumpInputPendingB) AllowJumpInput();
 }
 
 void PersScript::RaiseRunEvents() {
@@ -71,6 +76,7 @@ void PersScript::RaiseRunEvents() {
 
 void PersScript::AllowJumpInput() {
     mayJump = true;
+    jumpInputPendingB = false;
 }
 
 void PersScript::AllowFallInJump() {

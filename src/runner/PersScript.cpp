@@ -255,6 +255,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("parentRigidbody", parentRigidbody);
     v.Reference("parentCollider", parentCollider);
     v.State("runStartFrame", runStartFrame);
+    v.State("jumpInputPendingB", jumpInputPendingB);
 }
 
 Transform* PersScript::carrier() const {

@@ -357,7 +357,8 @@ class PersScript final : public ComponentOf<PersScript> {
     BotController bot;
 
     // ---- jump variant (PersJump.cpp) ----
-    int runStartFrame = -1;  // the frame of the tap that set the runner going
+    int runStartFrame = -1;          // the frame of the tap that set the runner going
+    bool jumpInputPendingB = false;  // a jump whose clip has not yet opened the next one
     bool NearMissAllowed() const { return isPlayer && !jumpGameplay && levelInt > 1; }
     void PlayJumpVariant();                      // before or after set-up
     void JumpTriggerContact(Collider& trigger);  // entered or still inside

@@ -176,13 +176,13 @@ TEST_F(JumpVariantTest, TheTimingFingerAndTheBotsJumpAtTheTriggers) {
     PersScript& p = Player();
     const auto* m = game->cameraSetterManager.Get();
     ASSERT_NE(m, nullptr);
-    constexpr float kStretch = 100.0f;  // the first stretch and its gap
+    constexpr float kStretch = 150.0f;
     int triggers = 0;
     for (size_t i = 0; i < m->obstaclesScripts.size(); ++i)
         if (m->obstaclesDistances[i] < kStretch &&
             m->obstaclesScripts[i]->gameObject()->GetComponentInChildren<JumpTrigger>())
             ++triggers;
-    ASSERT_GE(triggers, 4);
+    ASSERT_GE(triggers, 5);
     int jumps = 0;
     bool was = false;
     ASSERT_TRUE(RunUntil(
@@ -197,7 +197,7 @@ TEST_F(JumpVariantTest, TheTimingFingerAndTheBotsJumpAtTheTriggers) {
     int botJumps = 0;
     for (auto& h : game->persScripts)
         if (h->PlayAsBot) botJumps += h->bot.jumpPresses;
-    EXPECT_GE(botJumps, 3);
+    EXPECT_GE(botJumps, 4);
 }
 
 // A runner who falls through a trap of the jump variant lands on the floor under it and runs on.
