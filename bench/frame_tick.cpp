@@ -41,6 +41,8 @@ void Rewind(GameManager& gm) {
         r->SetNewOverallDistanceImmediately(5.0f + static_cast<float>(r->siblingIndex));
         r->thisDistance = r->overallDistance;
         r->RecalculateNextObstacle();
+        r->actionIndex = 0;  // the track's traversals come round again
+        r->actionHolder.Reset();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "content/LooksBuilder.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
+#include "content/RunnerInjuryParts.h"
 #include "content/RunnerLookScript.h"
 #include "content/TrackMesh.h"
 #include "content/UiPieces.h"
@@ -194,7 +195,8 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         GameObject* body = r->gameObject();
         const Transform* carrier = body->transform()->parent();
         const int lane = carrier ? carrier->GetSiblingIndex() : 1;
-        RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
+        RunnerRig* rig = RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
+        RunnerInjuryParts::Build(*body, *rig, *r);
         LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
         body->AddComponent<RunnerLookScript>();
         FinishStairsModels::DressBody(*body);

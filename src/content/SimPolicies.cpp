@@ -10,6 +10,12 @@
 #include "track/JumpTrigger.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
+#include "track/obstacles/BlenderControll.h"
+#include "track/obstacles/GloveTrigger.h"
+#include "track/obstacles/HummerScript.h"
+#include "track/obstacles/PinTrigger.h"
+#include "track/obstacles/PusherScript.h"
+#include "track/obstacles/Smasher.h"
 
 namespace holdrun {
 namespace {
@@ -28,6 +34,18 @@ float EndOf(const ObstacleStateHandler& h) {
 bool Shut(const ObstacleStateHandler& h) {
     const ObstacleScript* o = h.Obstacle.Get();
     return o && o->closed;
+}
+
+// Obstacles that hurt runners themselves need no stand-in.
+template <class... Kinds>
+bool HasAny(const GameObject& root) {
+    return ((root.GetComponentInChildren<Kinds>(true) != nullptr) || ...);
+}
+
+bool HurtsOnItsOwn(const ObstacleStateHandler& h) {
+    const ObstacleScript* o = h.Obstacle.Get();
+    const GameObject& root = o ? *o->gameObject() : *h.gameObject();
+    return HasAny<GloveTrigger, PinTrigger, PusherScript, HummerScript, Smasher, BlenderControll>(root);
 }
 
 }  // namespace
@@ -149,6 +167,7 @@ bool SimTimingFinger::WantsPress(const PersScript& player, float deltaTime) {
 
 void SimKnockbackStandIn::StartRace(const GameManager& gm) {
     obstacles = RaceObstacles(gm);
+    std::erase_if(obstacles, [](const Handle<ObstacleStateHandler>& h) { return !h || HurtsOnItsOwn(*h); });
     cooldowns.assign(gm.persScripts.size(), 0.0f);
     knocks = 0;
 }
@@ -157,7 +176,7 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
     for (size_t i = 0; i < gm.persScripts.size() && i < cooldowns.size(); ++i) {
         cooldowns[i] = std::max(0.0f, cooldowns[i] - deltaTime);
         PersScript* r = gm.persScripts[i].Get();
-        if (!r || r->finishedB || cooldowns[i] > 0.0f) continue;
+        if (!r || r->finishedB || r->injuredB || cooldowns[i] > 0.0f) continue;
         const float d = r->overallDistance;
         for (const auto& h : obstacles) {
             if (!h || d < h->StartDistance || d > h->EndDistance || !Shut(*h)) continue;
@@ -165,6 +184,7 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
             const float back = std::min(kKnockback, std::max(r->thisDistance, 0.0f));
             r->thisSpeed = 0.0f;
             r->SetNewOverallDistanceImmediately(d - back);
+            if (r->PlayAsBot) r->bot.RecalculateBotPosition();
             cooldowns[i] = kCooldown;
             if (r->isPlayer) ++knocks;
             break;

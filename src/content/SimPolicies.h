@@ -56,8 +56,10 @@ class SimTimingFinger {
     int tapFrames = 0;  // frames the finger is still down
 };
 
-// STAND-IN until hits land: a runner inside an obstacle while it is closed is stopped and thrown
-// back a few metres, so a mistake costs time instead of nothing. Replace with the hit pipeline.
+// STAND-IN for the obstacles that do not hurt a runner themselves yet (the blades, until their
+// cut or knock decides): a runner inside one while it is closed is stopped and thrown back a few
+// metres, so a mistake costs time instead of nothing. Knockers, hammers, smashers and blenders
+// hurt through the runner's injuries and are left out.
 class SimKnockbackStandIn {
   public:
     static constexpr float kKnockback = 2.5f;  // metres

@@ -32,6 +32,19 @@ const glm::vec2 kPressPoint(540.0f, 576.0f);  // lower middle of a 1080 x 1920 s
 // The finish order as reported (a player who ran the stairs is reported twice), then the
 // runners still on the track in the order they are running at that moment. Runners are told
 // apart by carrier: a body replaced by a copy is the same runner.
+void ReadInjuries(const GameManager& gm, SimLevelResult& r) {
+    r.runners.clear();
+    for (const RunnerRef& ref : gm.persScripts) {
+        const PersScript* p = ref.Get();
+        if (!p) continue;
+        SimLevelResult::RunnerInjuries ri{p->persName, p->slicesCount, p->kicksCount, {}};
+        for (int k = 0; k < static_cast<int>(EInjuryKind::Count); ++k)
+            if (const int n = p->InjuriesTaken(static_cast<EInjuryKind>(k)); n > 0)
+                ri.injuries.emplace_back(InjuryKindName(static_cast<EInjuryKind>(k)), n);
+        r.runners.push_back(std::move(ri));
+    }
+}
+
 void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
     std::vector<RunnerRef> order;
     for (const RunnerRef& f : gm.finishedPersScripts)
@@ -128,6 +141,18 @@ std::string SimLevelResult::ToJson() const {
     nlohmann::ordered_json a = nlohmann::ordered_json::object();
     for (const auto& [runner, performed] : actions) a[runner] = performed;
     j["actions"] = a;
+    nlohmann::ordered_json rs = nlohmann::ordered_json::array();
+    for (const RunnerInjuries& ri : runners) {
+        nlohmann::ordered_json o;
+        o["name"] = ri.name;
+        o["slices"] = ri.slices;
+        o["kicks"] = ri.kicks;
+        nlohmann::ordered_json in = nlohmann::ordered_json::object();
+        for (const auto& [kind, count] : ri.injuries) in[kind] = count;
+        o["injuries"] = in;
+        rs.push_back(o);
+    }
+    j["runners"] = rs;
     return j.dump();
 }
 
@@ -280,6 +305,7 @@ SimLevelResult SimRunner::PlayLevel() {
             r.raceSeconds = static_cast<float>(Time::ToSeconds(Time::timeTicks() - startTime));
             r.result = gm->win ? "win" : "lose";
             r.knocks = knockback.knocks;
+            ReadInjuries(*gm, r);
             // The place is taken when the result is: a player who lost early stands still after it.
             ReadFinishOrder(*gm, r);
         }

@@ -365,11 +365,13 @@ void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
     }
     // The roster may have replaced the label since the body woke.
     if (Transform* c = transform()->parent()) {
-        playerIndication = c->Find("PlayerIndication");
-        if (Transform* marker = playerIndication.Get()) {
-            playerIndicationStartPos = marker->localPosition();
-            if (switchIndicationOffOnPlay) marker->gameObject()->SetActive(false);
+        // The label known since waking has been following the head: its place now is no rest pose.
+        if (Transform* found = c->Find("PlayerIndication"); found != playerIndication.Get()) {
+            playerIndication = found;
+            if (found) playerIndicationStartPos = found->localPosition();
         }
+        if (Transform* marker = playerIndication.Get(); marker && switchIndicationOffOnPlay)
+            marker->gameObject()->SetActive(false);
     }
     if (!cameraSetterManager) cameraSetterManager = CameraSetterManager::cameraSetterManager;
     if (CameraSetterManager* m = cameraSetterManager.Get(); m && !m->obstaclesScripts.empty())
@@ -439,6 +441,7 @@ void PersScript::Update() {
         bot.ProcessBotLogic(*this);
     UpdateInJump();
     Movements();
+    InjuryTick(Time::deltaTime());
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
         animator->SetFloat("BendRatio", b);
@@ -525,8 +528,8 @@ void PersScript::Movements() {
     if (thisObstacleScript && overallDistance > noncutObstacleDistance + 2.0f) GetCutDistances();
 
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
-    TrackActionsTick();
     OffsetRamps();
+    TrackActionsTick();
     Heading(dt);
     if (isPlayer) RaiseRunEvents();
 }
@@ -802,10 +805,6 @@ void PersScript::ChangeDistanceImmediately(float distanceDelta, bool forceInjure
     thisDistance -= distanceDelta;
     overallDistance -= distanceDelta;
     PlaceCarrierNow();
-}
-
-void PersScript::Regenerate() {
-    injuredB = crowlB = false;
 }
 
 void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {

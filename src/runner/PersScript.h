@@ -32,6 +32,28 @@ class ParticleSystem;
 class Rigidbody;
 class SphereCollider;
 class Transform;
+class RagdollBlender;
+class ObstacleDetector;
+class SkinnedMeshRenderer;
+
+// The injuries a runner can take, as the simulator counts them.
+enum class EInjuryKind : int {
+    Hit,
+    FrontalHit,
+    Crowl,
+    Dizzy,
+    Half,
+    Hanged,
+    Grind,
+    Mixer,
+    Needles,
+    Grinder,
+    Hammer,
+    Roll,
+    Pushed,
+    Count,
+};
+const char* InjuryKindName(EInjuryKind kind);
 
 class PersScript final : public ComponentOf<PersScript> {
   public:
@@ -246,6 +268,43 @@ class PersScript final : public ComponentOf<PersScript> {
     float uncrowlJumpHeight = 0.4f;
     float uncrowlJumpTime = 0.4f;
     int unpushAttempts = 0;
+    float dizzyBaseSpeed = 1.2f;
+    float dizzySwimSpeed = 1.0f;
+    float halfAnimationK = 0.8f;
+    float hitTime = 0.8f;
+    std::array<glm::vec3, 5> hummeredBodyScales{glm::vec3(1.3f, 0.45f, 1.3f), glm::vec3(1.35f, 0.4f, 1.35f),
+                                                glm::vec3(1.35f, 0.4f, 1.35f), glm::vec3(1.3f, 0.45f, 1.3f),
+                                                glm::vec3(1.2f, 0.6f, 1.2f)};
+    glm::vec3 legsHummeredScale{1.3f, 0.5f, 1.3f};
+    // Sized for this body's bones, which carry no import scale.
+    glm::vec3 armsHummeredScale{1.4f, 0.7f, 1.4f};
+    float hummeredStarsScale = 1.2f;
+    // The full-level revive's divider of the player's wait; 0 while no such revive is on.
+    static inline float fullLevelReviveDivider = 0.0f;
+    // Injuries of each kind this race, for the simulator's report; a copy carries them on.
+    std::array<int, static_cast<size_t>(EInjuryKind::Count)> injuriesTaken{};
+    Handle<RagdollBlender> ragdollBlender;
+    Handle<GameObject> ragdollParentGO;
+    Handle<GameObject> ragdollFloor;
+    std::vector<Handle<Rigidbody>> bonesToHit;
+    Handle<Transform> standUpPivotBone;
+    Handle<ObstacleDetector> Detector;
+    Handle<GameObject> stunnedStars;
+    Handle<Transform> maskPlaneTr;  // the cut mask's plane, while a cut body regrows
+    Handle<GameObject> grinderCutter;
+    Handle<Transform> dripParentTr;
+    Handle<GameObject> dripEffectGO;
+    Handle<SkinnedMeshRenderer> fill_SMR;
+    Handle<SkinnedMeshRenderer> hands_SMR;
+    Handle<SkinnedMeshRenderer> legs_SMR;
+    Handle<AudioSource> hitAS;
+    Handle<AudioSource> squashAS;
+    std::vector<Handle<AudioSource>> sliceASs;
+    int sliceASIndex = 0;
+    Handle<AudioSource> grinderAS;
+    std::string maskShader = "Holdrun/BodyMasked";
+    std::string normalShader = "Holdrun/Body";
+    glm::vec4 maskColor{0.8f, 0.93f, 0.58f, 1.0f};
 
     void Hit(float newTargetSpeed, Collider* obstacleCollider);
     void FrontalHit(Collider* obstacleCollider);
@@ -280,6 +339,52 @@ class PersScript final : public ComponentOf<PersScript> {
     void StartGrinderHaptic();
     void StopGrinderHaptic();
     void DescribeInjuryFields(FieldVisitor& v);
+    void SwitchRagdollOn();
+    void SwitchRagdollOff();
+    void SetStunnedStars(glm::vec3 newPos, Transform* starsNewParent, glm::vec3 localDrag);
+    // The revive wait's frame time T: the revive time over the full-level divider on the player.
+    float ReviveWaitTime() const;
+    // Whether the detector and the active obstacle's safe window allow regrowing now.
+    bool SafeToRegenerate();
+    void InjuryTick(float deltaTime);
+    // The speed of an injured runner: a dizzy stagger, a crawl, a lower half, a knock from a blade.
+    float InjuredSpeed(float baseSpeed, bool held, float deltaTime);
+    // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
+    static float RegrowSpeed(float distance, float reviveTime, float startDelay);
+    float MaskDistanceToRegrow() const;
+    float regrowSpeed = 0.0f;  // read by the cut mask while it slides back
+    int InjuriesTaken(EInjuryKind kind) const { return injuriesTaken[static_cast<size_t>(kind)]; }
+
+  private:
+    Routine ReviveWait(bool keepWaitedTime);
+    Routine MaskRegeneration();
+    Routine PushImpulseNextFrame(glm::vec3 impulse);
+    Routine Unpush(float delay);
+    Routine EndReviveAfter(float delay);
+    Routine DisableBlenderAfter(float delay);
+    Routine CrowlDelayed(float delay);
+    Routine GrinderCutAfter(float delay);
+    Routine GrinderHapticRepeat();
+    Routine KipUpAfter(float delay);
+    Routine ThrowAccessoriesAtEndOfFrame();
+    Routine SquashRoot();
+    void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
+    void StartRevive(float delay);
+    void StandUpOnPath();
+    void HitEffects(Collider* obstacleCollider);
+    void SetMeshShown(const Handle<SkinnedMeshRenderer>& mesh, bool shown);
+    void ShowBoneChildren(bool shown, int fromSpineBone);
+    RoutineId reviveWaitRoutine = 0;
+    RoutineId maskRegenerationRoutine = 0;
+    RoutineId blenderSwitchOffRoutine = 0;
+    RoutineId earlyStandUpRoutine = 0;
+    RoutineId lateStandUpRoutine = 0;
+    RoutineId unpushRoutine = 0;
+    RoutineId grinderHapticRoutine = 0;
+    RoutineId grinderCutRoutine = 0;
+    RoutineId crowlDelayRoutine = 0;
+
+  public:
     // ---- end of injuries ----
 
     // ---- skeleton (found by SetAllBones) ----
@@ -314,11 +419,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<CameraSetter> actionHolder;  // the action being performed; empty between actions
     float landSpeed = 6.0f;
     float swimSpeed = 5.0f;
-    float dizzySwimSpeed = 2.5f;
-    float dizzyBaseSpeed = 1.0f;
     float dizzyAnimationK = 1.0f;
-    float halfAnimationK = 0.5f;
-    float hitTime = 0.6f;
     AnimationCurve hitCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
     Handle<ParticleSystem> ripplePS;
     float rippleZOffset = 0.6f;

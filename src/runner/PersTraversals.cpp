@@ -58,11 +58,6 @@ void PersScript::DescribeTraversalFields(FieldVisitor& v) {
     v.State("actionRecorded", actionRecorded);
     v.Setting("landSpeed", landSpeed);
     v.Setting("swimSpeed", swimSpeed);
-    v.Setting("dizzySwimSpeed", dizzySwimSpeed);
-    v.Setting("dizzyBaseSpeed", dizzyBaseSpeed);
-    v.Setting("dizzyAnimationK", dizzyAnimationK);
-    v.Setting("halfAnimationK", halfAnimationK);
-    v.Setting("hitTime", hitTime);
     v.Reference("ripplePS", ripplePS);
     v.Setting("rippleZOffset", rippleZOffset);
     v.Reference("waterSplashPS", waterSplashPS);
@@ -112,21 +107,7 @@ void PersScript::ChangeToRegionSpeed() {
 bool PersScript::StateSpeeds(float dt) {
     const bool held = mouseHolded || levelFinishedB;
     if (injuredB && !monkeyBarsB) {
-        injuredTimer += dt;
-        if (dizzyB && held) {
-            thisSpeed = swimB ? dizzySwimSpeed
-                              : dizzyBaseSpeed +
-                                    dizzyAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, -1000.0f);
-        } else if (crowlB && held && !jumpOverB) {
-            // A crawl advances as far as the clip's hips have walked since the last frame.
-            thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
-            lastDizzyBoneZ = thisDizzyBoneZ;
-        } else if (halfB && held) {
-            thisSpeed *= halfAnimationK;
-        } else if (hitB) {
-            const float k = hitTime > 0.0f ? Clamp01(injuredTimer / hitTime) : 1.0f;
-            thisSpeed = hitCurve.Evaluate(k) * hitMaxSpeed;
-        }
+        thisSpeed = InjuredSpeed(thisSpeed, held, dt);
     } else if (slideB || glideB) {
         ChangeToRegionSpeed();
     } else if (landB) {

@@ -137,6 +137,7 @@ TEST_F(TrackActionRunTest, ARunnerReachingAClosedObstacleWaitsUntilItOpens) {
 
 TEST_F(TrackActionRunTest, AForwardFallStartsWithinItsSpeedBoundsAndSlowsDown) {
     PersScript& p = StartRunning();
+    p.SetNewOverallDistanceImmediately(p.overallDistance + 30.0f);  // off the start platform's box
     struct Case {
         float speed, start;
     };

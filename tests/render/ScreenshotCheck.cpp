@@ -13,6 +13,8 @@
 //   screenshot_check --framed SHOT.png...
 // With --finish, the climb up the finish staircase and the podium with its trophy.
 //   screenshot_check --finish CLIMB.png PODIUM.png
+// With --swim, a runner swimming: in frame and in the water.
+//   screenshot_check --swim SWIM.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -234,7 +236,38 @@ void CheckFinish(const char* climbFile, const char* podiumFile) {
            std::string(podiumFile) + ": the white landing, " + std::to_string(white) + " px");
 }
 
+// A swim: the player's green runner in frame, with water (the pool's blue) all around it rather
+// than the road's cream.
+void CheckSwim(const char* file) {
+    const Shot s(file);
+    if (!s.px) {
+        Expect(false, std::string("cannot read ") + file);
+        return;
+    }
+    const Box b = FindHue(s, 80.0f, 150.0f, kDisplay);
+    Expect(b.pixels > s.w * s.h / 1000,
+           std::string(file) + ": the swimmer, " + std::to_string(b.pixels) + " px");
+    if (b.pixels == 0) return;
+    const int padX = (b.x1 - b.x0) / 2 + 4, padY = (b.y1 - b.y0) / 2 + 4;
+    int water = 0, n = 0;
+    for (int y = std::max(0, b.y0 - padY); y <= std::min(s.h - 1, b.y1 + padY); ++y)
+        for (int x = std::max(0, b.x0 - padX); x <= std::min(s.w - 1, b.x1 + padX); ++x) {
+            if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) continue;
+            float hue = 0.0f, sat = 0.0f;
+            HueSat(s.At(x, y), hue, sat);
+            water += hue > 190.0f && hue < 235.0f && sat > 0.25f;
+            ++n;
+        }
+    const float share = n ? static_cast<float>(water) / static_cast<float>(n) : 0.0f;
+    Expect(share > 0.6f, std::string(file) + ": water around the swimmer, " +
+                             std::to_string(static_cast<int>(share * 100.0f)) + " % of its surroundings");
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--swim") {
+        CheckSwim(argv[2]);
+        return failures == 0 ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--finish") {
         CheckFinish(argv[2], argv[3]);
         return failures == 0 ? 0 : 1;

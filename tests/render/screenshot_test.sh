@@ -3,7 +3,7 @@
 # the level and the frame 240 frames later (the intro and two seconds of the race), and the first
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
-# Last, the finish run: the climb up the staircase and the podium with its trophy.
+# Then the finish run: the climb up the staircase and the podium with its trophy; last, a swim.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -58,3 +58,8 @@ shoot gallery.png 60 --hold --gallery --start-distance 10
 shoot stairs_climb.png 560 --hold --size 1080x1920 --track meadow_run --start-distance 250
 shoot podium_trophy.png 760 --hold --size 1080x1920 --track meadow_run --start-distance 250
 "$check" --finish "$out/stairs_climb.png" "$out/podium_trophy.png"
+
+# A swim: the river's pool, the player in it.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/swim.png" --frames 300 --hold \
+    --track river_bend --start-distance 146
+"$check" --swim "$out/swim.png"
