@@ -1,6 +1,6 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
-// stop. Esc in a race pauses it; Esc elsewhere or closing the window quits the way the game
-// expects (its quit hooks save).
+// stop (on a jump track a tap runs and each later tap jumps). Esc in a race pauses it; Esc elsewhere or
+// closing the window quits the way the game expects (its quit hooks save).
 //
 //   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE] [--content DIR]
 //       the window; with --hold the game plays itself as below (a demo, and a way to time races);
@@ -8,7 +8,8 @@
 //   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--lang LOCALE]
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
 //       the first frame its track is assembled), writes the last frame and exits. With --hold it
-//       plays as a player who holds through every race and taps the end panel's main button.
+//       plays as a player who holds through every race and taps the end panel's main button; on a
+//       jump track it taps at each jump trigger and carries on from a tutorial's stop.
 //   --track NAME [--start-distance D] plays the track NAME (its name or its file's name) with the
 //       player starting D metres along it, so any obstacle can be looked at without playing to it.
 //   --gallery [--start-distance D] plays a track made of every obstacle kind, one after another,
@@ -34,6 +35,7 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
+#include "content/SimPolicies.h"
 #include "economy/ShopManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -54,11 +56,13 @@
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "play/InitialSceneScript.h"
+#include "play/JumpTutorialHelper.h"
 #include "play/LevelJump.h"
 #include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "render/FrameRenderer.h"
 #include "render/Screenshot.h"
+#include "runner/PersScript.h"
 #include "services/LanguageSelector.h"
 #include "track/TrackParentScript.h"
 #include "ui/PauseScreen.h"
@@ -313,6 +317,7 @@ class HoldPolicy {
             level = gm;
             wait = 0;
             tapping = false;
+            fingerStartedB = false;
             if (pressed) {
                 Input::QueuePointer(false, HoldPoint(w));
                 pressed = false;
@@ -334,12 +339,35 @@ class HoldPolicy {
             Input::QueuePointer(tapping, rect->screenRect.center());
             return;
         }
+        if (const PersScript* player = PersScript::playerPersScript.Get();
+            player && player->jumpGameplay && gm->gameStarted) {
+            Jump(w, *gm, *player);
+            return;
+        }
         if (pressed) return;
         Input::QueuePointer(true, HoldPoint(w));
         pressed = true;
     }
 
   private:
+    // On a jump track: a tap at each jump trigger, and one to carry on at a tutorial's stop once
+    // its hint has been read.
+    void Jump(const Window& w, const GameManager& gm, const PersScript& player) {
+        if (!fingerStartedB) {
+            finger.StartRace(gm);
+            fingerStartedB = true;
+        }
+        const JumpTutorialHelper* tutorial = Engine::Get().FindObjectOfType<JumpTutorialHelper>();
+        bool want = false;
+        if (tutorial && tutorial->waitingForTapB)
+            want = ++wait % kReadFrames == 0;
+        else
+            want = finger.WantsPress(player);
+        if (want == pressed) return;
+        Input::QueuePointer(want, HoldPoint(w));
+        pressed = want;
+    }
+
     static constexpr int kReadFrames = 90;  // a player looks at the panel before tapping
     static glm::vec2 HoldPoint(const Window& w) {
         return {static_cast<float>(w.drawableW) * 0.5f, static_cast<float>(w.drawableH) * 0.3f};
@@ -348,6 +376,8 @@ class HoldPolicy {
     bool pressed = false;
     bool tapping = false;
     int wait = 0;
+    SimTimingFinger finger{false, {}, 1u};
+    bool fingerStartedB = false;
 };
 
 // Brings up one screen for a screenshot of it: the win and loss screens as a race ends, the pause
@@ -608,7 +638,9 @@ int main(int argc, char** argv) {
     CLI::App app(
         "The game in a window. Hold the left mouse button, a touch or Space to run; release to stop.",
         "holdrun");
-    app.add_flag("--hold", o.hold, "play by itself: hold through every race and tap the end panel");
+    app.add_flag(
+        "--hold", o.hold,
+        "play by itself: hold through every race (tap the jumps of a jump track) and tap the end panel");
     app.add_flag("--dev-panel", o.devPanel, "open the developer panel from the start (F1 toggles it)");
     app.add_option("--data-dir", o.dataDir,
                    "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");

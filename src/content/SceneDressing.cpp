@@ -40,6 +40,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
 #include "play/InitialSceneScript.h"
+#include "play/JumpTutorialHelper.h"
 #include "runner/PersScript.h"
 #include "runner/StairsScript.h"
 #include "track/PlayersParentScript.h"
@@ -254,6 +255,23 @@ void SceneDressing::DressTrack(GameObject& track) {
         saver->collider = box;
         saver->startPlaneMeshCollider = exact;
     }
+}
+
+// The stopped moment: the race dimmed behind a hint, which a tap anywhere dismisses.
+void SceneDressing::DressJumpTutorial(JumpTutorialHelper& tutorial) {
+    using namespace ui;
+    GameObject* canvas = Engine::Get().Find("Canvas");
+    if (!canvas) return;
+    GameObject* back = Ui("Jump Tutorial Back", canvas->transform());
+    Rect(back)->Stretch();
+    Panel(back, kDim, false);
+    GameObject* pill = Ui("Hint", back->transform());
+    Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 200.0f}, {640.0f, 130.0f});
+    Panel(pill, kPanel, true);
+    Label(pill->transform(), "Text", Localization::Get("Game.TapToJump"), 70.0f);
+    Animate(pill, PulseClip());
+    back->SetActive(false);
+    tutorial.backgroundPanel = back;
 }
 
 void SceneDressing::DressFinish(GameObject& finishTemplate) {

@@ -4,8 +4,10 @@
 
 #include "camera/CameraSetterManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
+#include "track/JumpTrigger.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
 #include "track/obstacles/BlenderControll.h"
@@ -73,6 +75,32 @@ void SimTimingFinger::StartRace(const GameManager& gm) {
     obstacles = RaceObstacles(gm);
     current = 0;
     NextObstacle();
+    jumpStarts.clear();
+    nextJump = 0;
+    tapFrames = 0;
+    const CameraSetterManager* m = gm.cameraSetterManager.Get();
+    if (!m) return;
+    for (size_t i = 0; i < m->obstaclesScripts.size() && i < m->obstaclesDistances.size(); ++i) {
+        const ObstacleScript* o = m->obstaclesScripts[i].Get();
+        const JumpTrigger* t = o ? o->gameObject()->GetComponentInChildren<JumpTrigger>() : nullptr;
+        const auto* box = t ? t->gameObject()->GetComponent<BoxCollider>() : nullptr;
+        if (!box) continue;
+        // Along the marker's own forward axis, which is the track's where the obstacle stands.
+        jumpStarts.push_back(m->obstaclesDistances[i] + t->transform()->localPosition().z -
+                             0.5f * box->size.z);
+    }
+    std::sort(jumpStarts.begin(), jumpStarts.end());
+}
+
+bool SimTimingFinger::JumpTap(const PersScript& player) {
+    if (tapFrames > 0) return --tapFrames > 0;
+    if (nextJump >= jumpStarts.size()) return false;
+    const float late = (reaction + error) * std::max(player.thisSpeed, 0.0f);
+    if (player.overallDistance < jumpStarts[nextJump] + late) return false;
+    ++nextJump;
+    NextObstacle();
+    tapFrames = 3;
+    return true;
 }
 
 void SimTimingFinger::NextObstacle() {
@@ -105,6 +133,7 @@ bool SimTimingFinger::SeenOpen(const ObstacleStateHandler& h, const ObstacleSett
 }
 
 bool SimTimingFinger::WantsPress(const PersScript& player) {
+    if (player.jumpGameplay && !carelessB) return JumpTap(player);
     // In a stretch a runner stands still by holding at full reach, and goes by pumping.
     return WantsToGo(player) ? BotController::GoingHolds(player) : player.stretchB;
 }

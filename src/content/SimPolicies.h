@@ -29,6 +29,8 @@ std::vector<Handle<ObstacleStateHandler>> RaceObstacles(const GameManager& gm);
 // open; otherwise stops there and goes once one is. What it sees is its reaction time old and off
 // by its timing error. It holds until past the obstacle.
 // `careless`: holds through everything but an obstacle ahead that is plainly shut.
+// On a jump track `timing` taps once at each jump trigger ahead, when its reaction time has passed
+// since the runner entered it and late or early by its error.
 class SimTimingFinger {
   public:
     SimTimingFinger(bool careless, SimHumanTiming timing, uint32_t seed);
@@ -39,6 +41,7 @@ class SimTimingFinger {
     bool WantsToGo(const PersScript& player);
     bool SeenOpen(const ObstacleStateHandler& h, const ObstacleSettings& s) const;
     bool Careless(const PersScript& player) const;
+    bool JumpTap(const PersScript& player);
     void NextObstacle();
 
     bool carelessB;
@@ -48,7 +51,10 @@ class SimTimingFinger {
     size_t current = 0;
     float error = 0.0f;
     float reaction = 0.0f;
-    bool goingB = false;  // through the current obstacle
+    bool goingB = false;            // through the current obstacle
+    std::vector<float> jumpStarts;  // track distances where a jump trigger begins, in order
+    size_t nextJump = 0;
+    int tapFrames = 0;  // frames the finger is still down
 };
 
 // STAND-IN for the blades, until their cut decides: a runner inside one while it is closed is
@@ -57,7 +63,7 @@ class SimTimingFinger {
 // and are left out.
 class SimKnockbackStandIn {
   public:
-    static constexpr float kCooldown = 0.6f;   // seconds before the same runner is caught again
+    static constexpr float kCooldown = 0.6f;  // seconds before the same runner is caught again
 
     void StartRace(const GameManager& gm);
     void Tick(const GameManager& gm, float deltaTime);

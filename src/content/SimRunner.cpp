@@ -15,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/JumpTutorialHelper.h"
 #include "play/ProgressionSettings.h"
 #include "runner/PersScript.h"
 #include "track/PlayersParentScript.h"
@@ -196,6 +197,13 @@ void SimRunner::ApplyPolicy(GameManager* gm) {
         knockback.StartRace(*gm);
     }
     knockback.Tick(*gm, kFrameStep);
+    // Whatever the finger's habit, a person reads the tutorial's hint and taps to carry on.
+    if (const auto* tutorial = engineInstance->FindObjectOfType<JumpTutorialHelper>();
+        tutorial && tutorial->waitingForTapB) {
+        Press(++tutorialFrames % kSettleFrames == 0);
+        return;
+    }
+    tutorialFrames = 0;
     switch (policy) {
         case SimPolicy::Hold:
             Press(true);

@@ -89,6 +89,7 @@ class SimRunner {
     bool pressed = false;
     int64_t levelFrames = 0;
     int64_t raceFrames = 0;
+    int64_t tutorialFrames = 0;  // frames at the tutorial's stops
 };
 
 std::vector<std::pair<std::string, std::string>> ReadProgressKeys();

@@ -360,6 +360,8 @@ void GameManager::CreateTrack(int index) {
         return;
     }
     thisTrackParentScript = track->GetComponent<TrackParentScript>();
+    if (source && source->PlaysJumpVariant())
+        if (PlayersParentScript* roster = playersParentScript.Get()) roster->SetJumpGameplay();
     if (TrackParentScript* t = thisTrackParentScript.Get()) {
         t->cameraSetterManager = cameraSetterManager;
         t->bossLevel = bossLevel;

@@ -258,6 +258,8 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("parentCollider", parentCollider);
     DescribeDetails(v);
     DescribeNearMiss(v);
+    v.State("runStartFrame", runStartFrame);
+    v.State("jumpInputPendingB", jumpInputPendingB);
 }
 
 Transform* PersScript::carrier() const {
@@ -312,11 +314,8 @@ void PersScript::ForcedAwake() {
                                        " Revive Time is: " + Num(thisRegenerationTime));
     }
 
-    if (jumpGameplay) {
-        mayJump = true;
-        bendMultiplier = 0.3f;
-    }
     thisBendMultiplier = bendMultiplier;
+    if (jumpGameplay) PlayJumpVariant();
     decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
     crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
     lastPersPos = transform()->position();
@@ -456,6 +455,7 @@ void PersScript::Update() {
         bot.ProcessBotJumpLogic(*this);
     else
         bot.ProcessBotLogic(*this);
+    UpdateInJump();
     Movements();
     InjuryTick(Time::deltaTime());
     if (!injuredB && animator) {
@@ -480,8 +480,7 @@ void PersScript::FixedUpdate() {
 // ---------------------------------------------------------------- event handlers
 
 void PersScript::OnTriggerEnter(Collider& other) {
-    if (PlayAsBot && jumpGameplay && other.gameObject()->CompareTag("JumpTrigger"))
-        bot.OnEnterJumpTrigger(other);
+    JumpTriggerContact(other);
 }
 
 void PersScript::OnTriggerStay(Collider& other) {
@@ -556,6 +555,7 @@ void PersScript::Movements() {
     OffsetRamps();
     TrackActionsTick();
     Heading(dt);
+    if (isPlayer) RaiseRunEvents();
 }
 
 void PersScript::UpdateSpeed() {
@@ -685,8 +685,11 @@ void PersScript::LeadCamera() {
 // ---------------------------------------------------------------- operations
 
 void PersScript::TouchDown() {
+    if (jumpGameplay) {
+        JumpTouchDown();
+        return;
+    }
     if (levelFinishedB || mouseHolded) return;
-    if (jumpGameplay && injuredB) return;
     Animator* a = animator.Get();
     mouseHolded = true;
     if (superIdleB && a) a->Play("Idle");

@@ -641,6 +641,15 @@ class PersScript final : public ComponentOf<PersScript> {
     float nearMissSpeedMult = 1.0f;          // multiplies the advance
     float nearMissAnimationMult = 1.0f;      // multiplies "RunSpeed"
     float appliedNearMissBendRatio = -1.0f;  // the lean the volume was last shaped for
+    // ---- jump variant (PersJump.cpp) ----
+    int runStartFrame = -1;          // the frame of the tap that set the runner going
+    bool jumpInputPendingB = false;  // a jump whose clip has not yet opened the next one
+    bool NearMissAllowed() const { return isPlayer && !jumpGameplay && levelInt > 1; }
+    void PlayJumpVariant();                      // before or after set-up
+    void JumpTriggerContact(Collider& trigger);  // entered or still inside
+    void AllowJumpInput();
+    void AllowFallInJump();
+    void SetJumpBendRatio();
 
     // ---- references given by the roster ----
     Handle<Animator> animator;
@@ -836,6 +845,9 @@ class PersScript final : public ComponentOf<PersScript> {
 
     void Movements();
     void ReadInput();
+    void JumpTouchDown();
+    void UpdateInJump();
+    void RaiseRunEvents();
     void UpdateSpeed();
     void AdvanceAlongTrack(float deltaTime);
     void ObstacleProgression();

@@ -59,6 +59,9 @@ void PersScript::DescribeMethods(MethodVisitor& m) {
     m.Method<&PersScript::SwitchNearMissOff>("SwitchNearMissOff");
     m.Method<&PersScript::StartToReadMonkeyBars>("StartToReadMonkeyBars");
     m.Method<&PersScript::StopToReadMonkeyBars>("StopToReadMonkeyBars");
+    m.Method<&PersScript::AllowJumpInput>("AllowJumpInput");
+    m.Method<&PersScript::AllowFallInJump>("AllowFallInJump");
+    m.Method<&PersScript::SetJumpBendRatio>("SetJumpBendRatio");
 }
 
 void PersScript::DescribeTraversalFields(FieldVisitor& v) {

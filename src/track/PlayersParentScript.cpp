@@ -127,6 +127,11 @@ void PlayersParentScript::ForceStart() {
         if (persScripts[i]) persScripts[i]->persScriptIndex = static_cast<int>(i);
 }
 
+void PlayersParentScript::SetJumpGameplay() {
+    for (auto& h : persScripts)
+        if (PersScript* r = h.Get()) r->PlayJumpVariant();
+}
+
 void PlayersParentScript::UpdateProgressBar(const PersScript& runner) {
     const float ratio =
         finishDistance == 10.0f ? 0.0f : Clamp01((runner.overallDistance - 10.0f) / (finishDistance - 10.0f));

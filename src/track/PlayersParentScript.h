@@ -68,6 +68,7 @@ class PlayersParentScript final : public ComponentOf<PlayersParentScript> {
     void SwitchPersOff(int persIndex);
     void RemoveOneBot();
     void UpdateSortedList() { persScriptsSorted = persScripts; }
+    void SetJumpGameplay();
     void DescribeFields(FieldVisitor& v) override;
 };
 

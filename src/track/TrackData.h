@@ -92,6 +92,13 @@ struct TrackData {
     float waterLevelY = -3.5f;        // the sea's height under this track
     float finishDistance = 0.0f;      // along the final part
 
+    // The jump variant: every runner taps to jump instead of holding to run.
+    bool jumpGameplay = false;
+    // The bots' late-level fail rule (from this share of the finish distance); none: no rule.
+    std::optional<float> distanceToCheckFail;
+    // Track distances at which the tutorial stops time until a tap, increasing.
+    std::vector<float> tutorialCheckpoints;
+
     // The finish's track distance: every part before the final one, the sets among them.
     float FinishTrackDistance() const {
         float d = finishDistance;

@@ -335,13 +335,35 @@ TrackPartData ReadPart(const DataReader& reader, const DataNode& p, std::vector<
     return d;
 }
 
+void ReadJumpVariant(const DataNode& root, TrackData& t) {
+    t.jumpGameplay = root.OptionalBool("jumpGameplay", false);
+    if (const DataNode s = root.OptionalObject("levelObstacleSettings"); s.Exists()) {
+        s.RejectUnknownFields({"distanceToCheckFail"});
+        t.distanceToCheckFail = s.OptionalFloat("distanceToCheckFail", 0.8f, 0.0f, 1.0f);
+    }
+    // A checkpoint at or before the last one would never be reached after it: it is left out.
+    const DataNode list = root.OptionalArray("tutorialCheckpoints");
+    size_t i = 0;
+    for (const DataNode c : list) {
+        const float d = c.AsFloat(0.0f, kFar);
+        if (!t.tutorialCheckpoints.empty() && d <= t.tutorialCheckpoints.back())
+            t.warnings.push_back(t.file + ": tutorialCheckpoints[" + std::to_string(i) + "]: " + Metres(d) +
+                                 " is not past the checkpoint before it (" +
+                                 Metres(t.tutorialCheckpoints.back()) + "); the checkpoint is left out");
+        else
+            t.tutorialCheckpoints.push_back(d);
+        ++i;
+    }
+}
+
 void Append(const DataReader& reader, std::vector<std::string>& errors) {
     errors.insert(errors.end(), reader.Errors().begin(), reader.Errors().end());
 }
 
 std::optional<TrackData> ReadTrack(const DataReader& reader, std::vector<std::string>& errors) {
     const DataNode root = reader.Root();
-    root.RejectUnknownFields({"name", "parts", "sets", "randomChild", "waterLevelY", "finish"});
+    root.RejectUnknownFields({"name", "parts", "sets", "randomChild", "waterLevelY", "finish", "jumpGameplay",
+                              "levelObstacleSettings", "tutorialCheckpoints"});
     TrackData t;
     t.file = reader.FileName();
     t.name = root.RequireString("name");
@@ -361,6 +383,8 @@ std::optional<TrackData> ReadTrack(const DataReader& reader, std::vector<std::st
     // The finish lies on the final part, which the sets are inserted before.
     t.finishDistance = DistanceOnPart(root.RequireObject("finish"), "distance",
                                       t.parts.empty() ? 0.0f : t.parts.back().length);
+
+    ReadJumpVariant(root, t);
 
     Append(reader, errors);
     if (reader.HasErrors()) return std::nullopt;

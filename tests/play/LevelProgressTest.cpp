@@ -58,7 +58,7 @@ class LevelProgressTest : public RaceFixture {
     }
 };
 
-constexpr int kTracks = 6;  // content/tracks/tracks.json
+constexpr int kTracks = 8;  // content/tracks/tracks.json
 constexpr int kMaxCycled = kTracks - 1;
 
 struct WinCase {

@@ -58,9 +58,7 @@ shoot gallery.png 60 --hold --gallery --start-distance 10
 # Hanging: the player on the rope and on a glider.
 shoot rope.png 215 --hold --track river_bend --start-distance 218
 shoot glider.png 200 --hold --track river_bend --start-distance 266
-# Reported, not yet required: since knockers hurt runners, the player no longer reaches the rope
-# and the glider in these shots as it did; the check shows what it finds until that is mended.
-"$check" --hanging "$out/rope.png" "$out/glider.png" || echo "known: the hanging shots miss the rope and the glider"
+"$check" --hanging "$out/rope.png" "$out/glider.png"
 
 # The finish run: up the staircase, then the podium and its trophy ahead.
 shoot stairs_climb.png 560 --hold --size 1080x1920 --track meadow_run --start-distance 250
