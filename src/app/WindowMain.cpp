@@ -362,7 +362,7 @@ class HoldPolicy {
         if (tutorial && tutorial->waitingForTapB)
             want = ++wait % kReadFrames == 0;
         else
-            want = finger.WantsPress(player);
+            want = finger.WantsPress(player, kFixedStep);
         if (want == pressed) return;
         Input::QueuePointer(want, HoldPoint(w));
         pressed = want;

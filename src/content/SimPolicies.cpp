@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
+#include "slicing/CutterTrigger.h"
 #include "track/JumpTrigger.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
@@ -36,16 +37,26 @@ bool Shut(const ObstacleStateHandler& h) {
     return o && o->closed;
 }
 
-// Obstacles that hurt runners themselves need no stand-in.
+// A blade that sweeps low across the track, the one a jump track's runner jumps.
+bool SweepsLow(const ObstacleStateHandler& h) {
+    const ObstacleScript* o = h.Obstacle.Get();
+    return o && o->CuttingType == EObstacleCuttingType::Horizontal;
+}
+
 template <class... Kinds>
 bool HasAny(const GameObject& root) {
     return ((root.GetComponentInChildren<Kinds>(true) != nullptr) || ...);
 }
 
-bool HurtsOnItsOwn(const ObstacleStateHandler& h) {
+// The obstacles the stand-in stands in for: those with a cutting volume that do not hurt runners
+// themselves. A vise, a cannon's goo or a stretch hold a runner by their own rules, and the
+// grinders that take every runner in grind it by theirs.
+bool CutsOnlyByStandIn(const ObstacleStateHandler& h) {
     const ObstacleScript* o = h.Obstacle.Get();
+    if (o && (o->kind == "spinner_grinder" || o->kind == "tarn_grinder")) return false;
     const GameObject& root = o ? *o->gameObject() : *h.gameObject();
-    return HasAny<GloveTrigger, PinTrigger, PusherScript, HummerScript, Smasher, BlenderControll>(root);
+    return HasAny<CutterTrigger>(root) &&
+           !HasAny<GloveTrigger, PinTrigger, PusherScript, HummerScript, Smasher, BlenderControll>(root);
 }
 
 }  // namespace
@@ -95,7 +106,9 @@ void SimTimingFinger::StartRace(const GameManager& gm) {
 bool SimTimingFinger::JumpTap(const PersScript& player) {
     if (tapFrames > 0) return --tapFrames > 0;
     if (nextJump >= jumpStarts.size()) return false;
-    const float late = (reaction + error) * std::max(player.thisSpeed, 0.0f);
+    // An obstacle coming closer is met, not reacted to: a person times the tap to it, off by the
+    // error alone. The reaction time is for what cannot be seen coming, a window opening.
+    const float late = error * std::max(player.thisSpeed, 0.0f);
     if (player.overallDistance < jumpStarts[nextJump] + late) return false;
     ++nextJump;
     NextObstacle();
@@ -105,6 +118,7 @@ bool SimTimingFinger::JumpTap(const PersScript& player) {
 
 void SimTimingFinger::NextObstacle() {
     goingB = false;
+    watched = 0.0f;
     error = human.error > 0.0f ? random.Range(-human.error, human.error) : 0.0f;
     reaction = human.reactionMax > human.reactionMin ? random.Range(human.reactionMin, human.reactionMax)
                                                      : human.reactionMin;
@@ -123,22 +137,27 @@ bool SimTimingFinger::Careless(const PersScript& player) const {
 
 bool SimTimingFinger::SeenOpen(const ObstacleStateHandler& h, const ObstacleSettings& s) const {
     // The finger acts on what the eye saw `reaction` seconds ago, off by its error: it presses now
-    // when a window held the cycle time of then. Folded into the cycle, so a late press after a
-    // window near the cycle's end is not cut short.
+    // when a window held the cycle time of then. A gap too short to react to is left until the
+    // rhythm is known, a whole cycle on; then the press meets the window, off by the error alone.
+    // Folded into the cycle, so a late press after a window near the cycle's end is not cut short.
+    const bool rhythmKnown = watched >= h.AnimationDuration;
+    const float late = rhythmKnown ? error : reaction + error;
     const float then =
-        ObstacleStateHandler::FoldIntoCycle(h.CurrentAnimationTime - reaction - error, h.AnimationDuration);
-    for (const ObstacleTiming& w : s.SafeTimings)
-        if (!w.RiskyTiming && w.SafeTimeStart <= then && then <= w.SafeTimeEnd) return true;
+        ObstacleStateHandler::FoldIntoCycle(h.CurrentAnimationTime - late, h.AnimationDuration);
+    for (const ObstacleTiming& w : s.SafeTimings) {
+        if (w.RiskyTiming || (!rhythmKnown && w.SafeTimeEnd - w.SafeTimeStart < reaction)) continue;
+        if (w.SafeTimeStart <= then && then <= w.SafeTimeEnd) return true;
+    }
     return false;
 }
 
-bool SimTimingFinger::WantsPress(const PersScript& player) {
+bool SimTimingFinger::WantsPress(const PersScript& player, float deltaTime) {
     if (player.jumpGameplay && !carelessB) return JumpTap(player);
     // In a stretch a runner stands still by holding at full reach, and goes by pumping.
-    return WantsToGo(player) ? BotController::GoingHolds(player) : player.stretchB;
+    return WantsToGo(player, deltaTime) ? BotController::GoingHolds(player) : player.stretchB;
 }
 
-bool SimTimingFinger::WantsToGo(const PersScript& player) {
+bool SimTimingFinger::WantsToGo(const PersScript& player, float deltaTime) {
     if (carelessB) return Careless(player);
     const float d = player.overallDistance;
     while (current < obstacles.size() && (!obstacles[current] || EndOf(*obstacles[current]) < d)) {
@@ -154,8 +173,14 @@ bool SimTimingFinger::WantsToGo(const PersScript& player) {
 
     // Runs on while the way is seen open, waits from the safe zone's start until it is. A runner
     // that was caught judges the obstacle afresh once it may run again.
-    if (player.injuredB) goingB = false;
-    if (!goingB && d >= s->SafeZoneStartDistance) goingB = SeenOpen(h, *s);
+    if (player.injuredB) {
+        goingB = false;
+        watched = 0.0f;
+    }
+    if (!goingB && d >= s->SafeZoneStartDistance) {
+        goingB = SeenOpen(h, *s);
+        watched += deltaTime;
+    }
     return goingB || d < s->SafeZoneStartDistance;
 }
 
@@ -163,7 +188,8 @@ bool SimTimingFinger::WantsToGo(const PersScript& player) {
 
 void SimKnockbackStandIn::StartRace(const GameManager& gm) {
     obstacles = RaceObstacles(gm);
-    std::erase_if(obstacles, [](const Handle<ObstacleStateHandler>& h) { return !h || HurtsOnItsOwn(*h); });
+    std::erase_if(obstacles,
+                  [](const Handle<ObstacleStateHandler>& h) { return !h || !CutsOnlyByStandIn(*h); });
     cooldowns.assign(gm.persScripts.size(), 0.0f);
     knocks = 0;
 }
@@ -176,6 +202,7 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
         const float d = r->overallDistance;
         for (const auto& h : obstacles) {
             if (!h || d < h->StartDistance || d > h->EndDistance || !Shut(*h)) continue;
+            if (r->inJump && SweepsLow(*h)) continue;  // in the air over it, as the body clears its volume
             // What a blade does to its legs: the runner crawls until it has grown them back.
             r->Crowl(false, true);
             cooldowns[i] = kCooldown;

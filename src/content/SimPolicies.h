@@ -27,18 +27,19 @@ std::vector<Handle<ObstacleStateHandler>> RaceObstacles(const GameManager& gm);
 
 // `timing`: runs up to each obstacle's safe zone and on through it while a safe window is seen
 // open; otherwise stops there and goes once one is. What it sees is its reaction time old and off
-// by its timing error. It holds until past the obstacle.
+// by its timing error; once it has watched a whole cycle it knows the rhythm and goes with the
+// window itself, off by its error alone. It holds until past the obstacle.
 // `careless`: holds through everything but an obstacle ahead that is plainly shut.
-// On a jump track `timing` taps once at each jump trigger ahead, when its reaction time has passed
-// since the runner entered it and late or early by its error.
+// On a jump track `timing` taps once at each jump trigger ahead, as the runner enters it, late or
+// early by its error.
 class SimTimingFinger {
   public:
     SimTimingFinger(bool careless, SimHumanTiming timing, uint32_t seed);
     void StartRace(const GameManager& gm);
-    bool WantsPress(const PersScript& player);
+    bool WantsPress(const PersScript& player, float deltaTime);
 
   private:
-    bool WantsToGo(const PersScript& player);
+    bool WantsToGo(const PersScript& player, float deltaTime);
     bool SeenOpen(const ObstacleStateHandler& h, const ObstacleSettings& s) const;
     bool Careless(const PersScript& player) const;
     bool JumpTap(const PersScript& player);
@@ -52,6 +53,7 @@ class SimTimingFinger {
     float error = 0.0f;
     float reaction = 0.0f;
     bool goingB = false;            // through the current obstacle
+    float watched = 0.0f;           // seconds spent waiting in front of it
     std::vector<float> jumpStarts;  // track distances where a jump trigger begins, in order
     size_t nextJump = 0;
     int tapFrames = 0;  // frames the finger is still down
@@ -59,8 +61,10 @@ class SimTimingFinger {
 
 // STAND-IN for the blades, until their cut decides: a runner inside one while it is closed is
 // caught as a cut runner is, crawling until it has grown back, so a mistake costs what a cut
-// costs. Knockers, hammers, smashers and blenders hurt through the runner's injuries themselves
-// and are left out.
+// costs. Only obstacles with a cutting volume count; knockers, hammers, smashers and blenders hurt
+// through the runner's injuries themselves and are left out, as are the vise, the cannons and the
+// other holds, which cost what their own traversal costs. A runner in the air over a low blade
+// is not caught.
 class SimKnockbackStandIn {
   public:
     static constexpr float kCooldown = 0.6f;  // seconds before the same runner is caught again

@@ -217,7 +217,7 @@ void SimRunner::ApplyPolicy(GameManager* gm) {
         case SimPolicy::Timing:
         case SimPolicy::Careless:
             if (const PersScript* player = PersScript::playerPersScript.Get())
-                Press(finger.WantsPress(*player));
+                Press(finger.WantsPress(*player, kFrameStep));
             break;
     }
 }
