@@ -417,7 +417,7 @@ TEST_F(UpgradeTest, TheValidatorNamesTheUpgradeFileAndField) {
 
 TEST_F(UpgradeTest, TheSimulatorsGemFiguresAccountForEveryStoredGem) {
     Preferences::SetInt("GemsCount", 700);
-    Start(SimPolicy::Hold);
+    Start(SimPolicy::Timing);  // the third level's duel ends in a stretch, which holding never leaves
     sim->buyUpgrades = true;
     sim->onRaceStart = [](GameManager& gm) { SlowBots(gm, 0.0f); };  // wins, which pay
     int spent = 0;
