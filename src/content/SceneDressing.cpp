@@ -483,22 +483,23 @@ void SceneDressing::BuildEnemyLoadScreen(GameManager& gm) {
         float yaw;
         float time;
     };
-    const Entry entries[] = {{"Left Bot Model", "Left Bot Place", {-1.35f, 0.0f, 0.0f}, 14.0f, 0.9f},
+    const Entry entries[] = {{"Left Bot Model", "Left Bot Place", {-1.35f, 0.0f, 0.0f}, -14.0f, 0.9f},
                              {"Player Model", "Player Place", {0.0f, 0.0f, 0.5f}, 0.0f, 0.3f},
-                             {"Right Bot Model", "Right Bot Place", {1.35f, 0.0f, 0.0f}, -14.0f, 1.5f}};
+                             {"Right Bot Model", "Right Bot Place", {1.35f, 0.0f, 0.0f}, 14.0f, 1.5f}};
     GameObject* models = e.CreateGameObject("Perses", stage->transform());
     GameObject* places = e.CreateGameObject("Places For Perses", stage->transform());
-    const SkinManager* skins = SkinManager::skinManager.Get();
+    const SkinManager& skins = SkinLooks::EnsureSkinManager();
     for (int lane = 0; lane < 3; ++lane) {
         const Entry& entry = entries[lane];
         GameObject* body = e.CreateGameObject(entry.model, models->transform());
         RunnerBody::Build(*body, RunnerBody::LaneColor(lane), RunnerBody::LaneCutColor(lane));
         LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
-        if (lane == 1 && skins && skins->playerRefMaterial)
-            SkinLooks::Wear(*body, skins->playerRefMaterial, RunnerBody::LaneCutColor(lane));
+        if (lane == 1 && skins.playerRefMaterial)
+            SkinLooks::Wear(*body, skins.playerRefMaterial, RunnerBody::LaneCutColor(lane));
         body->SetActive(false);
         GameObject* place = e.CreateGameObject(entry.place, places->transform());
-        place->transform()->SetLocalPositionAndRotation(entry.at, Euler(0.0f, entry.yaw, 0.0f));
+        // Facing the camera.
+        place->transform()->SetLocalPositionAndRotation(entry.at, Euler(0.0f, 180.0f + entry.yaw, 0.0f));
         screen->persesTimes.push_back(entry.time);
     }
     screen->persParent = models->transform();
