@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "RaceFixture.h"
+#include "economy/SkinManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/scene/SkinnedMeshRenderer.h"
 #include "play/EnemyLoadScreen.h"
 #include "play/SavedKeys.h"
 #include "track/PlayersParentScript.h"
@@ -85,6 +87,11 @@ TEST_F(StartSequenceTest, TheLineUpPlacesTheRunnersInTurnThenLoadsTheLevelThatTh
     const float end = screen.EndTime();  // the screen goes with its scene
     std::vector<glm::vec3> places;
     for (int lane = 0; lane < 3; ++lane) places.push_back(screen.placesForPerses->GetChild(lane)->position());
+    // The player steps on in the skin it races in.
+    const auto* fill =
+        screen.persParent->GetChild(1)->Find("Body")->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(fill && SkinManager::skinManager);
+    EXPECT_EQ(fill->sharedMaterials.front(), SkinManager::skinManager->playerRefMaterial);
     for (const Handle<GameObject>& covered : screen.coveredObjects)
         EXPECT_FALSE(covered->activeSelf()) << covered->GetName() << " shows through the line-up";
 
