@@ -384,6 +384,26 @@ void SceneDressing::BuildCountDown(GameManager& gm, Transform* canvas) {
     splash->GetComponent<ClipPlayer>()->unscaledTime = false;
     splash->SetActive(false);
     gm.startSplashScreenFast321GO = splash;
+
+    // The short splash: "GO!" alone, popping up as the race starts.
+    GameObject* go = Ui("Start Splash GO", canvas);
+    Rect(go)->Stretch();
+    GameObject* word = Ui("GO", go->transform());
+    Rect(word)->Place({0.5f, 0.6f}, {0.0f, 0.0f}, {620.0f, 300.0f});
+    Panel(word, kPanel, true);
+    Label(word->transform(), "Text", words[3], 170.0f, kGold);
+    auto goClip = std::make_shared<AnimationClip>("GO");
+    AnimationCurve pop({{0.0f, 0.3f, 0.0f, 0.0f}, {0.18f, 1.15f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f, 0.0f}});
+    goClip->SetCurve("GO", "localScale.x", pop);
+    goClip->SetCurve("GO", "localScale.y", pop);
+    goClip->SetCurve("", "active",
+                     AnimationCurve({{0.0f, 1.0f, 0.0f, 0.0f},
+                                     {kGoLinger + 0.3f, 1.0f, 0.0f, 0.0f},
+                                     {kGoLinger + 0.301f, 0.0f, 0.0f, 0.0f}}));
+    Animate(go, std::move(goClip));
+    go->GetComponent<ClipPlayer>()->unscaledTime = false;
+    go->SetActive(false);
+    gm.startSplashScreenGO = go;
 }
 
 void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas) {
