@@ -1,6 +1,7 @@
 // The track actions: markers along the track name what a runner does when it reaches them.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "camera/CameraScript.h"
 #include "camera/CameraSetter.h"
@@ -188,8 +189,9 @@ const std::array<ActionRow, 27> kRows = {{
      [](PersScript& p, CameraSetter& h) {
          if (!h.actionIsActive) return false;
          const Transform* nozzle = h.actionTargetTr.Get();
-         // Signed: a nozzle far to the left still takes the runner.
-         if (!nozzle || !(p.transform()->InverseTransformPoint(nozzle->position()).x < 1.5f)) return false;
+         // Within reach on either side: a nozzle swung far to the left is as far as one to the right.
+         if (!nozzle || !(std::fabs(p.transform()->InverseTransformPoint(nozzle->position()).x) < 1.5f))
+             return false;
          p.StartVacuum(h);
          return true;
      }},
