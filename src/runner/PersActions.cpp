@@ -79,8 +79,9 @@ const std::array<ActionRow, 27> kRows = {{
      }},
     {"EndRope",
      [](PersScript& p, CameraSetter&) {
+         const bool was = p.ropedB;
          p.EndRope();
-         return true;
+         return was;
      }},
     {"WaterSplash",
      [](PersScript& p, CameraSetter& h) {
@@ -101,8 +102,9 @@ const std::array<ActionRow, 27> kRows = {{
      }},
     {"FinishGlider",
      [](PersScript& p, CameraSetter& h) {
+         const bool was = p.glideB;
          p.FinishGlider(h);
-         return true;
+         return was;
      }},
     {"SpinnerGrinder",
      [](PersScript& p, CameraSetter& h) {
@@ -171,8 +173,9 @@ const std::array<ActionRow, 27> kRows = {{
      }},
     {"EndMonkeyBars",
      [](PersScript& p, CameraSetter&) {
+         const bool was = p.monkeyBarsB;
          p.EndMonkeyBars();
-         return true;
+         return was;
      }},
     {"Vise",
      [](PersScript& p, CameraSetter& h) {
