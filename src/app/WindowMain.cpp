@@ -107,6 +107,8 @@ struct Options {
     std::string scene;  // "map" or "shop": where the game opens
     std::string skin;   // the skin the shop opens on
     int level = 0;      // 0: the saved progress
+    bool loadScreen = false;
+    bool cameraAnimations = false;
 };
 
 // A run longer than a day of frames is a typo.
@@ -486,6 +488,8 @@ int Run(const Options& o) {
     if (o.scene == "map") Preferences::SetInt(keys::QuickStart, 0);
     if (o.scene == "shop") InitialSceneScript::firstScene = 2;
     ShopManager::previewOnOpen = o.skin;
+    Scenes::enemyLoadScreen = o.loadScreen;
+    Scenes::cameraAnimations = o.cameraAnimations;
     DesktopSdk::Options sdkOptions;
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
@@ -661,6 +665,10 @@ int main(int argc, char** argv) {
         ->needs(scene);
     app.add_option("--level", o.level, "start at level N, as if the levels before it had been won")
         ->transform(cli::DecimalIn(1, 1000000));
+    app.add_flag("--load-screen", o.loadScreen,
+                 "open the first level with the runners' line-up, then load it afresh");
+    app.add_flag("--camera-animations", o.cameraAnimations,
+                 "open a restarted race with the bots walking on before the count-down");
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");
