@@ -35,8 +35,8 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
-#include "economy/ShopManager.h"
 #include "content/SimPolicies.h"
+#include "economy/ShopManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -56,8 +56,8 @@
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
 #include "play/InitialSceneScript.h"
-#include "play/LevelJump.h"
 #include "play/JumpTutorialHelper.h"
+#include "play/LevelJump.h"
 #include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
 #include "render/FrameRenderer.h"
@@ -103,10 +103,11 @@ struct Options {
     float startDistance = 0.0f;
     int width = 540;  // portrait 9:16
     int height = 960;
-    std::string show;   // a screen to bring up for a screenshot
-    std::string scene;  // "map" or "shop": where the game opens
-    std::string skin;   // the skin the shop opens on
-    int level = 0;      // 0: the saved progress
+    std::string show;         // a screen to bring up for a screenshot
+    std::string scene;        // "map" or "shop": where the game opens
+    std::string skin;         // the skin the shop opens on
+    int level = 0;            // 0: the saved progress
+    std::string environment;  // a name or an index of content/looks/environments.json
 };
 
 // A run longer than a day of frames is a typo.
@@ -461,6 +462,24 @@ bool ChooseTrack(const Options& o) {
     return false;
 }
 
+// --environment NAME|INDEX against the environment table; false, with the known ones named, when
+// it is none of them.
+bool ChooseEnvironment(const std::string& wanted) {
+    const auto& environments = ContentLibrary::Environments().environments;
+    std::string known;
+    for (size_t i = 0; i < environments.size(); ++i) {
+        const std::string& name = environments[i].name;
+        if (wanted == std::to_string(i) || CLI::detail::to_lower(wanted) == CLI::detail::to_lower(name)) {
+            LevelOverride::environment = static_cast<int>(i);
+            return true;
+        }
+        known += (known.empty() ? "" : ", ") + name + " (" + std::to_string(i) + ")";
+    }
+    std::fprintf(stderr, "holdrun: --environment %s: no such environment; the environments are %s\n",
+                 wanted.c_str(), known.c_str());
+    return false;
+}
+
 // The content, and the track the command line asks for; false when there is nothing to play.
 bool LoadContent(const Options& o) {
     const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
@@ -661,6 +680,8 @@ int main(int argc, char** argv) {
         ->needs(scene);
     app.add_option("--level", o.level, "start at level N, as if the levels before it had been won")
         ->transform(cli::DecimalIn(1, 1000000));
+    app.add_option("--environment", o.environment,
+                   "dress the level in this environment (its name or index) instead of its block's");
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");
@@ -677,6 +698,10 @@ int main(int argc, char** argv) {
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;
+    if (!o.environment.empty() && !ChooseEnvironment(o.environment)) {
+        std::fputs(CLI::Formatter().make_usage(&app, app.get_name()).c_str(), stderr);
+        return 2;
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
