@@ -137,7 +137,14 @@ TEST_F(ShopTest, ALockedSkinSaysWhereItOpens) {
         int position;
         const char* atLevel;  // nullptr: the tomorrow hint
     };
-    const Case cases[] = {{"Sphered Skin", 1, "Opens at level 10"},
+    // A skin a boss gives opens at that boss's level; another names ten levels a place.
+    int bossLevel = 0;
+    for (const LevelsToChange& boss : ContentLibrary::Progression().bosses)
+        if (boss.skinNameToUnlock == "Sphered Skin") bossLevel = boss.levelIndex;
+    ASSERT_GT(bossLevel, 0) << "a boss gives the second skin";
+    ASSERT_NE(bossLevel, 10) << "the boss's level must tell apart from the place's";
+    const std::string atBoss = "Opens at level " + std::to_string(bossLevel);
+    const Case cases[] = {{"Sphered Skin", 1, atBoss.c_str()},
                           {"Pirate Skin", 2, "Opens at level 20"},
                           {"Cowboy Skin", 3, "Opens at level 30"},
                           {"Zombie Skin", 4, nullptr}};
