@@ -500,7 +500,9 @@ int Run(const Options& o) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Preferences::Open(dataDir / "prefs.db");
-    if (o.level > 0) LevelJump::StoreReached(o.level, static_cast<int>(ContentLibrary::Tracks().size()));
+    if (o.level > 0)
+        LevelJump::StoreReached(o.level, static_cast<int>(ContentLibrary::Tracks().size()),
+                                ContentLibrary::Progression().bosses);
     // The level map is what the game scene shows before a race that is not a quick restart.
     if (o.scene == "map") Preferences::SetInt(keys::QuickStart, 0);
     if (o.scene == "shop") InitialSceneScript::firstScene = 2;

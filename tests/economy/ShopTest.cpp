@@ -130,7 +130,26 @@ TEST_F(ShopTest, AFreshInstallOwnsAndWearsOnlyTheDefaultSkin) {
     EXPECT_EQ(ShopManager::shopManager->skinNameText->text, "Purple");
 }
 
-// Position p of the shop's order opens at level 10 p; the zombie's hint is for tomorrow.
+// A tester's start at level N owns the skins of the bosses before N, as wins there would, and
+// leaves the worn skin as it was.
+TEST_F(ShopTest, AStartPastABossOwnsItsSkin) {
+    const auto& bosses = ContentLibrary::Progression().bosses;
+    ASSERT_FALSE(bosses.empty());
+    const LevelsToChange& boss = bosses.front();
+    for (const int reached : {boss.levelIndex, boss.levelIndex + 1}) {
+        SCOPED_TRACE(reached);
+        OpenShop([&] {
+            LevelJump::StoreReached(reached, static_cast<int>(ContentLibrary::Tracks().size()), bosses);
+        });
+        EXPECT_EQ(ButtonOf(boss.skinNameToUnlock).buttonIsLocked, reached <= boss.levelIndex);
+        EXPECT_EQ(Preferences::GetString(keys::AppliedSkin), "Purple Skin");
+        sim.reset();
+        Preferences::DeleteAll();
+    }
+}
+
+// A locked skin opens at its boss's level, or at level 10 p for position p; the zombie's hint is for
+// tomorrow.
 TEST_F(ShopTest, ALockedSkinSaysWhereItOpens) {
     struct Case {
         const char* skin;
