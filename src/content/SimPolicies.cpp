@@ -1,6 +1,7 @@
 #include "content/SimPolicies.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/CameraSetterManager.h"
 #include "platform/core/GameObject.h"
@@ -152,7 +153,8 @@ bool SimTimingFinger::SeenOpen(const ObstacleStateHandler& h, const ObstacleSett
 }
 
 bool SimTimingFinger::WantsPress(const PersScript& player, float deltaTime) {
-    if (player.jumpGameplay && !carelessB) return JumpTap(player);
+    // On a jump track letting go stops nothing and each new press jumps: a careless finger holds on.
+    if (player.jumpGameplay) return carelessB || JumpTap(player);
     // In a stretch a runner stands still by holding at full reach, and goes by pumping.
     return WantsToGo(player, deltaTime) ? BotController::GoingHolds(player) : player.stretchB;
 }
@@ -201,8 +203,15 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
         if (!r || r->finishedB || r->injuredB || cooldowns[i] > 0.0f) continue;
         const float d = r->overallDistance;
         for (const auto& h : obstacles) {
-            if (!h || d < h->StartDistance || d > h->EndDistance || !Shut(*h)) continue;
-            if (r->inJump && SweepsLow(*h)) continue;  // in the air over it, as the body clears its volume
+            if (!h || d < h->StartDistance || d > h->EndDistance) continue;
+            if (SweepsLow(*h) && r->jumpGameplay) {
+                // A low bar spins about a post in the runner's line and sweeps the lanes beside it
+                // whatever its phase: it is jumped, or it catches the runner at its post.
+                if (r->inJump || std::abs(d - h->Obstacle->overallObstacleDistance) > kLowBladeReach)
+                    continue;
+            } else if (!Shut(*h) || (r->inJump && SweepsLow(*h))) {
+                continue;  // in the air over a low blade, as the body clears its volume
+            }
             // What a blade does to its legs: the runner crawls until it has grown them back.
             r->Crowl(false, true);
             cooldowns[i] = kCooldown;

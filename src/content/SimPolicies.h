@@ -64,10 +64,11 @@ class SimTimingFinger {
 // costs. Only obstacles with a cutting volume count; knockers, hammers, smashers and blenders hurt
 // through the runner's injuries themselves and are left out, as are the vise, the cannons and the
 // other holds, which cost what their own traversal costs. A runner in the air over a low blade
-// is not caught.
+// is not caught; on a jump track one on the ground at a low bar's post is, whatever its phase.
 class SimKnockbackStandIn {
   public:
-    static constexpr float kCooldown = 0.6f;  // seconds before the same runner is caught again
+    static constexpr float kCooldown = 0.6f;       // seconds before the same runner is caught again
+    static constexpr float kLowBladeReach = 1.0f;  // metres either side of a low bar's post
 
     void StartRace(const GameManager& gm);
     void Tick(const GameManager& gm, float deltaTime);
