@@ -304,7 +304,9 @@ void GameManager::Start() {
     StartRoutine(RewardedVideoPoll());
 
     if (ColorScheme* scheme = colorScheme.Get()) {
-        scheme->cycledLevel = trackIndex;
+        // By the player's level, not the track index: a cycle of a few tracks would never leave
+        // the first block of twenty, and the world would never change colour.
+        scheme->cycledLevel = level;
         scheme->ForceStart();
     }
 }

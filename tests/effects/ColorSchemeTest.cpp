@@ -11,6 +11,7 @@
 #include "platform/data/DataReader.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/RenderSettings.h"
+#include "play/LevelJump.h"
 #include "play/LevelOverride.h"
 #include "track/TrackParentScript.h"
 
@@ -213,22 +214,33 @@ class GameSceneLooksTest : public testing::RaceFixture {
 };
 
 // The level's block, or a tester's choice over it, dresses the whole level once its track is up:
-// floor, fog, the floor texture's turn on every path mesh, and the scenery.
+// floor, fog, the floor texture's turn on every path mesh, and the scenery. Blocks count the
+// player's levels, so the second block shows from level 21 although the track cycle is short.
 TEST_F(GameSceneLooksTest, TheGameSceneDressesItsLevelInTheEnvironmentOfItsBlockOrTheOneChosen) {
     const EnvironmentTable& table = ContentLibrary::Environments();
     ASSERT_GE(table.environments.size(), 2u);
-    const int chosen[] = {-1, static_cast<int>(table.environments.size()) - 1};
-    for (int choice : chosen) {
-        SCOPED_TRACE(choice);
-        LevelOverride::environment = choice;
+    ASSERT_GE(table.settingsOrder.size(), 2u);
+    ASSERT_NE(table.settingsOrder[0], table.settingsOrder[1]);
+    const struct {
+        int level, choice, env;
+    } cases[] = {{1, -1, table.settingsOrder[0]},
+                 {25, -1, table.settingsOrder[1]},
+                 {1, static_cast<int>(table.environments.size()) - 1,
+                  static_cast<int>(table.environments.size()) - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", choice " << c.choice);
+        Preferences::DeleteAll();
+        if (c.level > 1) LevelJump::StoreReached(c.level, static_cast<int>(ContentLibrary::Tracks().size()));
+        LevelOverride::environment = c.choice;
         Start(SimPolicy::Hold);
         GameManager& gm = EnterGameScene();
         ColorScheme* scheme = gm.colorScheme.Get();
         ASSERT_NE(scheme, nullptr);
+        ASSERT_EQ(gm.level, c.level);
         scheme->setRandomSettingOnStart = true;  // a tester's choice is not drawn over
         for (int i = 0; i < 10; ++i) sim->Frame();
-        const int env = choice >= 0 ? choice : table.settingsOrder[0];
-        EXPECT_EQ(scheme->firstEnv, env) << "the first cycle's levels are in the first block";
+        const int env = c.env;
+        EXPECT_EQ(scheme->firstEnv, env);
         const EnvironmentLook& look = table.environments[static_cast<size_t>(env)];
         EXPECT_EQ(scheme->refMaterialFloor->color(), look.floorColor);
         EXPECT_EQ(RenderSettings::fogColor, look.fogColor);
