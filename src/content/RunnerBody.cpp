@@ -7,6 +7,8 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
+#include "slicing/CutterTarget.h"
+#include "slicing/MaskCutterController.h"
 #include "track/ObstacleDetector.h"
 
 namespace holdrun {
@@ -487,7 +489,15 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     face->SetColor("_SpecColor", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
     face->SetFloat("_Shininess", 60.0f);
     AddRenderer(body, kFaceName, FaceMesh(), {face}, *rig);
-    ObstacleDetector::AddTo(body);
+    // Blades look for a "Cucumber" among what enters them, and cut the target above it.
+    ObstacleDetector::AddTo(body)->gameObject()->SetTag("Cucumber");
+    body.AddComponent<CutterTarget>()->mesh = body.transform()->Find(kFillName);
+    auto* mask = body.AddComponent<MaskCutterController>();
+    GameObject* holder = e.CreateGameObject("Cut Mask", body.transform());
+    holder->transform()->SetLocalPosition({0.0f, 1000.0f, 0.0f});
+    mask->positionParent = holder->transform();
+    mask->plane = e.CreateGameObject("Mask Plane", holder->transform())->transform();
+    mask->maskColor = cutColor;
     // Standing idle from the start: a copy is drawn once before its animator first runs.
     rig->lastPose = RunnerAnimator::Sample(Animator::StringToHash("Idle"), 0.0f, 0.0f, *animator);
     rig->Apply(rig->lastPose);

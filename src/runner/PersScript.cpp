@@ -244,6 +244,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("trappedB", trappedB);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
+    DescribeCutFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -269,6 +270,7 @@ void PersScript::ForcedAwake() {
     animator = gameObject()->GetComponent<Animator>();
     RandomIdle();
     SetAllBones();
+    ResetCutterTarget();
     if (Transform* c = transform()->parent()) {
         parentRigidbody = c->gameObject()->GetComponent<Rigidbody>();
         parentCollider = c->gameObject()->GetComponent<SphereCollider>();
@@ -416,6 +418,7 @@ void PersScript::PlaceCarrierNow() {
 void PersScript::Update() {
     if (isPlayer && isLeadingCamera && cameraSetterManager) cameraSetterManager->persScript = this;
     firstUpdate = false;
+    PlannedCuts(Time::deltaTime());
     ReadInput();
     if (!PlayAsBot)
         bot.UpdateObstacles(*this);
@@ -782,6 +785,7 @@ void PersScript::ChangeDistanceImmediately(float distanceDelta, bool forceInjure
 }
 
 void PersScript::Regenerate() {
+    ClearCutBookkeeping();
     injuredB = crowlB = false;
 }
 

@@ -16,6 +16,10 @@ namespace holdrun {
 class Animator;
 class AudioSource;
 class Collider;
+class CutterTarget;
+class CutterTrigger;
+class MaskCutterController;
+class SkinnedMeshRenderer;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
@@ -277,6 +281,28 @@ class PersScript final : public ComponentOf<PersScript> {
     void DescribeInjuryFields(FieldVisitor& v);
     // ---- end of injuries ----
 
+    // ---- cuts: the blades' bookkeeping, planned cuts and the replaced body (PersCut.cpp) ----
+    std::vector<Handle<CutterTrigger>> alreadyCuttedBy;
+    // The blade that cut this runner last: while injured, only its cutterTriggerSets may cut again.
+    Handle<CutterTrigger> canBeCuttedBy;
+    std::vector<Handle<CutterTrigger>> plannedCutterTriggers;
+    std::vector<float> plannedCutsDelays;
+    int bodyGeneration = 0;  // counts the copies this runner's body has been replaced by
+    Handle<SkinnedMeshRenderer> fill_SMR;
+    Handle<CutterTarget> cutterTarget;
+    Handle<MaskCutterController> maskCutter;
+    Handle<Transform> cuttedBone;
+    glm::vec3 cutCenter{0.0f};
+    bool invincibleB = false;  // the player's invincibility: no blade touches this runner meanwhile
+
+    void PlanCut(CutterTrigger& cutterTrigger, float delay);
+    bool CanBeCuttedBy(const CutterTrigger& cutterTrigger) const;
+    bool HasPlannedCut() const { return !plannedCutterTriggers.empty(); }
+    void ResetCutterTarget();
+    void ClearCutBookkeeping();
+    void DescribeCutFields(FieldVisitor& v);
+    // ---- end of cuts ----
+
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head
     std::array<Handle<Transform>, 2> thighBones;  // left, right
@@ -367,6 +393,8 @@ class PersScript final : public ComponentOf<PersScript> {
     Transform* carrier() const;
 
   private:
+    void PlannedCuts(float deltaTime);  // PersCut.cpp
+
     // Body pose (PersPose.cpp).
     void BendWhileHeld(float deltaTime);
     void BendReleased(float deltaTime);
