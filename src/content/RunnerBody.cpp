@@ -490,7 +490,8 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     face->SetFloat("_Shininess", 60.0f);
     AddRenderer(body, kFaceName, FaceMesh(), {face}, *rig);
     // Blades look for a "Cucumber" among what enters them, and cut the target above it.
-    ObstacleDetector::AddTo(body)->gameObject()->SetTag("Cucumber");
+    ObstacleDetector* detector = ObstacleDetector::AddTo(body);
+    if (bladesCutBodies) detector->gameObject()->SetTag("Cucumber");
     body.AddComponent<CutterTarget>()->mesh = body.transform()->Find(kFillName);
     auto* mask = body.AddComponent<MaskCutterController>();
     GameObject* holder = e.CreateGameObject("Cut Mask", body.transform());

@@ -22,6 +22,11 @@ class RunnerBody {
     static constexpr const char* kLegsName = "Legs";
     static constexpr const char* kFaceName = "Face";
 
+    // Bodies built while this is set are tagged for the blades ("Cucumber" on the obstacle
+    // detector). Off until hurt runners also get back up (the revive wait), since until then a
+    // cut runner would crawl for the rest of the race; tests and `--cuts` switch it on.
+    static inline bool bladesCutBodies = false;
+
     // Builds the rig, the four skinned renderers and the runner state machine under `body`
     // (which gets an Animator if it has none), and its obstacle detector. Returns the rig.
     static RunnerRig* Build(GameObject& body, const glm::vec4& bodyColor, const glm::vec4& cutColor);

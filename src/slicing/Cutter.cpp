@@ -33,10 +33,15 @@ void ResetMaterialMask(Material& m) {
     m.SetVector("_PlanePosition", glm::vec4(0.0f, 100.0f, 0.0f, 0.0f));
 }
 
-// The materials of a piece: the source's, then the last again for the cap sub-mesh.
-std::vector<std::shared_ptr<Material>> PieceMaterials(const std::vector<std::shared_ptr<Material>>& mats) {
-    std::vector<std::shared_ptr<Material>> out = mats;
-    if (!mats.empty()) out.push_back(mats.back());
+// The materials of a piece: one per source sub-mesh, then the source's last material for the cap
+// (a body's cut colour, which draws past its last sub-mesh).
+std::vector<std::shared_ptr<Material>> PieceMaterials(const std::vector<std::shared_ptr<Material>>& mats,
+                                                      int sourceSubMeshes) {
+    std::vector<std::shared_ptr<Material>> out;
+    if (mats.empty()) return out;
+    for (int i = 0; i < sourceSubMeshes; ++i)
+        out.push_back(mats[static_cast<size_t>(std::min(i, static_cast<int>(mats.size()) - 1))]);
+    out.push_back(mats.back());
     return out;
 }
 
@@ -336,8 +341,9 @@ GameObject* Cutter::CutKeptPart(CutterInfo& info, PersScript& runner,
     // the tree pointing into the copy; it ticks where the body ticked.
     GameObject* copyGo = e.Instantiate(*body, carrier);
     e.TakeTickPlaces(*copyGo, *body);
+    // Gone at the end of this frame, whatever becomes of this blade meanwhile.
     body->SetActive(false);
-    StartRoutine(DestroyAfter(Handle<GameObject>(body), 1.0f));
+    e.Destroy(body);
     PersScript* copy = copyGo->GetComponent<PersScript>();
     copy->bodyGeneration = runner.bodyGeneration + 1;
     copy->SetAllBones();
@@ -351,7 +357,7 @@ GameObject* Cutter::CutKeptPart(CutterInfo& info, PersScript& runner,
     }
     const glm::mat4 bakeToWorld = smr->bakeToWorld();
     smr->sharedMesh = mesh;
-    smr->sharedMaterials = PieceMaterials(mats);
+    smr->sharedMaterials = PieceMaterials(mats, mesh->subMeshCount() - 1);
     fillTr->gameObject()->SetLayer(Layers::RunnerBody(carrier->GetSiblingIndex()));
     copy->fill_SMR = smr;
     copy->ResetCutterTarget();
@@ -429,7 +435,7 @@ GameObject* Cutter::CutFlyingPart(CutterInfo& info, PersScript* runner,
     GameObject* fill = e.CreateGameObject("Fill " + std::to_string(index), root->transform());
     fill->SetLayer(Layers::kDebris);
     fill->AddComponent<MeshFilter>()->sharedMesh = mesh;
-    fill->AddComponent<MeshRenderer>()->sharedMaterials = PieceMaterials(mats);
+    fill->AddComponent<MeshRenderer>()->sharedMaterials = PieceMaterials(mats, mesh->subMeshCount() - 1);
     (void)runner;
     StartRoutine(DestroyAfter(Handle<GameObject>(root), cuttedPartLifeTime));
     return fill;
