@@ -34,6 +34,7 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
+#include "content/RunnerBody.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -56,6 +57,7 @@
 #include "render/FrameRenderer.h"
 #include "render/Screenshot.h"
 #include "services/LanguageSelector.h"
+#include "slicing/CutWorker.h"
 #include "track/TrackParentScript.h"
 #include "ui/PauseScreen.h"
 #include "ui/SettingsScreen.h"
@@ -93,6 +95,7 @@ struct Options {
     std::string track;  // a track's name or its file's name without ".json"
     bool gallery = false;
     float startDistance = 0.0f;
+    bool cuts = false;
     int width = 540;  // portrait 9:16
     int height = 960;
     std::string show;  // a screen to bring up for a screenshot
@@ -595,6 +598,8 @@ int main(int argc, char** argv) {
         "The game in a window. Hold the left mouse button, a touch or Space to run; release to stop.",
         "holdrun");
     app.add_flag("--hold", o.hold, "play by itself: hold through every race and tap the end panel");
+    app.add_flag("--cuts", o.cuts,
+                 "blades cut the runners (until hurt runners get back up, a cut runner crawls on)");
     app.add_flag("--dev-panel", o.devPanel, "open the developer panel from the start (F1 toggles it)");
     app.add_option("--data-dir", o.dataDir,
                    "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");
@@ -625,6 +630,9 @@ int main(int argc, char** argv) {
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;
+    // The window is where the cutting threads pay: the plane cut leaves the frame.
+    RunnerBody::bladesCutBodies = o.cuts;
+    CutWorker::UseThreads = o.cuts;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

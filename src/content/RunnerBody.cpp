@@ -7,6 +7,7 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
+#include "slicing/CuttedTrailScript.h"
 #include "slicing/CutterTarget.h"
 #include "slicing/MaskCutterController.h"
 #include "track/ObstacleDetector.h"
@@ -499,6 +500,9 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     mask->positionParent = holder->transform();
     mask->plane = e.CreateGameObject("Mask Plane", holder->transform())->transform();
     mask->maskColor = cutColor;
+    auto* trail =
+        e.CreateGameObject("Cutted Trail Follower", body.transform())->AddComponent<CuttedTrailScript>();
+    trail->mainColor = glm::vec4(glm::vec3(cutColor), 0.85f);
     // Standing idle from the start: a copy is drawn once before its animator first runs.
     rig->lastPose = RunnerAnimator::Sample(Animator::StringToHash("Idle"), 0.0f, 0.0f, *animator);
     rig->Apply(rig->lastPose);

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
 #include "runner/PersScript.h"
+#include "slicing/CuttedTrailScript.h"
 #include "slicing/CutterTarget.h"
 #include "slicing/CutterTrigger.h"
 #include "slicing/MaskCutterController.h"
@@ -20,6 +21,7 @@ void PersScript::DescribeCutFields(FieldVisitor& v) {
     v.Reference("fill_SMR", fill_SMR);
     v.Reference("cutterTarget", cutterTarget);
     v.Reference("maskCutter", maskCutter);
+    v.Reference("cuttedTrail", cuttedTrail);
     v.Reference("cuttedBone", cuttedBone);
     v.State("cutCenter", cutCenter);
     v.State("invincibleB", invincibleB);
@@ -62,6 +64,8 @@ void PersScript::ResetCutterTarget() {
         t->persScript = this;
         if (SkinnedMeshRenderer* smr = fill_SMR.Get()) t->mesh = smr->transform();
     }
+    cuttedTrail = gameObject()->GetComponentInChildren<CuttedTrailScript>(true);
+    if (CuttedTrailScript* t = cuttedTrail.Get()) t->persParent = carrier();
     maskCutter = gameObject()->GetComponent<MaskCutterController>();
     if (MaskCutterController* m = maskCutter.Get()) {
         m->Player = this;

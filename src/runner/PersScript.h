@@ -17,6 +17,7 @@ class Animator;
 class AudioSource;
 class Collider;
 class CutterTarget;
+class CuttedTrailScript;
 class CutterTrigger;
 class MaskCutterController;
 class SkinnedMeshRenderer;
@@ -291,6 +292,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<SkinnedMeshRenderer> fill_SMR;
     Handle<CutterTarget> cutterTarget;
     Handle<MaskCutterController> maskCutter;
+    Handle<CuttedTrailScript> cuttedTrail;  // the follower that lays the crawl's slime line
     Handle<Transform> cuttedBone;
     glm::vec3 cutCenter{0.0f};
     bool invincibleB = false;  // the player's invincibility: no blade touches this runner meanwhile

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -32,6 +33,11 @@ void CutMailbox::Close() {
     _failedCutInfoList.clear();
 }
 
+bool CutMailbox::HasResults() {
+    std::lock_guard<std::mutex> guard(lock);
+    return !_cuttedInfoList.empty() || !_failedCutInfoList.empty();
+}
+
 // ---- worker ----
 
 void CutWorker::Cut(CutJob&& job) {
@@ -51,8 +57,38 @@ void CutWorker::CutProc(CutJob& job, slicing::MeshCut& meshCut) {
         result.success = false;
         result.crashed = true;
     }
-    if (!result.success) result.pieces = {};
+    if (result.success) {
+        for (size_t i = 0; i < 2; ++i) HullPoints(result.pieces[i].Vertices, result.hullPoints[i]);
+    } else {
+        result.pieces = {};
+    }
     job.mailbox->Post(std::move(result));
+}
+
+void CutWorker::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
+    // The 26 directions to the faces, edges and corners of a cube.
+    static const std::vector<glm::vec3> directions = [] {
+        std::vector<glm::vec3> d;
+        for (int x = -1; x <= 1; ++x)
+            for (int y = -1; y <= 1; ++y)
+                for (int z = -1; z <= 1; ++z)
+                    if (x || y || z) d.push_back(glm::normalize(glm::vec3(x, y, z)));
+        return d;
+    }();
+    out.clear();
+    if (vertices.empty()) return;
+    std::vector<float> best(directions.size(), -std::numeric_limits<float>::infinity());
+    std::vector<size_t> at(directions.size(), 0);
+    for (size_t v = 0; v < vertices.size(); ++v)
+        for (size_t d = 0; d < directions.size(); ++d) {
+            const float s = glm::dot(vertices[v], directions[d]);
+            if (s > best[d]) {
+                best[d] = s;
+                at[d] = v;
+            }
+        }
+    for (size_t d = 0; d < directions.size(); ++d)
+        if (std::find(out.begin(), out.end(), vertices[at[d]]) == out.end()) out.push_back(vertices[at[d]]);
 }
 
 // ---- threads ----

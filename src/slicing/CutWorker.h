@@ -23,6 +23,9 @@ struct CutResult {
     bool success = false;
     bool crashed = false;  // the computation threw: reported as a failed cut
     std::array<slicing::CutterMesh, 2> pieces;
+    // Each piece's outermost points along a fixed set of directions: corners of its convex hull, few
+    // enough for the flying piece's collider to take as they are.
+    std::array<std::vector<glm::vec3>, 2> hullPoints;
 };
 
 // A blade's two hand-off lists, each appended to by whichever thread computed the cut and moved
@@ -34,6 +37,7 @@ class CutMailbox {
     // Moves every result out, cut ones first and failed ones after, each in arrival order.
     void TakeAll(std::vector<CutResult>& cutted, std::vector<CutResult>& failed);
     void Close();
+    bool HasResults();
 
   private:
     std::mutex lock;
@@ -57,6 +61,7 @@ class CutWorker {
     void Cut(CutJob&& job);
     // Runs the plane cut and posts the result; on any thread, with that thread's own MeshCut.
     static void CutProc(CutJob& job, slicing::MeshCut& meshCut);
+    static void HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out);
 
   private:
     slicing::MeshCut _meshCut;

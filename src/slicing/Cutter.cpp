@@ -238,6 +238,7 @@ void Cutter::DrainResults() {
             pending.erase(it);
             if (cutted) {
                 info.CutterMeshes = std::move(r.pieces);
+                info.hullPoints = std::move(r.hullPoints);
                 CreateCuttedObjects(info);
             } else {
                 ReportFailed(info, r.crashed);
@@ -267,21 +268,21 @@ void Cutter::ReportFailed(CutterInfo& info, bool crashed) {
 }
 
 void Cutter::CreateCuttedObjects(CutterInfo& info) {
+    // A runner whose body another cut has replaced meanwhile: cutting the old body again would make
+    // a second copy with a second controller.
+    const PersScript* now = info.runner.Get();
+    if (now && now->bodyGeneration != info.bodyGeneration) {
+        Log::Info(kTag,
+                  gameObject()->GetName() + ": a cut dropped, the runner's body was replaced before it");
+        return;
+    }
     CutterTarget* target = info.CutterTarget.Get();
-    if (!target || !target->MeshTransform()) {
+    PersScript* runner = info.persScript.Get();
+    if (!target || !target->MeshTransform() || (info.runner && !runner)) {
         Log::Info(kTag, gameObject()->GetName() + ": a cut dropped, its target is gone");
         return;
     }
-    PersScript* runner = nullptr;
-    if (info.persScript || info.runner) {
-        runner = info.persScript.Get();
-        if (!runner || runner->bodyGeneration != info.bodyGeneration || info.runner.Get() != runner) {
-            Log::Info(kTag,
-                      gameObject()->GetName() + ": a cut dropped, the runner's body was replaced before it");
-            return;
-        }
-        if (runner->injuredB && !multipleCutter) return;
-    }
+    if (runner && runner->injuredB && !multipleCutter) return;
     const GameObject* meshObject = target->MeshTransform()->gameObject();
     std::vector<std::shared_ptr<Material>> mats = GetMaterials(*meshObject);
     std::vector<GameObject*> pieces;
@@ -396,6 +397,7 @@ GameObject* Cutter::CutKeptPart(CutterInfo& info, PersScript& runner,
             glm::vec3 up = info.CutterPlane.WorldNormal();
             if (glm::dot(up, glm::vec3(0.0f, -1.0f, 0.0f)) < 0.0f) up = -up;
             mask->PlaceAt(worldCenter, up, mask->cuttedBone.Get());
+            copy->StartMaskRegeneration();
         }
     }
 
@@ -423,7 +425,10 @@ GameObject* Cutter::CutFlyingPart(CutterInfo& info, PersScript* runner,
     root->transform()->SetLocalScale(info.needsScaleAdjust ? lossy : bakeScale);
     root->SetLayer(Layers::kDebris);
     auto* hull = root->AddComponent<MeshCollider>();
-    hull->sharedMesh = mesh;
+    auto hullMesh = std::make_shared<Mesh>();
+    hullMesh->name = "Split Hull";
+    hullMesh->vertices = std::move(info.hullPoints[static_cast<size_t>(index == 0 ? 0 : 1)]);
+    hull->sharedMesh = hullMesh->vertices.size() >= 4 ? hullMesh : mesh;
     hull->convex = true;
     auto* rb = root->AddComponent<Rigidbody>();
     const Transform* blade = transform();

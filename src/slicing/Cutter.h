@@ -47,6 +47,7 @@ struct CutterInfo {
     int bodyGeneration = 0;
     Handle<CutterTrigger> cutterTrigger;
     std::array<slicing::CutterMesh, 2> CutterMeshes;
+    std::array<std::vector<glm::vec3>, 2> hullPoints;
 };
 
 class Cutter final : public ComponentOf<Cutter> {
@@ -112,6 +113,7 @@ class Cutter final : public ComponentOf<Cutter> {
     bool AutoDestroyTarget() const { return _autoDestroyTarget; }
     void SetAutoDestroyTarget(bool value) { _autoDestroyTarget = value; }
     size_t pendingCount() const { return pending.size(); }
+    bool resultsWaiting() const { return mailbox && mailbox->HasResults(); }
 
   private:
     void DrainResults();

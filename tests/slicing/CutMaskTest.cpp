@@ -1,6 +1,8 @@
 // The cut mask: it follows a grinder down and never back up, and hides the accessories on the
 // side of the cut the body lost.
 #include "CutFixture.h"
+#include "platform/scene/LineRenderer.h"
+#include "slicing/CuttedTrailScript.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
 
@@ -80,6 +82,47 @@ TEST_F(CutMaskTest, AResetMaskLeavesTheWholeBodyDrawn) {
     Frames(1);
     EXPECT_GE(fill.FindValue(Material::PropertyToID("_PlanePosition"))->y, 100.0f);
     EXPECT_FALSE(mask->maskPlacedB);
+}
+
+TEST_F(CutMaskTest, TheTrailLaysPointsOnTheGroundAtTheirSpacingAndJumpsGaps) {
+    PersScript* p = Runner(1);
+    {
+        Engine::BuildScope build;
+        // Ground up to z = 1 and from z = 2 on; a gap between.
+        for (const auto& [z, length] : {std::pair{-1.0f, 4.0f}, std::pair{4.0f, 4.0f}}) {
+            GameObject* ground = engine.CreateGameObject("Ground");
+            ground->SetLayer(CuttedTrailScript::kGroundLayer);
+            ground->transform()->SetPosition({0.0f, -0.05f, z});
+            ground->AddComponent<BoxCollider>()->size = {4.0f, 0.1f, length};
+        }
+    }
+    Frames(1);
+    CuttedTrailScript* trail = p->cuttedTrail.Get();
+    ASSERT_NE(trail, nullptr);
+    trail->minInterPointDist = 0.25f;
+    trail->StartTrail(nullptr);
+    const LineRenderer* line = trail->thisTrail.Get();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->positionCount(), 1);
+    // The follower rides on the body; the body crawls forward 0.1 a frame.
+    for (int i = 1; i <= 40; ++i) {
+        p->carrier()->SetPosition({0.0f, 0.0f, 0.1f * static_cast<float>(i)});
+        Frames(1);
+    }
+    const auto& points = line->positions();
+    ASSERT_GT(points.size(), 4u);
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].y, 0.02f, 1e-3f) << "on the ground, a little above it";
+        EXPECT_GT(points[i].z - points[i - 1].z, 0.25f - 1e-4f);
+    }
+    for (const glm::vec3& q : points)
+        EXPECT_FALSE(q.z > 1.0f && q.z < 2.0f) << "nothing over the gap, at " << q.z;
+    EXPECT_GT(points.back().z, 2.0f) << "and the line goes on beyond it";
+    trail->EndTrail();
+    const size_t laid = points.size();
+    p->carrier()->SetPosition({0.0f, 0.0f, 6.0f});
+    Frames(2);
+    EXPECT_EQ(line->positionCount(), static_cast<int>(laid)) << "an ended trail stays as it is";
 }
 
 }  // namespace holdrun::testing
