@@ -14,6 +14,7 @@ void CuttedTrailScript::DescribeFields(FieldVisitor& v) {
     v.Setting("mainColor", mainColor);
     v.Setting("minInterPointDist", minInterPointDist);
     v.Setting("trailWidth", trailWidth);
+    v.Setting("pathIsGround", pathIsGround);
     v.Reference("thisTrail", thisTrail);
     v.State("previousPointPos", previousPointPos);
     v.Reference("thisParent", thisParent);
@@ -59,13 +60,21 @@ void CuttedTrailScript::LayPoint() {
     const glm::vec3 forward = carrier ? carrier->forward() : transform()->forward();
     const glm::vec3 from = transform()->position() + 0.2f * forward + glm::vec3(0.0f, 1.0f, 0.0f);
     RaycastHit hit;
+    glm::vec3 point;
+    bool found =
+        Physics::Raycast(from, glm::vec3(0.0f, -1.0f, 0.0f), hit, 10.0f, Layers::Mask({kGroundLayer}));
+    if (found) {
+        point = hit.point;
+    } else if (pathIsGround && carrier) {
+        point = transform()->position() + 0.2f * forward;
+        point.y = carrier->position().y;
+        found = true;
+    }
     // Over a gap nothing is laid, and the line jumps it.
-    if (LineRenderer* line = thisTrail.Get();
-        line &&
-        Physics::Raycast(from, glm::vec3(0.0f, -1.0f, 0.0f), hit, 10.0f, Layers::Mask({kGroundLayer}))) {
+    if (LineRenderer* line = thisTrail.Get(); line && found) {
         const int n = line->positionCount();
         line->SetPositionCount(n + 1);
-        line->SetPosition(n, hit.point + glm::vec3(0.0f, 0.02f, 0.0f));
+        line->SetPosition(n, point + glm::vec3(0.0f, 0.02f, 0.0f));
     }
     previousPointPos = transform()->position();
 }

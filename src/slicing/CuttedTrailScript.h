@@ -19,6 +19,9 @@ class CuttedTrailScript final : public ComponentOf<CuttedTrailScript> {
     glm::vec4 mainColor{0.55f, 0.85f, 0.45f, 0.8f};
     float minInterPointDist = 0.12f;
     float trailWidth = 0.18f;
+    // Where no ground collider answers, the path the runner rides is the ground (the track has no
+    // collider of its own); off it, a gap is a gap.
+    bool pathIsGround = true;
 
     // ---- state ----
     Handle<LineRenderer> thisTrail;  // the line being drawn, empty between trails

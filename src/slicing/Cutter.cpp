@@ -431,6 +431,9 @@ GameObject* Cutter::CutFlyingPart(CutterInfo& info, PersScript* runner,
     hull->sharedMesh = hullMesh->vertices.size() >= 4 ? hullMesh : mesh;
     hull->convex = true;
     auto* rb = root->AddComponent<Rigidbody>();
+    // Rolling damped, so a round piece comes to rest instead of rolling down the track.
+    rb->drag = 0.3f;
+    rb->angularDrag = 1.5f;
     const Transform* blade = transform();
     if (cuttedImpulseDirection == CuttedImpulseDirection::LocalUpward)
         rb->SetVelocity(blade->up() * impulseVel);
@@ -441,8 +444,32 @@ GameObject* Cutter::CutFlyingPart(CutterInfo& info, PersScript* runner,
     fill->SetLayer(Layers::kDebris);
     fill->AddComponent<MeshFilter>()->sharedMesh = mesh;
     fill->AddComponent<MeshRenderer>()->sharedMaterials = PieceMaterials(mats, mesh->subMeshCount() - 1);
-    (void)runner;
+    // The legs the kept piece no longer shows go with the flying piece, as they were drawn.
+    const Transform* legsTr = runner ? runner->transform()->Find("Legs") : nullptr;
+    const auto* legs = legsTr ? legsTr->gameObject()->GetComponent<SkinnedMeshRenderer>() : nullptr;
+    if (legs && legs->sharedMesh && (makeCrowl || makeHangedInjury)) {
+        auto baked = std::make_shared<Mesh>();
+        legs->BakeMesh(*baked);
+        baked->boneWeights.clear();
+        baked->bindposes.clear();
+        baked->name = "Split Legs";
+        GameObject* legsGo = e.CreateGameObject("Legs", root->transform());
+        legsGo->SetLayer(Layers::kDebris);
+        legsGo->transform()->SetPositionAndRotation(legsTr->position(), legsTr->rotation());
+        legsGo->AddComponent<MeshFilter>()->sharedMesh = std::move(baked);
+        legsGo->AddComponent<MeshRenderer>()->sharedMaterials = GetMaterials(*legsTr->gameObject());
+    }
     StartRoutine(DestroyAfter(Handle<GameObject>(root), cuttedPartLifeTime));
+    // The track is a path with no collider of its own: the piece lands on a patch of floor laid
+    // where the runner stands, which goes with it.
+    if (const Transform* carrier = runner ? runner->carrier() : nullptr) {
+        GameObject* floor = e.CreateGameObject("Cutted Part Floor");
+        floor->SetLayer(Layers::kDebris);
+        floor->transform()->SetPositionAndRotation(carrier->position() - carrier->up() * 0.05f,
+                                                   carrier->rotation());
+        floor->AddComponent<BoxCollider>()->size = {4.0f, 0.1f, 4.0f};
+        StartRoutine(DestroyAfter(Handle<GameObject>(floor), cuttedPartLifeTime));
+    }
     return fill;
 }
 

@@ -152,6 +152,7 @@ void CutterTrigger::CutCucumber() {
         QueueEndOfFrameCut(*runner, *target, *this);
         return;
     }
+    Log::Raw(ELogLevel::Warning, std::string("CUT ERROR ") + (runner->crowlB ? "True" : "False"));
     AskCutter(*runner, *target);
 }
 

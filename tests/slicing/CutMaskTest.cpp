@@ -100,6 +100,7 @@ TEST_F(CutMaskTest, TheTrailLaysPointsOnTheGroundAtTheirSpacingAndJumpsGaps) {
     CuttedTrailScript* trail = p->cuttedTrail.Get();
     ASSERT_NE(trail, nullptr);
     trail->minInterPointDist = 0.25f;
+    trail->pathIsGround = false;
     trail->StartTrail(nullptr);
     const LineRenderer* line = trail->thisTrail.Get();
     ASSERT_NE(line, nullptr);

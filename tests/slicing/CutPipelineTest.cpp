@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "CutFixture.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/MeshFilter.h"
 #include "platform/scene/MeshRenderer.h"
 
@@ -326,6 +327,46 @@ TEST_F(CutPipelineTest, ACrawlDelayHoldsTheInjuryBack) {
         engine.DestroyImmediate(Current(runner)->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(CutPipelineTest, TheFlyingPieceTumblesAwayAndSettlesOnTheGround) {
+    {
+        Engine::BuildScope build;
+        GameObject* ground = engine.CreateGameObject("Ground");
+        ground->SetLayer(Layers::kGround);
+        ground->transform()->SetPosition({0.0f, -0.05f, 0.0f});
+        ground->AddComponent<BoxCollider>()->size = {20.0f, 0.1f, 20.0f};
+    }
+    PersScript* p = Runner(1);
+    CutterTrigger* blade = Blade(0.9f);
+    GameObject* piece = nullptr;
+    Subscription s = CutterOf(*blade).OnCutted.Subscribe(
+        [&](const std::vector<GameObject*>& pieces, const slicing::CutterPlane&) {
+            piece = pieces.back()->transform()->parent()->gameObject();
+        });
+    Ask(*blade, *p);
+    Frames(2);
+    ASSERT_NE(piece, nullptr);
+    const Handle<GameObject> root(piece);
+    EXPECT_EQ(piece->layer(), Layers::kDebris);
+    EXPECT_NE(piece->transform()->Find("Legs"), nullptr) << "the legs the crawler lost go with it";
+    const float start = piece->transform()->position().y;
+    float highest = start;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        highest = std::max(highest, piece->transform()->position().y);
+    }
+    EXPECT_GT(highest, start + 0.1f) << "thrown up by the blade";
+    Frames(180);
+    ASSERT_TRUE(root) << "still lying there";
+    auto* rb = piece->GetComponent<Rigidbody>();
+    EXPECT_LT(glm::length(rb->velocity()), 0.05f) << "at rest";
+    const Mesh& mesh = *piece->transform()->GetChild(0)->gameObject()->GetComponent<MeshFilter>()->sharedMesh;
+    const glm::vec3 centre = piece->transform()->TransformPoint(mesh.bounds.center);
+    EXPECT_GT(centre.y, 0.0f) << "on the ground, not through it";
+    EXPECT_LT(centre.y, 0.4f);
+    Frames(static_cast<int>(CutterOf(*blade).cuttedPartLifeTime / kStep));
+    EXPECT_FALSE(root) << "cleared after its time";
 }
 
 }  // namespace holdrun::testing
