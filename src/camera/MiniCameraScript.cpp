@@ -13,6 +13,7 @@ namespace holdrun {
 void MiniCameraScript::DescribeFields(FieldVisitor& v) {
     v.Reference("miniCamera", miniCamera);
     v.Reference("botsMiniCameraBack", botsMiniCameraBack);
+    v.Setting("shownRect", shownRect);
     v.State("animationRatio", animationRatio);
     v.State("backWidth", backWidth);
     v.State("transitionB", transitionB);
@@ -26,9 +27,23 @@ void MiniCameraScript::OnEnable() {
     backWidth = Input::screenWidth() / 100;
 }
 
+void MiniCameraScript::DescribeMethods(MethodVisitor& m) {
+    m.Method<&MiniCameraScript::SwitchOff>("SwitchOff");
+}
+
+void MiniCameraScript::SwitchOff() {
+    gameObject()->SetActive(false);
+}
+
 void MiniCameraScript::LateUpdate() {
+    Camera* cam = miniCamera.Get();
+    if (cam) {
+        // Grows out of (and shrinks into) the picture's top right corner.
+        const float r = Clamp01(animationRatio);
+        cam->rect = {shownRect.x + shownRect.z * (1.0f - r), shownRect.y + shownRect.w * (1.0f - r),
+                     shownRect.z * r, shownRect.w * r};
+    }
     if (!transitionB) return;
-    const Camera* cam = miniCamera.Get();
     if (RectTransform* back = botsMiniCameraBack.Get(); back && cam) {
         const float w = static_cast<float>(Input::screenWidth());
         const float h = static_cast<float>(Input::screenHeight());

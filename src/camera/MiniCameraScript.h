@@ -1,7 +1,9 @@
 #pragma once
 // The frame behind the bots' small camera in the super final: it grows with the small picture
-// while the picture's animation (which drives `animationRatio`) plays.
+// while the picture's animation (which drives `animationRatio`) plays. The picture opens from its
+// corner and closes back into it by the same ratio, and the closing clip switches it off.
 #include "platform/core/Component.h"
+#include "platform/data/Math.h"
 
 namespace holdrun {
 
@@ -13,6 +15,7 @@ class MiniCameraScript final : public ComponentOf<MiniCameraScript> {
     // Settings.
     Handle<Camera> miniCamera;
     Handle<RectTransform> botsMiniCameraBack;
+    glm::vec4 shownRect{0.58f, 0.66f, 0.38f, 0.26f};  // the open picture's viewport
 
     // State.
     float animationRatio = 0.0f;
@@ -22,6 +25,10 @@ class MiniCameraScript final : public ComponentOf<MiniCameraScript> {
     void OnEnable() override;
     void LateUpdate() override;
     void DescribeFields(FieldVisitor& v) override;
+    void DescribeMethods(MethodVisitor& m) override;
+
+    // The closing clip's last event.
+    void SwitchOff();
 
   private:
     bool startedB = false;

@@ -4,6 +4,8 @@
 #include "camera/CameraSetterManager.h"
 #include "camera/MiniCameraScript.h"
 #include "content/FollowCamera.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/Camera.h"
 
@@ -102,6 +104,19 @@ CameraScript& CameraRigBuilder::Build(const CameraRigData& data, CameraSetterMan
     d->botsMiniCamera = mini;
     auto* frame = mini->AddComponent<MiniCameraScript>();
     frame->miniCamera = miniCam;
+    frame->shownRect = miniCam->rect;
+    // The picture opens out of its corner and, when the stairs are over, closes back into it.
+    auto* pictureClips = mini->AddComponent<ClipPlayer>();
+    pictureClips->playAutomatically = false;
+    auto open = std::make_shared<AnimationClip>("Player Camera_NormToMini");
+    open->SetFieldCurve("", "MiniCameraScript", "animationRatio",
+                        AnimationCurve::EaseInOut(0.0f, 0.0f, 0.35f, 1.0f));
+    pictureClips->AddClip(std::move(open));
+    auto close = std::make_shared<AnimationClip>("Player Camera_MiniToNorm");
+    close->SetFieldCurve("", "MiniCameraScript", "animationRatio",
+                         AnimationCurve::EaseInOut(0.0f, 1.0f, 0.35f, 0.0f));
+    close->AddEvent(0.35f, "SwitchOff");
+    pictureClips->AddClip(std::move(close));
     frame->SetEnabled(false);
     d->playerMiniCameraScript = frame;
     GameObject* banner = e.CreateGameObject("Super Final");

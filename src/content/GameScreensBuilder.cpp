@@ -7,6 +7,7 @@
 #include "content/ProceduralTextures.h"
 #include "content/UiPieces.h"
 #include "content/UiSlide.h"
+#include "economy/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/data/Localization.h"
 #include "platform/ui/Button.h"
@@ -97,9 +98,24 @@ void BuildStartScreen(GameScreensView& view, Transform* canvas) {
     }
 }
 
-void BuildInGameScreen(GameScreensView& view, Transform* canvas) {
+void BuildInGameScreen(GameManager& gm, GameScreensView& view, Transform* canvas) {
     GameObject* root = ScreenRoot("In Game Screen", canvas);
     auto* screen = root->AddComponent<GameScreen>();
+    // The upgrade panel is built with the upgrade manager; the screen wires its buttons.
+    if (const UpgradeManager* u = gm.upgradeManager.Get()) {
+        screen->speedUpgradeButton = u->speedUpgradeButton;
+        screen->speedCostText = u->speedCostText;
+        screen->speedValueText = u->speedValueText;
+        screen->speedGemsParent = u->speedGemsParent;
+        screen->speedAdsParent = u->speedAdsParent;
+        screen->speedMaxedParent = u->speedMaxedParent;
+        screen->reviveTimeUpgradeButton = u->reviveTimeUpgradeButton;
+        screen->reviveCostText = u->reviveCostText;
+        screen->reviveValueText = u->reviveValueText;
+        screen->reviveGemsParent = u->reviveGemsParent;
+        screen->reviveAdsParent = u->reviveAdsParent;
+        screen->reviveMaxedParent = u->reviveMaxedParent;
+    }
     GameObject* hud = Stretched("Panel", root->transform());
     hud->SetActive(false);
     screen->panel = hud;
@@ -340,7 +356,7 @@ void GameScreensBuilder::Build(GameManager& gm, GameScreensView& view, Transform
     registry->AddComponent<UIManager>();
     registry->AddComponent<UIEventHandler>();
     BuildStartScreen(view, canvas);
-    BuildInGameScreen(view, canvas);
+    BuildInGameScreen(gm, view, canvas);
     BuildWinScreen(gm, view, canvas);
     BuildLoseScreen(view, canvas);
     BuildSettingsScreen(overlay);

@@ -286,6 +286,8 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
         Animate(pill, PulseClip());
     }
 
+    BuildCountDown(gm, canvas);
+
     if (UpgradeManager* upgrades = gm.upgradeManager.Get()) {
         upgrades->gemCounterMenuGO = gm.gemCounter;
         upgrades->gemCounterMenuText = view->counterGemText;
@@ -293,6 +295,50 @@ void SceneDressing::BuildGameScreens(GameManager& gm) {
     }
 
     GameScreensBuilder::Build(gm, *view, canvas, overlay);
+}
+
+void SceneDressing::BuildCountDown(GameManager& gm, Transform* canvas) {
+    using namespace ui;
+    // "3", "2", "1" and "GO!" pop up in turn over the level controller's 2.5 s wait; GO stays a
+    // moment into the race, then the splash switches itself off.
+    GameObject* splash = Ui("Start Splash 321", canvas);
+    Rect(splash)->Stretch();
+    auto clip = std::make_shared<AnimationClip>("Count Down");
+    constexpr float kBeat = 2.5f / 4.0f;
+    constexpr float kGoLinger = 0.4f;
+    const std::string_view words[] = {"3", "2", "1", Localization::Get("Game.Go")};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = i < 3 ? std::string(words[i]) : std::string("GO");
+        GameObject* word = Ui(name.c_str(), splash->transform());
+        Rect(word)->Place({0.5f, 0.6f}, {0.0f, 0.0f}, i < 3 ? glm::vec2(300.0f) : glm::vec2(620.0f, 300.0f));
+        Panel(word, kPanel, true);  // a dark disc keeps the figure readable on a bright road
+        Label(word->transform(), "Text", words[i], i < 3 ? 230.0f : 170.0f, i < 3 ? glm::vec4(1.0f) : kGold);
+        const float from = kBeat * static_cast<float>(i);
+        const float to = i < 3 ? from + kBeat : from + kBeat + kGoLinger;
+        AnimationCurve shown({{0.0f, 0.0f, 0.0f, 0.0f},
+                              {std::max(from - 0.001f, 0.0f), 0.0f, 0.0f, 0.0f},
+                              {from, 1.0f, 0.0f, 0.0f},
+                              {to - 0.001f, 1.0f, 0.0f, 0.0f},
+                              {to, 0.0f, 0.0f, 0.0f}});
+        if (i == 0)
+            shown = AnimationCurve(
+                {{0.0f, 1.0f, 0.0f, 0.0f}, {to - 0.001f, 1.0f, 0.0f, 0.0f}, {to, 0.0f, 0.0f, 0.0f}});
+        clip->SetCurve(name, "active", shown);
+        AnimationCurve pop(
+            {{from, 0.3f, 0.0f, 0.0f}, {from + 0.18f, 1.15f, 0.0f, 0.0f}, {from + 0.3f, 1.0f, 0.0f, 0.0f}});
+        clip->SetCurve(name, "localScale.x", pop);
+        clip->SetCurve(name, "localScale.y", pop);
+    }
+    const float end = 2.5f + kGoLinger;
+    clip->SetCurve(
+        "", "active",
+        AnimationCurve(
+            {{0.0f, 1.0f, 0.0f, 0.0f}, {end, 1.0f, 0.0f, 0.0f}, {end + 0.001f, 0.0f, 0.0f, 0.0f}}));
+    Animate(splash, std::move(clip));
+    // Paced with the race clock, so a pause holds the count where it is.
+    splash->GetComponent<ClipPlayer>()->unscaledTime = false;
+    splash->SetActive(false);
+    gm.startSplashScreenFast321GO = splash;
 }
 
 void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas) {
@@ -309,12 +355,8 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
     upgrades.secondButtonTutorialHand = HintHand(back->transform(), "Second Button Tutorial Hand", 200.0f);
     back->SetActive(false);
 
-    Handle<UpgradeManager> u(&upgrades);
     const UpgradeButtonParts speed = BuildUpgradeButton(panel->transform(), "Speed Upgrade Button", -200.0f,
                                                         kBlue, Localization::Get("Game.Speed"));
-    speed.button->AddListener([u] {
-        if (u) u->OnSpeedUpgradeButtonClicked();
-    });
     upgrades.speedUpgradeButton = speed.button;
     upgrades.speedUpgradeAnimation = speed.pulse;
     upgrades.speedValueText = speed.valueText;
@@ -325,9 +367,6 @@ void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canva
 
     const UpgradeButtonParts revive = BuildUpgradeButton(panel->transform(), "Revive Time Upgrade Button",
                                                          200.0f, kGreen, Localization::Get("Game.Revive"));
-    revive.button->AddListener([u] {
-        if (u) u->OnReviveTimeUpgradeButtonClicked();
-    });
     upgrades.reviveTimeUpgradeButton = revive.button;
     upgrades.reviveTimeAnimation = revive.pulse;
     upgrades.reviveValueText = revive.valueText;

@@ -26,6 +26,8 @@ class SceneDressing {
     static void DressFinish(GameObject& finishTemplate);
     static void DressCamera(GameObject& cameraRig);
     static void BuildGameScreens(GameManager& gm);
+    // The count-down splash a restarted race opens with.
+    static void BuildCountDown(GameManager& gm, Transform* canvas);
     // The start screen's upgrade buttons and first-upgrade hint, handed to the upgrade manager.
     static void BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas);
     // The podium's gem rain, an inactive child "GemRainGenerator" `height` above it raining over

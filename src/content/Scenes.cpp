@@ -217,6 +217,7 @@ void Scenes::BuildGameScene() {
     GameObject* hint = e.CreateGameObject("Hold Tutorial");
     hint->SetActive(false);
     gm->holdTutorialGO = hint;
+    gm->showSplashScreen = true;  // a restarted race counts down before it may start
     gm->gemCounter = e.CreateGameObject("Gem Counter");
     GameObject* bossBanner = e.CreateGameObject("Boss Level Animations");
     e.CreateGameObject("Boss Banner", bossBanner->transform());

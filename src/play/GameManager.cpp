@@ -111,6 +111,7 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.State("gamePreStarted", gamePreStarted);
     v.State("gameStarted", gameStarted);
     v.State("startCameraMove", startCameraMove);
+    v.State("splashCountingB", splashCountingB);
     v.State("levelScrolling", levelScrolling);
     v.State("bossLevel", bossLevel);
     v.State("bossLevelAnimationsIsPlaying", bossLevelAnimationsIsPlaying);
@@ -442,12 +443,17 @@ Routine GameManager::RunnerEntrance() {
 }
 
 void GameManager::ShowSplashScreen() {
+    if (splashCountingB) return;
+    // The count holds the start gate: a touch meanwhile only pre-holds the run.
+    splashCountingB = true;
+    gameWantsToBeStarted = false;
     Show(startSplashScreenFast321GO, true);
     StartRoutine(DelayedStart(2.5f));
 }
 
 Routine GameManager::DelayedStart(float delay) {
     co_await WaitForSeconds(delay);
+    splashCountingB = false;
     StartGameWithoutDelay();
 }
 
@@ -460,7 +466,7 @@ Routine GameManager::BossStartClip() {
 
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
-    if (!track || !track->trackIsReady || gameStarted || leavingB) return;
+    if (!track || !track->trackIsReady || gameStarted || leavingB || splashCountingB) return;
     if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
         finishDistance = m->finishDistance;
     if (mayStartGame) {
@@ -542,7 +548,10 @@ void GameManager::OnApplicationQuit() {
 Routine GameManager::HoldHint(float delay) {
     co_await WaitForSeconds(delay);
     PersScript* player = PersScript::playerPersScript.Get();
-    if (!player || player->mouseHolded || player->overallDistance >= 20.0f) co_return;
+    // A race already over (a short track, a start near the line) keeps the end screens clear.
+    if (!player || player->mouseHolded || player->levelFinishedB || win || lose ||
+        player->overallDistance >= 20.0f)
+        co_return;
     if (level == 1) player->mayShowHoldTutorial = true;
     // While the first-upgrade hint points at a button, the upgrades show this hint after it.
     if (UpgradeManager* upgrades = upgradeManager.Get(); upgrades && upgrades->ButtonTutorialHandShowing())
@@ -633,6 +642,7 @@ int GameManager::PlayerPlace() const {
 
 void GameManager::Win(int /*addedGemCount*/) {
     if (win) return;
+    Show(holdTutorialGO, false);
     HapticManager::SuccessHapticImpact();
     PlaySound(winAS.Get());
     if (PersScript* player = PersScript::playerPersScript.Get()) player->OnPlayerWin();
@@ -765,6 +775,7 @@ Routine GameManager::StatisticsSequence() {
 void GameManager::Lose() {
     if (lose) return;
     lose = true;
+    Show(holdTutorialGO, false);
     HapticManager::FailureHapticImpact();
     PlaySound(loseAS.Get());
     if (GameScreen* s = InGameScreen()) s->DisableScreen();

@@ -81,6 +81,7 @@ class GameManager final : public ComponentOf<GameManager> {
     bool gamePreStarted = false;
     bool gameStarted = false;
     bool startCameraMove = false;
+    bool splashCountingB = false;  // the count-down splash is up; the race waits for its end
     bool levelScrolling = false;
     bool bossLevel = false;
     bool bossLevelAnimationsIsPlaying = false;

@@ -106,6 +106,7 @@ void SceneRenderer::Render(int width, int height, int64_t frame, RenderStats& st
 
 void SceneRenderer::RenderCamera(Camera& camera, int width, int height, int64_t frame, RenderStats& stats) {
     const glm::vec4 r = glm::clamp(camera.rect, glm::vec4(0.0f), glm::vec4(1.0f));
+    if (!(r.z > 0.0f && r.w > 0.0f)) return;  // a picture closed to nothing
     const int vx = static_cast<int>(r.x * static_cast<float>(width));
     const int vy = static_cast<int>(r.y * static_cast<float>(height));
     const int vw = std::max(1, std::min(width - vx, static_cast<int>(r.z * static_cast<float>(width))));

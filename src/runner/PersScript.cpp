@@ -459,7 +459,7 @@ void PersScript::ReadInput() {
         if (GameObject* hint = holdTutorialGO.Get()) hint->SetActive(false);
         TouchDown();
     }
-    if (mayShowHoldTutorial && !mouseHolded && overallDistance < 20.0f)
+    if (mayShowHoldTutorial && !mouseHolded && !levelFinishedB && overallDistance < 20.0f)
         if (GameObject* hint = holdTutorialGO.Get()) hint->SetActive(true);
     if (Input::GetMouseButtonUp(0) || Input::GetKeyUp(EKey::Space)) TouchUp();
 }

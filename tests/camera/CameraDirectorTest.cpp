@@ -160,6 +160,9 @@ TEST_F(CameraDirectorTest, TheSuperFinalShowsTheBotsAndHandsOverToTheStairsAndBa
     EXPECT_FALSE(d.stairCameraMove);
     Idle(static_cast<int>(0.35f / endSpeed / SimRunner::kFrameStep));
     EXPECT_TRUE(d.stairCameraMove);
+    const Camera& picture = *d.playerMiniCameraScript->miniCamera.Get();
+    Idle(static_cast<int>(0.4f / endSpeed / SimRunner::kFrameStep));
+    EXPECT_NEAR(picture.rect.z, d.playerMiniCameraScript->shownRect.z, 1e-4f) << "opened to its size";
 
     struct Case {
         bool mayStopStairRun;
@@ -175,6 +178,9 @@ TEST_F(CameraDirectorTest, TheSuperFinalShowsTheBotsAndHandsOverToTheStairsAndBa
         EXPECT_EQ(d.endStairCameraMove, c.endStairs);
         EXPECT_EQ(d.trophyCameraMove, c.trophy);
         d.endStairCameraMove = d.trophyCameraMove = false;
+        Idle(static_cast<int>(0.4f / SimRunner::kFrameStep));
+        EXPECT_FALSE(d.botsMiniCamera->activeSelf()) << "the small picture closed once the stairs were over";
+        d.botsMiniCamera->SetActive(true);
     }
 }
 

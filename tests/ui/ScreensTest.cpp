@@ -176,6 +176,32 @@ TEST_F(ScreensTest, AMissingWidgetIsReportedOnceAndTheLossRestartCountsOneLoss) 
     }
 }
 
+TEST_F(ScreensTest, ARestartedRaceCountsDownBeforeAHeldTouchMayStartIt) {
+    Preferences::SetInt("QuickStart", 1);
+    Start(SimPolicy::Hold);  // held from the first frame: only the count may hold it back
+    GameManager& gm = EnterGameScene();
+    Handle<GameManager> h(&gm);
+    ASSERT_TRUE(gm.startSplashScreenFast321GO);
+    const int countFrames = static_cast<int>(2.5f / SimRunner::kFrameStep);
+    for (int i = 0; i < countFrames - 5 && h; ++i) {
+        sim->Frame();
+        ASSERT_FALSE(h->gameStarted) << "started " << i << " frames into the count";
+    }
+    EXPECT_TRUE(gm.startSplashScreenFast321GO->activeSelf()) << "the count is on screen";
+    for (int i = 0; i < 30 && h && !h->gameStarted; ++i) sim->Frame();
+    ASSERT_TRUE(h && h->gameStarted) << "the race starts at GO";
+    for (int i = 0; i < 60 && h; ++i) sim->Frame();
+    EXPECT_FALSE(gm.startSplashScreenFast321GO->activeSelf()) << "the splash went after GO";
+}
+
+TEST_F(ScreensTest, TheHoldHintStaysOffTheEndScreens) {
+    Start(SimPolicy::Release);
+    GameManager& gm = PlayTo(false);
+    Settle(gm, 60 * 5);  // past the hint's longest delay
+    ASSERT_TRUE(gm.holdTutorialGO);
+    EXPECT_FALSE(gm.holdTutorialGO->activeInHierarchy());
+}
+
 TEST_F(ScreensTest, TheLossPanelShowsThePlace) {
     struct Case {
         int stoppedBots;
