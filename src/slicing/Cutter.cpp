@@ -96,10 +96,7 @@ void Cutter::Start() {
 }
 
 void Cutter::Initialize() {
-    if (_isInitialized) return;
-    _isInitialized = true;
-    // A copied blade gets a mailbox of its own: results follow the blade that asked.
-    mailbox = std::make_shared<CutMailbox>();
+    if (!requests.mailbox) requests.mailbox = std::make_shared<CutMailbox>();
 }
 
 // ---------------------------------------------------------------- ticks
@@ -113,13 +110,14 @@ void Cutter::LateUpdate() {
 }
 
 void Cutter::OnDestroy() {
-    if (mailbox) mailbox->Close();
-    if (!pending.empty())
-        Log::Info(kTag, gameObject()->GetName() + ": " + std::to_string(pending.size()) +
+    Requests& r = requests;
+    if (r.mailbox) r.mailbox->Close();
+    if (!r.pending.empty())
+        Log::Info(kTag, gameObject()->GetName() + ": " + std::to_string(r.pending.size()) +
                             " cut(s) in flight dropped with the blade");
-    pending.clear();
-    if (usesThreads) ThreadHandler::Release();
-    usesThreads = false;
+    r.pending.clear();
+    if (r.usesThreads) ThreadHandler::Release();
+    r.usesThreads = false;
 }
 
 // ---------------------------------------------------------------- operations
@@ -185,7 +183,7 @@ bool Cutter::Cut(CutterTarget& target, CutterTrigger* cutterTrigger, const glm::
         return false;
     }
     CutterInfo info;
-    info.requestId = nextRequestId++;
+    info.requestId = requests.nextRequestId++;
     info.requestFrame = Time::frameCount();
     info.CutterTarget = &target;
     info.CutterPlane = LocalPlane(target, position, normal);
@@ -201,11 +199,11 @@ bool Cutter::Cut(CutterTarget& target, CutterTrigger* cutterTrigger, const glm::
     }
     job.requestId = info.requestId;
     job.plane = info.CutterPlane;
-    job.mailbox = mailbox;
-    pending.push_back(std::move(info));
-    if (CutWorker::UseThreads && !usesThreads) {
+    job.mailbox = requests.mailbox;
+    requests.pending.push_back(std::move(info));
+    if (CutWorker::UseThreads && !requests.usesThreads) {
         ThreadHandler::Acquire();
-        usesThreads = true;
+        requests.usesThreads = true;
     }
     _worker.Cut(std::move(job));
     return true;
@@ -218,8 +216,10 @@ Transform* Cutter::SearchBone(std::string_view targetName, Transform* rootBone) 
 // ---------------------------------------------------------------- application
 
 void Cutter::DrainResults() {
-    if (!mailbox) return;
-    mailbox->TakeAll(_cuttedInfoQueue, _failedCutInfoQueue);
+    Requests& q = requests;
+    if (!q.mailbox) return;
+    q.mailbox->TakeAll(q._cuttedInfoQueue, q._failedCutInfoQueue);
+    std::vector<CutterInfo>& pending = q.pending;
     const int64_t frame = Time::frameCount();
     auto take = [&](std::vector<CutResult>& queue, bool cutted) {
         size_t kept = 0;
@@ -246,8 +246,8 @@ void Cutter::DrainResults() {
         }
         queue.resize(kept);
     };
-    if (!_cuttedInfoQueue.empty()) take(_cuttedInfoQueue, true);
-    if (!_failedCutInfoQueue.empty()) take(_failedCutInfoQueue, false);
+    if (!q._cuttedInfoQueue.empty()) take(q._cuttedInfoQueue, true);
+    if (!q._failedCutInfoQueue.empty()) take(q._failedCutInfoQueue, false);
 }
 
 void Cutter::ReportFailed(CutterInfo& info, bool crashed) {

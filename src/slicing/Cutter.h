@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/NotCopied.h"
 #include "platform/core/Routine.h"
 #include "runner/RunnerRef.h"
 #include "slicing/CutWorker.h"
@@ -112,8 +113,8 @@ class Cutter final : public ComponentOf<Cutter> {
 
     bool AutoDestroyTarget() const { return _autoDestroyTarget; }
     void SetAutoDestroyTarget(bool value) { _autoDestroyTarget = value; }
-    size_t pendingCount() const { return pending.size(); }
-    bool resultsWaiting() const { return mailbox && mailbox->HasResults(); }
+    size_t pendingCount() const { return requests.pending.size(); }
+    bool resultsWaiting() const { return requests.mailbox && requests.mailbox->HasResults(); }
 
   private:
     void DrainResults();
@@ -132,14 +133,18 @@ class Cutter final : public ComponentOf<Cutter> {
     Routine CrowlDelayed(RunnerRef runner);
     Routine DestroyAfter(Handle<GameObject> object, float seconds);
 
+    // What is in flight belongs to this blade alone: a copied blade starts with none and a mailbox
+    // of its own, so results follow the blade that asked.
+    struct Requests {
+        std::shared_ptr<CutMailbox> mailbox;
+        std::vector<CutterInfo> pending;  // requests in flight, by id
+        std::vector<CutResult> _cuttedInfoQueue;
+        std::vector<CutResult> _failedCutInfoQueue;
+        uint64_t nextRequestId = 1;
+        bool usesThreads = false;
+    };
     CutWorker _worker;
-    std::shared_ptr<CutMailbox> mailbox;
-    std::vector<CutterInfo> pending;  // requests in flight, by id
-    std::vector<CutResult> _cuttedInfoQueue;
-    std::vector<CutResult> _failedCutInfoQueue;
-    uint64_t nextRequestId = 1;
-    bool usesThreads = false;
-    bool _isInitialized = false;
+    NotCopied<Requests> requests;
 };
 
 }  // namespace holdrun

@@ -369,4 +369,20 @@ TEST_F(CutPipelineTest, TheFlyingPieceTumblesAwayAndSettlesOnTheGround) {
     EXPECT_FALSE(root) << "cleared after its time";
 }
 
+TEST_F(CutPipelineTest, ACopiedBladeHasNoneOfItsOriginalsCutsInFlight) {
+    PersScript* p = Runner(1);
+    const RunnerRef runner(p);
+    CutterTrigger* blade = Blade(1.0f);
+    int cutted = 0;
+    Subscription s = CutterOf(*blade).OnCutted.Subscribe(
+        [&](const std::vector<GameObject*>&, const slicing::CutterPlane&) { ++cutted; });
+    CutterOf(*blade).Cut(*p->cutterTarget, blade, blade->transform()->position(), -blade->transform()->up(),
+                         p, nullptr, "blade");
+    GameObject* copy = engine.Instantiate(*blade->gameObject());
+    EXPECT_EQ(copy->GetComponent<Cutter>()->pendingCount(), 0u);
+    Frames(2);
+    EXPECT_EQ(cutted, 1) << "the result reached the blade that asked";
+    EXPECT_EQ(Current(runner)->bodyGeneration, 1);
+}
+
 }  // namespace holdrun::testing
