@@ -79,6 +79,38 @@ constexpr float kStarSize[3] = {170.0f, 210.0f, 170.0f};
 
 // ---------------------------------------------------------------- start and in-game
 
+// ---------------------------------------------------------------- developer settings
+
+// Behind a five-second press of the start screen's settings button: level steps, the colour
+// scheme's switch and the beta cohort the press has joined. For the team, so not translated.
+void BuildDevSettings(GameManager& gm, Transform* canvas, Transform* overlay) {
+    if (const auto* main = canvas->gameObject()->GetComponentInChildren<MainSceneScreen>(true))
+        gm.devSettingsButton = main->SettingsButton;
+    GameObject* root = Stretched("AB Settings", overlay);
+    Panel(root, kDim, false, true);
+    GameObject* card = Ui("Card", root->transform());
+    Rect(card)->Place(kCenter, {0.0f, 0.0f}, {760.0f, 900.0f});
+    Panel(card, kCard, true, true);
+    GameObject* title = Ui("Title", card->transform());
+    Rect(title)->Place(kTop, {0.0f, -90.0f}, {700.0f, 120.0f});
+    Label(title->transform(), "Text", "Developer", 80.0f);
+    Handle<GameManager> h(&gm);
+    const auto row = [&](const char* name, float y, const glm::vec4& color, const char* label, auto action) {
+        Button* b = MakeButton(Ui(name, card->transform()), kCenter, {0.0f, y}, {560.0f, 120.0f}, color,
+                               label, 56.0f);
+        b->AddListener([h, action] {
+            if (GameManager* g = h.Get()) action(*g);
+        });
+    };
+    row("Next Level Button", 190.0f, kBlue, "Level +1", [](GameManager& g) { g.NextLevelButton(); });
+    row("Previous Level Button", 50.0f, kBlue, "Level -1", [](GameManager& g) { g.PreviousLevelButton(); });
+    row("Colour Scheme Button", -90.0f, kOrange, "Colour scheme",
+        [](GameManager& g) { g.ChangeSettingOnButton(); });
+    row("Close Button", -300.0f, kGrey, "Close", [](GameManager& g) { g.SwitchSettingsOFF(); });
+    root->SetActive(false);
+    gm.ABSettingsGO = root;
+}
+
 void BuildStartScreen(GameScreensView& view, Transform* canvas) {
     GameObject* root = ScreenRoot("Start Screen", canvas);
     auto* start = root->AddComponent<StartMenuScreen>();
@@ -361,6 +393,7 @@ void GameScreensBuilder::Build(GameManager& gm, GameScreensView& view, Transform
     BuildLoseScreen(view, canvas);
     BuildSettingsScreen(overlay);
     BuildPauseScreen(overlay);
+    BuildDevSettings(gm, canvas, overlay);
 }
 
 }  // namespace holdrun

@@ -27,6 +27,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Light.h"
+#include "platform/scene/MeshFilter.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -38,6 +39,7 @@
 #include "runner/PersScript.h"
 #include "runner/StairsScript.h"
 #include "track/PlayersParentScript.h"
+#include "track/StartSaverScript.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
@@ -228,6 +230,17 @@ void SceneDressing::DressTrack(GameObject& track) {
             MeshObject("Start Platform", track.transform()->GetChild(0), TrackMesh::StartPlatform(shape),
                        Lit("Start Platform", kStart, ProceduralTextures::TrackFloor()));
         start->transform()->SetPositionAndRotation(assembly->lastPartPos, assembly->lastPartRot);
+        start->SetLayer(Layers::kGround);
+        const std::shared_ptr<Mesh>& platform = start->GetComponent<MeshFilter>()->sharedMesh;
+        auto* exact = start->AddComponent<MeshCollider>();
+        exact->sharedMesh = platform;
+        auto* box = start->AddComponent<BoxCollider>();
+        box->center = platform->bounds.center;
+        box->size = 2.0f * platform->bounds.extents;
+        box->SetEnabled(false);
+        auto* saver = start->AddComponent<StartSaverScript>();
+        saver->collider = box;
+        saver->startPlaneMeshCollider = exact;
     }
 }
 

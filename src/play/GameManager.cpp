@@ -20,6 +20,7 @@
 #include "platform/data/SavedCount.h"
 #include "platform/device/Input.h"
 #include "platform/sdk/Sdk.h"
+#include "platform/ui/Button.h"
 #include "play/BossLevelsHelper.h"
 #include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
@@ -97,6 +98,10 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Setting("ResetWinrateOnStart", ResetWinrateOnStart);
     v.Reference("gemCounter", gemCounter);
     v.Reference("statsPanel", statsPanel);
+    v.Reference("ABSettingsGO", ABSettingsGO);
+    v.Reference("devSettingsButton", devSettingsButton);
+    v.State("settingsHoldB", settingsHoldB);
+    v.State("settingsHoldTimer", settingsHoldTimer);
     v.Reference("confettiPS", confettiPS);
     v.Setting("interStatsTime", interStatsTime);
     v.Setting("interStarsTime", interStarsTime);
@@ -525,6 +530,22 @@ void GameManager::ActualGameStart() {
 
 void GameManager::Update() {
     if (leavingB) return;
+    if (const Button* held = devSettingsButton.Get()) {
+        if (held->isPressed() && !settingsHoldB)
+            PressSettingsButton();
+        else if (!held->isPressed() && settingsHoldB)
+            UnpressSettingsButton();
+    }
+    if (settingsHoldB) {
+        settingsHoldTimer += Time::unscaledDeltaTime();
+        if (settingsHoldTimer >= kDevSettingsHoldTime) {
+            Preferences::SetInt(keys::OnBetaAB, 1);
+            if (ABTests* ab = ABTests::instance.Get()) ab->onBeta = true;
+            settingsHoldB = false;
+            SwitchSettingsON();
+            return;
+        }
+    }
     const bool pressing = gameStarted || Input::GetMouseButton(0) || Input::GetKey(EKey::Space);
     if (!bossLevelAnimationsIsPlaying && pointerOk && pressing) {
         const float y = Input::mousePosition().y;
@@ -960,6 +981,39 @@ void GameManager::ShowWinrateStats(float winrate, float difficulty) {
     const float maxDifficulty = GameStatsManager::Instance ? GameStatsManager::Instance->maxDifficulty : 0.0f;
     display.winText = Format("%.1f", maxDifficulty) + " | " + Format("%.1f", difficulty) + " | " +
                       Format("%04.1f", static_cast<double>(winrate) * 100.0);
+}
+
+void GameManager::PressSettingsButton() {
+    if (const ABTests* ab = ABTests::instance.Get(); ab && ab->onBeta) {
+        SwitchSettingsON();
+        return;
+    }
+    settingsHoldB = true;
+    settingsHoldTimer = 0.0f;
+}
+
+void GameManager::UnpressSettingsButton() {
+    settingsHoldB = false;
+}
+
+void GameManager::SwitchSettingsON() {
+    if (!ABSettingsGO) return;
+    SetEnabled(false);
+    display.userLevelText = std::to_string(level);
+    display.cycledLevelText = std::to_string(cycledLevel);
+    Show(ABSettingsGO, true);
+}
+
+void GameManager::SwitchSettingsOFF() {
+    Show(ABSettingsGO, false);
+    SetEnabled(true);
+}
+
+void GameManager::ChangeSettingOnButton() {
+    ColorScheme* scheme = colorScheme.Get();
+    if (!scheme) return;
+    scheme->settingRatio = scheme->settingRatio < 0.5f ? 1.0f : 0.0f;
+    scheme->LerpColorSchemeSnake(scheme->settingRatio, false);
 }
 
 void GameManager::NextLevelButton() {

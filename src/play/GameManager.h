@@ -65,6 +65,8 @@ class GameManager final : public ComponentOf<GameManager> {
     bool ResetWinrateOnStart = false;
     Handle<GameObject> gemCounter;
     Handle<GameObject> statsPanel;
+    Handle<GameObject> ABSettingsGO;   // the developer settings panel
+    Handle<Button> devSettingsButton;  // held for kDevSettingsHoldTime to open the panel
     Handle<GameObject> confettiPS;
     float interStatsTime = 0.5f;
     float interStarsTime = 0.5f;
@@ -75,6 +77,8 @@ class GameManager final : public ComponentOf<GameManager> {
 
     // ---- state ----
     bool showSettings = true;
+    bool settingsHoldB = false;
+    float settingsHoldTimer = 0.0f;
     bool pointerOk = false;
     bool mayStartGame = true;
     bool gameWantsToBeStarted = false;
@@ -177,6 +181,13 @@ class GameManager final : public ComponentOf<GameManager> {
     void PlaySoundDelayed(AudioSource* source, float delay);
     void ShowWinrateStats(float winrate, float difficulty);
     void NextLevelButton();
+    // The developer settings, behind a long press of the settings button.
+    static constexpr float kDevSettingsHoldTime = 5.0f;
+    void PressSettingsButton();
+    void UnpressSettingsButton();
+    void SwitchSettingsON();
+    void SwitchSettingsOFF();
+    void ChangeSettingOnButton();
     void PreviousLevelButton();
     void AddUserLevel();
     void AddCycledLevel();

@@ -357,12 +357,24 @@ void PersScript::Start() {
 
 void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
     thisObstacleIndex = 0;
-    if (trueGameStart) moveCamera = true;
+    GameManager* gm = gameManager.Get();
+    if (trueGameStart) {
+        // A boss race opens on the duel's framing; the camera takes up the chase gently.
+        if (gm && gm->bossLevel) StartRoutine(CameraFollowRamp(defaultCameraPosLerp));
+        moveCamera = true;
+    }
+    // The roster may have replaced the label since the body woke.
+    if (Transform* c = transform()->parent()) {
+        playerIndication = c->Find("PlayerIndication");
+        if (Transform* marker = playerIndication.Get()) {
+            playerIndicationStartPos = marker->localPosition();
+            if (switchIndicationOffOnPlay) marker->gameObject()->SetActive(false);
+        }
+    }
     if (!cameraSetterManager) cameraSetterManager = CameraSetterManager::cameraSetterManager;
     if (CameraSetterManager* m = cameraSetterManager.Get(); m && !m->obstaclesScripts.empty())
         GetNextObstacle();
 
-    GameManager* gm = gameManager.Get();
     if (!PlayAsBot && gm && gm->gameStarted && (Input::GetMouseButton(0) || Input::GetKey(EKey::Space)))
         TouchDown();
 
@@ -800,6 +812,19 @@ void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
     SetEnabled(false);
     TouchUp();
     if (Animator* a = animator.Get()) a->SetInteger("DanceIndex", GameSeeds::decoration.Range(1, 6));
+}
+
+Routine PersScript::CameraFollowRamp(float target) {
+    const Handle<PersScript> self(this);
+    constexpr float kRampTime = 1.0f;
+    for (float t = 0.0f; t < kRampTime;) {
+        PersScript* r = self.Get();
+        if (!r) co_return;
+        r->defaultCameraPosLerp = target * (t / kRampTime);
+        co_await NextFrame();
+        t += Time::deltaTime();
+    }
+    if (PersScript* r = self.Get()) r->defaultCameraPosLerp = target;
 }
 
 Routine PersScript::LoseInAdvanceAtEndOfFrame() {

@@ -433,6 +433,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void ReachPodium();
     void SwitchOffBotsMiniCamera(bool showTextAnimation);
     Routine LoseInAdvanceAtEndOfFrame();
+    Routine CameraFollowRamp(float target);
     SplineComputer* TrackPath(int index) const;
 };
 

@@ -83,6 +83,22 @@ TEST_F(BossLevelTest, OnlyTheFirstMeetingIsABossLevelAndEveryMeetingIsADuelOnThe
     }
 }
 
+TEST_F(BossLevelTest, TheCameraTakesUpTheChaseOverASecondOnABossLevel) {
+    GameManager& gm = EnterWith(kBossTrack, kBossTrack, kBossTrack, kBossTrack);
+    ASSERT_TRUE(gm.bossLevel);
+    Handle<GameManager> h(&gm);
+    PersScript& player = *PersScript::playerPersScript.Get();
+    const float rate = player.defaultCameraPosLerp;  // the follow rate the race ends up with
+    for (int i = 0; i < 60 * 10 && h && !h->gameStarted; ++i) sim->Frame();
+    ASSERT_TRUE(h && h->gameStarted);
+    ASSERT_GT(rate, 0.0f);
+    EXPECT_LT(player.defaultCameraPosLerp, 0.1f * rate) << "starts from a standstill";
+    for (int i = 0; i < 30; ++i) sim->Frame();
+    EXPECT_NEAR(player.defaultCameraPosLerp, 0.5f * rate, 0.05f * rate) << "half way after half a second";
+    for (int i = 0; i < 32; ++i) sim->Frame();
+    EXPECT_FLOAT_EQ(player.defaultCameraPosLerp, rate);
+}
+
 TEST_F(BossLevelTest, WinningTheBossLevelGivesItsSkinOnce) {
     GameManager& gm = EnterWith(kBossTrack, kBossTrack, kBossTrack, kBossTrack);
     ASSERT_TRUE(gm.bossLevel);

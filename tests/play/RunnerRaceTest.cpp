@@ -1,6 +1,8 @@
 #include "RaceFixture.h"
 #include "platform/core/Time.h"
 #include "platform/device/Input.h"
+#include "platform/physics/Collider.h"
+#include "track/StartSaverScript.h"
 
 namespace holdrun::testing {
 namespace {
@@ -69,6 +71,27 @@ TEST_F(RunnerRaceTest, HoldToRunRampsUpAndReleaseRampsDown) {
     const float speed = p.thisSpeed;
     sim->Frame();
     EXPECT_NEAR(p.overallDistance - before, speed * dt, 1e-3f);
+}
+
+TEST_F(RunnerRaceTest, TheStartPlatformHandsOverToItsBoxOnceThePlayerIsUnderWay) {
+    Start(SimPolicy::Hold);
+    RunUntilRaceStarts(*sim);
+    StartSaverScript* saver = sim->engine().FindObjectOfType<StartSaverScript>();
+    ASSERT_NE(saver, nullptr);
+    const Handle<Collider> box = saver->collider, exact = saver->startPlaneMeshCollider;
+    ASSERT_TRUE(box && exact);
+    bool handedOver = false;
+    for (int i = 0; i < 60 * 10 && !handedOver; ++i) {
+        sim->Frame();
+        EXPECT_EQ(exact->IsEnabled(), !box->IsEnabled());
+        if (Player().overallDistance <= StartSaverScript::kHandOverDistance) {
+            EXPECT_TRUE(exact->IsEnabled()) << "at " << Player().overallDistance << " m";
+        }
+        handedOver = box->IsEnabled();
+    }
+    EXPECT_TRUE(handedOver);
+    EXPECT_GT(Player().overallDistance, StartSaverScript::kHandOverDistance);
+    EXPECT_FALSE(saver->IsEnabled()) << "its work is done";
 }
 
 TEST_F(RunnerRaceTest, BotCrossingFirstMakesThePlayerLoseAtOnce) {

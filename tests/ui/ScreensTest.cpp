@@ -202,6 +202,33 @@ TEST_F(ScreensTest, TheHoldHintStaysOffTheEndScreens) {
     EXPECT_FALSE(gm.holdTutorialGO->activeInHierarchy());
 }
 
+TEST_F(ScreensTest, HoldingTheSettingsButtonFiveSecondsOpensTheDeveloperSettings) {
+    Start(SimPolicy::Release);
+    GameManager& gm = EnterGameScene();
+    ASSERT_TRUE(gm.devSettingsButton && gm.ABSettingsGO);
+    for (int i = 0; i < 120; ++i) Tick();  // the start screen is up
+    const glm::vec2 at =
+        gm.devSettingsButton->gameObject()->GetComponent<RectTransform>()->screenRect.center();
+    const int frames49 = static_cast<int>(4.9f / SimRunner::kFrameStep);
+    Input::QueuePointer(true, at);
+    for (int i = 0; i < frames49; ++i) Tick();
+    EXPECT_FALSE(gm.ABSettingsGO->activeSelf()) << "4.9 s is not enough";
+    EXPECT_EQ(Preferences::GetInt("OnBetaAB", 0), 0);
+    for (int i = 0; i < 12; ++i) Tick();
+    EXPECT_TRUE(gm.ABSettingsGO->activeSelf()) << "open at 5 s";
+    EXPECT_EQ(Preferences::GetInt("OnBetaAB", 0), 1) << "the beta cohort is stored";
+    EXPECT_FALSE(gm.IsEnabled()) << "the level holds still behind the panel";
+    Input::QueuePointer(false, at);
+    Tick();
+
+    const int level = Preferences::GetInt("Level", 1);
+    Tap(gm.ABSettingsGO->transform()->Find("Card/Next Level Button")->gameObject()->GetComponent<Button>());
+    EXPECT_EQ(Preferences::GetInt("Level", 1), level + 1);
+    Tap(gm.ABSettingsGO->transform()->Find("Card/Close Button")->gameObject()->GetComponent<Button>());
+    EXPECT_FALSE(gm.ABSettingsGO->activeSelf());
+    EXPECT_TRUE(gm.IsEnabled());
+}
+
 TEST_F(ScreensTest, TheLossPanelShowsThePlace) {
     struct Case {
         int stoppedBots;
