@@ -58,7 +58,10 @@ void CutWorker::CutProc(CutJob& job, slicing::MeshCut& meshCut) {
         result.crashed = true;
     }
     if (result.success) {
-        for (size_t i = 0; i < 2; ++i) HullPoints(result.pieces[i].Vertices, result.hullPoints[i]);
+        if (job.hullPiece == 0 || job.hullPiece == 1) {
+            const auto i = static_cast<size_t>(job.hullPiece);
+            HullPoints(result.pieces[i].Vertices, result.hullPoints[i]);
+        }
     } else {
         result.pieces = {};
     }
@@ -66,29 +69,32 @@ void CutWorker::CutProc(CutJob& job, slicing::MeshCut& meshCut) {
 }
 
 void CutWorker::HullPoints(const std::vector<glm::vec3>& vertices, std::vector<glm::vec3>& out) {
-    // The 26 directions to the faces, edges and corners of a cube.
+    // The 14 directions to the faces and corners of a cube.
     static const std::vector<glm::vec3> directions = [] {
         std::vector<glm::vec3> d;
         for (int x = -1; x <= 1; ++x)
             for (int y = -1; y <= 1; ++y)
                 for (int z = -1; z <= 1; ++z)
-                    if (x || y || z) d.push_back(glm::normalize(glm::vec3(x, y, z)));
+                    if ((x != 0) + (y != 0) + (z != 0) != 2 && (x || y || z))
+                        d.push_back(glm::normalize(glm::vec3(x, y, z)));
         return d;
     }();
     out.clear();
     if (vertices.empty()) return;
-    std::vector<float> best(directions.size(), -std::numeric_limits<float>::infinity());
-    std::vector<size_t> at(directions.size(), 0);
-    for (size_t v = 0; v < vertices.size(); ++v)
-        for (size_t d = 0; d < directions.size(); ++d) {
-            const float s = glm::dot(vertices[v], directions[d]);
-            if (s > best[d]) {
-                best[d] = s;
-                at[d] = v;
+    // A piece repeats each corner in every triangle around it, so one corner a triangle sees them all.
+    constexpr size_t kStride = 3;
+    for (const glm::vec3& dir : directions) {
+        float best = -std::numeric_limits<float>::infinity();
+        size_t at = 0;
+        for (size_t v = 0; v < vertices.size(); v += kStride) {
+            const float s = glm::dot(vertices[v], dir);
+            if (s > best) {
+                best = s;
+                at = v;
             }
         }
-    for (size_t d = 0; d < directions.size(); ++d)
-        if (std::find(out.begin(), out.end(), vertices[at[d]]) == out.end()) out.push_back(vertices[at[d]]);
+        if (std::find(out.begin(), out.end(), vertices[at]) == out.end()) out.push_back(vertices[at]);
+    }
 }
 
 // ---- threads ----

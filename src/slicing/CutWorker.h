@@ -23,8 +23,8 @@ struct CutResult {
     bool success = false;
     bool crashed = false;  // the computation threw: reported as a failed cut
     std::array<slicing::CutterMesh, 2> pieces;
-    // Each piece's outermost points along a fixed set of directions: corners of its convex hull, few
-    // enough for the flying piece's collider to take as they are.
+    // The flying piece's outermost points along a fixed set of directions: corners of its convex
+    // hull, few enough for its collider to take as they are.
     std::array<std::vector<glm::vec3>, 2> hullPoints;
 };
 
@@ -50,6 +50,7 @@ struct CutJob {
     uint64_t requestId = 0;
     slicing::CutterObject snapshot;
     slicing::CutterPlane plane;
+    int hullPiece = -1;  // the piece that will fly and needs a collider, if any
     std::shared_ptr<CutMailbox> mailbox;
 };
 

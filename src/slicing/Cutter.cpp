@@ -199,6 +199,7 @@ bool Cutter::Cut(CutterTarget& target, CutterTrigger* cutterTrigger, const glm::
     }
     job.requestId = info.requestId;
     job.plane = info.CutterPlane;
+    job.hullPiece = needCuttedPart ? (partIndexToCut == 0 ? 0 : 1) : -1;
     job.mailbox = requests.mailbox;
     requests.pending.push_back(std::move(info));
     if (CutWorker::UseThreads && !requests.usesThreads) {
