@@ -41,6 +41,8 @@ void Rewind(GameManager& gm) {
         r->SetNewOverallDistanceImmediately(5.0f + static_cast<float>(r->siblingIndex));
         r->thisDistance = r->overallDistance;
         r->RecalculateNextObstacle();
+        r->actionIndex = 0;  // the track's traversals come round again
+        r->actionHolder.Reset();
     }
 }
 
@@ -62,8 +64,9 @@ int FullestTrack() {
     return best;
 }
 
-// One steady frame of the level the saved progress opens, or of the fullest track.
-void RunFrames(benchmark::State& state, bool fullestTrack) {
+// One steady frame of the level the saved progress opens, or of the fullest track; `boosted`
+// keeps the player in near-miss boosts, its flames burning, one after another.
+void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false) {
     Log::SetMinLevel(ELogLevel::Error);
     Preferences::DeleteAll();
     Localization::Load(ContentLibrary::DefaultDir() / "i18n", "English");
@@ -79,13 +82,19 @@ void RunFrames(benchmark::State& state, bool fullestTrack) {
         state.SkipWithError("the race did not start");
         return;
     }
+    PersScript* player = PersScript::playerPersScript.Get();
+    if (boosted && player) player->levelInt = 2;
     // Warm up: every routine frame, parameter slot and list reaches its size.
-    for (int i = 0; i < 120; ++i) sim.Frame();
+    for (int i = 0; i < 120; ++i) {
+        if (boosted && player && !player->nearMissBustB) player->NearMiss();
+        sim.Frame();
+    }
 
     long long frames = 0;
     const long long before = g_allocations.load();
     long long rewindAllocations = 0;
     for (auto _ : state) {
+        if (boosted && player && !player->nearMissBustB) player->NearMiss();
         sim.Frame();
         ++frames;
         // Any runner near the line, not only the player: a bot's finish would end the level and
@@ -120,6 +129,11 @@ void BM_FrameTickFullestTrack(benchmark::State& state) {
     RunFrames(state, true);
 }
 BENCHMARK(BM_FrameTickFullestTrack)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameTickNearMissBoost(benchmark::State& state) {
+    RunFrames(state, false, true);
+}
+BENCHMARK(BM_FrameTickNearMissBoost)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -58,7 +58,8 @@ if [ -n "$window" ]; then
                "--start-distance 5" "--track warmup --start-distance -1" "--track warmup --start-distance 1e2" \
                "--track warmup --start-distance 5." "--track warmup --start-distance 0x10" \
                "--track warmup --start-distance 6000" "--gallery --track warmup" "--gallery x" \
-               "--gallery --start-distance -3"; do
+               "--gallery --start-distance -3" "--scene menu" "--scene" "--level 0" "--level 3x" "--level -2" \
+               "--level 1000001"; do
         # shellcheck disable=SC2086
         expect 2 "$window" $bad
     done

@@ -1,6 +1,6 @@
 // holdrun: the game in a window. Hold the left mouse button, a touch or Space to run; release to
-// stop. Esc in a race pauses it; Esc elsewhere or closing the window quits the way the game
-// expects (its quit hooks save).
+// stop (on a jump track a tap runs and each later tap jumps). Esc in a race pauses it; Esc elsewhere or
+// closing the window quits the way the game expects (its quit hooks save).
 //
 //   holdrun [--hold] [--data-dir DIR] [--size WxH] [--lang LOCALE] [--content DIR]
 //       the window; with --hold the game plays itself as below (a demo, and a way to time races);
@@ -8,7 +8,8 @@
 //   holdrun --screenshot FILE.png --frames N [--hold] [--data-dir DIR] [--lang LOCALE]
 //       runs at a fixed 1/60 s step until the level has been on screen for N frames (counted from
 //       the first frame its track is assembled), writes the last frame and exits. With --hold it
-//       plays as a player who holds through every race and taps the end panel's main button.
+//       plays as a player who holds through every race and taps the end panel's main button; on a
+//       jump track it taps at each jump trigger and carries on from a tutorial's stop.
 //   --track NAME [--start-distance D] plays the track NAME (its name or its file's name) with the
 //       player starting D metres along it, so any obstacle can be looked at without playing to it.
 //   --gallery [--start-distance D] plays a track made of every obstacle kind, one after another,
@@ -35,6 +36,8 @@
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
 #include "content/RunnerBody.h"
+#include "content/SimPolicies.h"
+#include "economy/ShopManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -53,9 +56,14 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/InitialSceneScript.h"
+#include "play/JumpTutorialHelper.h"
+#include "play/LevelJump.h"
 #include "play/LevelOverride.h"
+#include "play/SavedKeys.h"
 #include "render/FrameRenderer.h"
 #include "render/Screenshot.h"
+#include "runner/PersScript.h"
 #include "services/LanguageSelector.h"
 #include "slicing/CutWorker.h"
 #include "track/TrackParentScript.h"
@@ -95,10 +103,13 @@ struct Options {
     std::string track;  // a track's name or its file's name without ".json"
     bool gallery = false;
     float startDistance = 0.0f;
-    bool cuts = false;
+    bool noCuts = false;
     int width = 540;  // portrait 9:16
     int height = 960;
-    std::string show;  // a screen to bring up for a screenshot
+    std::string show;   // a screen to bring up for a screenshot
+    std::string scene;  // "map" or "shop": where the game opens
+    std::string skin;   // the skin the shop opens on
+    int level = 0;      // 0: the saved progress
 };
 
 // A run longer than a day of frames is a typo.
@@ -309,6 +320,7 @@ class HoldPolicy {
             level = gm;
             wait = 0;
             tapping = false;
+            fingerStartedB = false;
             if (pressed) {
                 Input::QueuePointer(false, HoldPoint(w));
                 pressed = false;
@@ -330,12 +342,35 @@ class HoldPolicy {
             Input::QueuePointer(tapping, rect->screenRect.center());
             return;
         }
+        if (const PersScript* player = PersScript::playerPersScript.Get();
+            player && player->jumpGameplay && gm->gameStarted) {
+            Jump(w, *gm, *player);
+            return;
+        }
         if (pressed) return;
         Input::QueuePointer(true, HoldPoint(w));
         pressed = true;
     }
 
   private:
+    // On a jump track: a tap at each jump trigger, and one to carry on at a tutorial's stop once
+    // its hint has been read.
+    void Jump(const Window& w, const GameManager& gm, const PersScript& player) {
+        if (!fingerStartedB) {
+            finger.StartRace(gm);
+            fingerStartedB = true;
+        }
+        const JumpTutorialHelper* tutorial = Engine::Get().FindObjectOfType<JumpTutorialHelper>();
+        bool want = false;
+        if (tutorial && tutorial->waitingForTapB)
+            want = ++wait % kReadFrames == 0;
+        else
+            want = finger.WantsPress(player, kFixedStep);
+        if (want == pressed) return;
+        Input::QueuePointer(want, HoldPoint(w));
+        pressed = want;
+    }
+
     static constexpr int kReadFrames = 90;  // a player looks at the panel before tapping
     static glm::vec2 HoldPoint(const Window& w) {
         return {static_cast<float>(w.drawableW) * 0.5f, static_cast<float>(w.drawableH) * 0.3f};
@@ -344,6 +379,8 @@ class HoldPolicy {
     bool pressed = false;
     bool tapping = false;
     int wait = 0;
+    SimTimingFinger finger{false, {}, 1u};
+    bool fingerStartedB = false;
 };
 
 // Brings up one screen for a screenshot of it: the win and loss screens as a race ends, the pause
@@ -394,6 +431,8 @@ struct ShotStats {
 // Screenshot frames count from the first frame the level can be seen: the game scene with its
 // track assembled where it is raced.
 bool LevelOnScreen(const Engine& engine) {
+    // The shop has no track: it is on screen once it is the active scene.
+    if (InitialSceneScript::firstScene == 2) return engine.activeSceneIndex() == 2;
     const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
     return engine.activeSceneIndex() == 1 && GameManager::gameManager && track && track->trackIsReady;
 }
@@ -445,6 +484,11 @@ int Run(const Options& o) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Preferences::Open(dataDir / "prefs.db");
+    if (o.level > 0) LevelJump::StoreReached(o.level, static_cast<int>(ContentLibrary::Tracks().size()));
+    // The level map is what the game scene shows before a race that is not a quick restart.
+    if (o.scene == "map") Preferences::SetInt(keys::QuickStart, 0);
+    if (o.scene == "shop") InitialSceneScript::firstScene = 2;
+    ShopManager::previewOnOpen = o.skin;
     DesktopSdk::Options sdkOptions;
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
@@ -597,9 +641,10 @@ int main(int argc, char** argv) {
     CLI::App app(
         "The game in a window. Hold the left mouse button, a touch or Space to run; release to stop.",
         "holdrun");
-    app.add_flag("--hold", o.hold, "play by itself: hold through every race and tap the end panel");
-    app.add_flag("--cuts", o.cuts,
-                 "blades cut the runners (until hurt runners get back up, a cut runner crawls on)");
+    app.add_flag(
+        "--hold", o.hold,
+        "play by itself: hold through every race (tap the jumps of a jump track) and tap the end panel");
+    app.add_flag("--no-cuts", o.noCuts, "blades pass through the runners instead of cutting them");
     app.add_flag("--dev-panel", o.devPanel, "open the developer panel from the start (F1 toggles it)");
     app.add_option("--data-dir", o.dataDir,
                    "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");
@@ -614,6 +659,12 @@ int main(int argc, char** argv) {
             ->transform(cli::DecimalIn(1, kMaxFrames));
     app.add_option("--show", o.show, "bring up a screen for the shot (with --hold for those of a race)")
         ->check(CLI::IsMember({"start", "game", "win", "lose", "settings", "pause"}));
+    CLI::Option* scene = app.add_option("--scene", o.scene, "open the level map or the shop")
+                             ->check(CLI::IsMember({"map", "shop"}));
+    app.add_option("--skin", o.skin, "with --scene shop: open the shop on this skin (its preset name)")
+        ->needs(scene);
+    app.add_option("--level", o.level, "start at level N, as if the levels before it had been won")
+        ->transform(cli::DecimalIn(1, 1000000));
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");
@@ -630,9 +681,10 @@ int main(int argc, char** argv) {
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;
-    // The window is where the cutting threads pay: the plane cut leaves the frame.
-    RunnerBody::bladesCutBodies = o.cuts;
-    CutWorker::UseThreads = o.cuts;
+    RunnerBody::bladesCutBodies = !o.noCuts;
+    // The window is where the cutting threads pay: the plane cut leaves the frame. A screenshot
+    // cuts inline, so its pieces are there on the same frame every time.
+    CutWorker::UseThreads = o.screenshot.empty();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

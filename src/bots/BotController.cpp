@@ -566,7 +566,10 @@ void BotController::ProcessBotJumpLogic(PersScript& self) {
         JumpObstacles.reserve(8);  // a few triggers at a time; no growth while racing
         ApplyBotSettings(self, static_cast<EBotDifficultyLevel>(self.BotLevel));
         levelObstacleSettings = Engine::Get().FindObjectOfType<LevelObstacleSettings>();
-        if (!levelObstacleSettings) Log::Error(kTag, "Level Obstacle Settings not found!");
+        // Every bot of the level looks; one line says it.
+        if (!levelObstacleSettings)
+            Log::Once(ELogLevel::Error, "bots:no-level-obstacle-settings", kTag,
+                      "Level Obstacle Settings not found!");
     }
     bool jump = false;
     for (size_t i = JumpObstacles.size(); i-- > 0;) {

@@ -2,6 +2,7 @@
 
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/GameObject.h"
+#include "runner/PersScript.h"
 
 namespace holdrun {
 
@@ -18,12 +19,21 @@ void CameraSetter::DescribeFields(FieldVisitor& v) {
     v.Setting("action", action);
     v.Setting("changeSetting", changeSetting);
     v.Setting("setAnimationOffset", setAnimationOffset);
+    v.Setting("regionAccTime", regionAccTime);
+    v.Setting("regionMaxSpeed", regionMaxSpeed);
+    v.Setting("narrowRunTargetX", narrowRunTargetX);
+    v.Setting("actionFloat", actionFloat);
+    v.Setting("targetSettingIndex", targetSettingIndex);
+    v.Setting("changeTime", changeTime);
+    v.Reference("actionTargetTr", actionTargetTr);
+    v.Reference("objectsToTransfer", objectsToTransfer);
     v.Reference("splinePositioner", splinePositioner);
     v.State("trueDistance", trueDistance);
     v.State("newDistance", newDistance);
     v.State("startDistance", startDistance);
     v.State("endDistance", endDistance);
     v.State("actionIsActive", actionIsActive);
+    v.Reference("persScriptInAction", persScriptInAction);
 }
 
 void CameraSetter::CalculateTrueDistance(float overallDistance) {

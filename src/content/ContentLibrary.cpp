@@ -50,6 +50,27 @@ std::filesystem::path EnvironmentsFile(const std::filesystem::path& contentDir) 
     return contentDir / "looks" / "environments.json";
 }
 
+std::filesystem::path SkinsFile(const std::filesystem::path& contentDir) {
+    return contentDir / "skins" / "skins.json";
+}
+
+// The skins, and one for every boss to wear and give; without a readable file, the default skin.
+SkinPresetTable LoadSkins(const std::filesystem::path& contentDir, const ProgressionSettings& progression,
+                          std::vector<std::string>& problems) {
+    const std::filesystem::path file = SkinsFile(contentDir);
+    SkinPresetTable t = SkinPresetTable::Load(file, problems);
+    for (const LevelsToChange& boss : progression.bosses) {
+        const bool known = std::any_of(t.presets.begin(), t.presets.end(), [&](const SkinPreset& p) {
+            return p.presetName == boss.skinNameToUnlock;
+        });
+        if (!known)
+            problems.push_back(file.string() + ": skins: no skin is named \"" + boss.skinNameToUnlock +
+                               "\", the skin of the boss of level " + std::to_string(boss.levelIndex));
+    }
+    if (t.presets.empty()) t.presets.push_back(SkinPreset{.presetName = "Purple Skin", .skinName = "Purple"});
+    return t;
+}
+
 std::filesystem::path ProgressionFile(const std::filesystem::path& contentDir) {
     return contentDir / "levels" / "progression.json";
 }
@@ -121,6 +142,10 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
         LoadProgression(contentDir, static_cast<int>(tracks.size()), duelTracks, progressionProblems);
     for (const std::string& e : progressionProblems) Log::Error("Content", e);
     errors.insert(errors.end(), progressionProblems.begin(), progressionProblems.end());
+    std::vector<std::string> skinProblems;
+    skins = LoadSkins(contentDir, progression, skinProblems);
+    for (const std::string& e : skinProblems) Log::Error("Content", e);
+    errors.insert(errors.end(), skinProblems.begin(), skinProblems.end());
     for (const auto& t : tracks)
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
@@ -158,7 +183,9 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     UpgradeSettings::Load(UpgradesFile(contentDir), problems);
     EnvironmentTable::Load(EnvironmentsFile(contentDir), problems);
     std::vector<std::optional<TrackData>> duels;
-    LoadProgression(contentDir, static_cast<int>(list.size()), duels, problems);
+    const ProgressionSettings progression =
+        LoadProgression(contentDir, static_cast<int>(list.size()), duels, problems);
+    LoadSkins(contentDir, progression, problems);
     return problems;
 }
 

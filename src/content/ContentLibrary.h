@@ -9,6 +9,7 @@
 
 #include "bots/BotLevelSettings.h"
 #include "camera/CameraRigData.h"
+#include "economy/SkinPreset.h"
 #include "economy/UpgradeSettings.h"
 #include "effects/EnvironmentTable.h"
 #include "platform/core/Object.h"
@@ -40,6 +41,9 @@ class ContentLibrary {
     // The duel track of each boss record, in record order; empty where a record has none or its
     // file failed to load.
     static const std::vector<std::optional<TrackData>>& DuelTracks() { return duelTracks; }
+    // The skins in the shop's order, as read (their looks are made by content/SkinLooks); the
+    // default skin alone where the file has a problem.
+    static const SkinPresetTable& Skins() { return skins; }
     // At least one track loaded: without one no level can be raced.
     static bool HasTrack();
     // Every problem in the content folder, for the validator; reloads from disk.
@@ -63,6 +67,7 @@ class ContentLibrary {
     static inline EnvironmentTable environments;
     static inline ProgressionSettings progression;
     static inline std::vector<std::optional<TrackData>> duelTracks;
+    static inline SkinPresetTable skins;
 };
 
 // The three scenes by build index: 0 loading, 1 game, 2 shop.

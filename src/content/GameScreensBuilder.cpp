@@ -4,6 +4,7 @@
 
 #include "content/ConfettiView.h"
 #include "content/GameScreensView.h"
+#include "content/LevelMapBuilder.h"
 #include "content/ProceduralTextures.h"
 #include "content/UiPieces.h"
 #include "content/UiSlide.h"
@@ -111,7 +112,7 @@ void BuildDevSettings(GameManager& gm, Transform* canvas, Transform* overlay) {
     gm.ABSettingsGO = root;
 }
 
-void BuildStartScreen(GameScreensView& view, Transform* canvas) {
+void BuildStartScreen(GameScreensView& view, Transform* canvas, Transform* overlay) {
     GameObject* root = ScreenRoot("Start Screen", canvas);
     auto* start = root->AddComponent<StartMenuScreen>();
     GameObject* panel = Stretched("Panel", root->transform());
@@ -128,6 +129,7 @@ void BuildStartScreen(GameScreensView& view, Transform* canvas) {
         Rect(bar)->Place(kCenter, {0.0f, 24.0f - 24.0f * static_cast<float>(i)}, {64.0f, 10.0f});
         Panel(bar, glm::vec4(1.0f), false);
     }
+    LevelMapBuilder::Build(panel->transform(), overlay);
 }
 
 void BuildInGameScreen(GameManager& gm, GameScreensView& view, Transform* canvas) {
@@ -387,7 +389,7 @@ void GameScreensBuilder::Build(GameManager& gm, GameScreensView& view, Transform
     GameObject* registry = Engine::Get().CreateGameObject("UI Manager");
     registry->AddComponent<UIManager>();
     registry->AddComponent<UIEventHandler>();
-    BuildStartScreen(view, canvas);
+    BuildStartScreen(view, canvas, overlay);
     BuildInGameScreen(gm, view, canvas);
     BuildWinScreen(gm, view, canvas);
     BuildLoseScreen(view, canvas);

@@ -133,6 +133,40 @@ const std::shared_ptr<Texture2D>& ProceduralTextures::Star() {
     return tex;
 }
 
+const std::shared_ptr<Texture2D>& ProceduralTextures::Footprint() {
+    static const std::shared_ptr<Texture2D> tex = [] {
+        constexpr int w = 32, h = 64;
+        auto t = Make("Footprint", w, h);
+        t->repeat = false;
+        t->mipmaps = false;
+        auto blob = [](float u, float v, float cu, float cv, float ru, float rv) {
+            const float du = (u - cu) / ru, dv = (v - cv) / rv;
+            return 1.0f - Smooth(0.8f, 1.0f, std::sqrt(du * du + dv * dv));
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / w;
+                const float v = (static_cast<float>(y) + 0.5f) / h;
+                // Toes at the low rows (the front), the ball, the arch on the inner side, the heel.
+                float a =
+                    std::max(blob(u, v, 0.52f, 0.33f, 0.36f, 0.16f), blob(u, v, 0.5f, 0.8f, 0.3f, 0.15f));
+                a = std::max(a, blob(u, v, 0.62f, 0.56f, 0.2f, 0.2f));
+                const float toes[5][3] = {{0.3f, 0.1f, 0.1f},
+                                          {0.47f, 0.08f, 0.075f},
+                                          {0.61f, 0.09f, 0.065f},
+                                          {0.73f, 0.12f, 0.06f},
+                                          {0.84f, 0.16f, 0.05f}};
+                for (const auto& toe : toes)
+                    a = std::max(a, blob(u, v, toe[0], toe[1], toe[2], toe[2] * 0.8f));
+                // Darker than the colour it is tinted with: a print is the ground pressed down.
+                t->SetPixel(x, y, glm::vec4(0.45f, 0.45f, 0.45f, a));
+            }
+        t->Apply();
+        return t;
+    }();
+    return tex;
+}
+
 const std::shared_ptr<Texture2D>& ProceduralTextures::Water() {
     static const std::shared_ptr<Texture2D> tex = [] {
         constexpr int n = 128;

@@ -16,6 +16,7 @@ class ProceduralTextures {
     static const std::shared_ptr<Texture2D>& Gem();          // a faceted gem for the counters
     static const std::shared_ptr<Texture2D>& Water();        // gentle ripples
     static const std::shared_ptr<Texture2D>& Star();         // a white five-pointed star, tinted by the image
+    static const std::shared_ptr<Texture2D>& Footprint();    // a grey right sole, toes at the front
 };
 
 }  // namespace holdrun

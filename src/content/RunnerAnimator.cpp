@@ -32,7 +32,7 @@ struct StateDef {
     std::string_view trigger;
     std::string_view holdBool;
     C::Clip clip;
-    std::array<StateEvent, 2> events{};
+    std::array<StateEvent, 4> events{};
 };
 
 using K = EStateKind;
@@ -41,6 +41,9 @@ constexpr StateDef kStates[] = {
     {"Idle", K::Free, 2.5f, "", "", C::Idle},
     {"Run", K::Free, 0.0f, "", "", C::Run, {{{0.3f, "PlaceLeftFootprint"}, {0.8f, "PlaceRightFootprint"}}}},
     {"Waving", K::Free, 1.0f, "", "", C::Waving},
+    // The shop's preview runner: a run on the spot, and a wave for a skin put on.
+    {"BestRun", K::Free, 0.0f, "", "", C::Run},
+    {"Applied", K::OneShot, 1.0f, "Applied", "", C::Waving},
     {"Arm Stretching", K::Free, 1.0f, "", "", C::ArmStretching},
     {"Aware", K::Free, 1.0f, "", "", C::Aware},
     {"Warming Up", K::Free, 1.0f, "", "", C::WarmingUp},
@@ -87,14 +90,27 @@ constexpr StateDef kStates[] = {
     {"Hit From Behind", K::OneShot, 0.8f, "HitFromBehind", "", C::HitFromBehind},
     {"Kip Up", K::OneShot, 1.0f, "KipUpT", "", C::KipUp},
     {"Idle_Laying", K::OneShot, 1.5f, "", "", C::IdleLaying},
-    {"Running_Jump_2", K::OneShot, 0.6f, "JumpT", "", C::Jump},
+    // The lean goes back at take-off; a trap may take the runner once it comes down; the next
+    // jump opens just before the feet touch, so a quick second tap is not lost.
+    {"Running_Jump_2",
+     K::OneShot,
+     C::kJumpSeconds,
+     "JumpT",
+     "",
+     C::Jump,
+     {{{0.02f, "SetJumpBendRatio"},
+       {0.55f * C::kJumpSeconds, "AllowFallInJump"},
+       {0.8f * C::kJumpSeconds, "AllowJumpInput"},
+       {0.95f * C::kJumpSeconds, "Landed"}}}},
     {"Fall", K::Sticky, 0.7f, "Fall", "", C::Fall},
     {"Fall To Run", K::OneShot, 0.45f, "FallToRun", "", C::FallToRun},
     {"Fall Into Water", K::Sticky, 1.0f, "FallIntoWater", "", C::FallIntoWater},
     {"Slide", K::Sticky, 1.0f, "SlideT", "", C::Slide},
     {"Land", K::OneShot, 0.6f, "LandT", "", C::Land, {{{0.55f, "Landed"}}}},
+    // Caught rather than Sticky: an injury in the water plays its own clip, and a crawler's hips
+    // are what carry it on.
     {"Swim",
-     K::Sticky,
+     K::Caught,
      1.2f,
      "SwimT",
      "",

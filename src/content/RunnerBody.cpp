@@ -5,8 +5,12 @@
 #include "content/RunnerAnimator.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/JiggleBone.h"
+#include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
+#include "runner/HandTargetScript.h"
+#include "runner/IKHandsFREE.h"
+#include "runner/PersScript.h"
 #include "slicing/CuttedTrailScript.h"
 #include "slicing/CutterTarget.h"
 #include "slicing/MaskCutterController.h"
@@ -491,9 +495,8 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     face->SetFloat("_Shininess", 60.0f);
     AddRenderer(body, kFaceName, FaceMesh(), {face}, *rig);
     // Blades look for a "Cucumber" among what enters them, and cut the target above it.
-    ObstacleDetector* detector = ObstacleDetector::AddTo(body);
-    if (bladesCutBodies) detector->gameObject()->SetTag("Cucumber");
-    body.AddComponent<CutterTarget>()->mesh = body.transform()->Find(kFillName);
+    ObstacleDetector::AddTo(body)->gameObject()->SetTag("Cucumber");
+    if (bladesCutBodies) body.AddComponent<CutterTarget>()->mesh = body.transform()->Find(kFillName);
     auto* mask = body.AddComponent<MaskCutterController>();
     GameObject* holder = e.CreateGameObject("Cut Mask", body.transform());
     holder->transform()->SetLocalPosition({0.0f, 1000.0f, 0.0f});
@@ -524,6 +527,25 @@ void RunnerBody::SetColors(GameObject& body, const glm::vec4& bodyColor, const g
                 m->SetColor("_MidColor", cutColor);
             }
         }
+    }
+}
+
+void RunnerBody::AddHandHolds(PersScript& runner) {
+    Engine& e = Engine::Get();
+    GameObject* body = runner.gameObject();
+    auto* ik = body->AddComponent<IKHandsFREE>();
+    ik->SetEnabled(false);
+    runner.ikHands = ik;
+    Transform* carrier = body->transform()->parent();
+    Transform* beside = carrier ? carrier->parent() : nullptr;
+    static constexpr const char* kSides[2] = {" Left Hand Target", " Right Hand Target"};
+    for (size_t i = 0; i < 2; ++i) {
+        GameObject* go = e.CreateGameObject(body->GetName() + kSides[i], beside);
+        auto* target = go->AddComponent<HandTargetScript>();
+        target->splineFollower = go->AddComponent<SplineFollower>();
+        go->SetActive(false);
+        runner.IKHandScripts[i] = target;
+        ik->RopeAttach[i] = go->transform();
     }
 }
 

@@ -12,6 +12,7 @@
 
 namespace holdrun {
 
+class PersScript;
 class SkinnedMeshRenderer;
 
 class RunnerBody {
@@ -22,14 +23,17 @@ class RunnerBody {
     static constexpr const char* kLegsName = "Legs";
     static constexpr const char* kFaceName = "Face";
 
-    // Bodies built while this is set are tagged for the blades ("Cucumber" on the obstacle
-    // detector). Off until hurt runners also get back up (the revive wait), since until then a
-    // cut runner would crawl for the rest of the race; tests and `--cuts` switch it on.
-    static inline bool bladesCutBodies = false;
+    // Bodies built while this is set can be cut: they carry the `CutterTarget` the blades look
+    // for. Off, blades pass through them (`holdrun --no-cuts`).
+    static inline bool bladesCutBodies = true;
 
     // Builds the rig, the four skinned renderers and the runner state machine under `body`
     // (which gets an Animator if it has none), and its obstacle detector. Returns the rig.
     static RunnerRig* Build(GameObject& body, const glm::vec4& bodyColor, const glm::vec4& cutColor);
+    // The hands' IK, off until a rope or a plane is taken, and the rope's two hand targets beside
+    // the runner's carrier: they ride the path themselves, so a hand stays on the rope as the body
+    // moves.
+    static void AddHandHolds(PersScript& runner);
     // Recolours a built body: the fill's "_Color", the cut's "_Color" and "_MidColor", and the
     // fill's "_CutColor".
     static void SetColors(GameObject& body, const glm::vec4& bodyColor, const glm::vec4& cutColor);

@@ -115,16 +115,26 @@ RunnerRig::Pose AwarePose(float t) {
 }
 
 RunnerRig::Pose JumpPose(float t) {
+    // Crouch, spring, knees tucked at the top, legs reaching for the ground on the way down.
     RunnerRig::Pose p = RunnerRig::Pose::Rest();
-    const float k = Clamp01(t / 0.6f);
+    const float k = Clamp01(t / kJumpSeconds);
     const float arc = std::sin(3.1415927f * k);
-    p.hipsOffset.y = 0.35f * arc;
-    Rot(p, B::ThighL, -50.0f * arc);
-    Rot(p, B::ThighR, -35.0f * arc);
-    Rot(p, B::ShinL, 75.0f * arc);
-    Rot(p, B::ShinR, 60.0f * arc);
-    Rot(p, B::UpperArmL, 0.0f, 0.0f, -120.0f * arc - 10.0f);
-    Rot(p, B::UpperArmR, 0.0f, 0.0f, 120.0f * arc + 10.0f);
+    const float tuck = arc * arc;
+    const float crouch = Clamp01(1.0f - k / 0.12f) + Clamp01((k - 0.88f) / 0.12f);
+    p.hipsOffset.y = kJumpHeight * arc - 0.08f * crouch;
+    Rot(p, B::ThighL, -20.0f * crouch - 80.0f * tuck);
+    Rot(p, B::ThighR, -20.0f * crouch - 55.0f * tuck);
+    Rot(p, B::ShinL, 40.0f * crouch + 105.0f * tuck);
+    Rot(p, B::ShinR, 40.0f * crouch + 80.0f * tuck);
+    Rot(p, B::FootL, -15.0f * tuck);
+    Rot(p, B::FootR, -15.0f * tuck);
+    Rot(p, B::Spine1, 8.0f * crouch + 14.0f * tuck);
+    Rot(p, B::Spine2, 6.0f * tuck);
+    Rot(p, B::Head, -10.0f * tuck);
+    Rot(p, B::UpperArmL, -60.0f * arc, 0.0f, -20.0f - 100.0f * arc);
+    Rot(p, B::UpperArmR, -60.0f * arc, 0.0f, 20.0f + 100.0f * arc);
+    Rot(p, B::ForearmL, -30.0f * arc);
+    Rot(p, B::ForearmR, -30.0f * arc);
     return p;
 }
 

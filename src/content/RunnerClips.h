@@ -63,5 +63,9 @@ RunnerRig::Pose ReviveUpgrade(const Context& c);
 // How far the crawl and monkey-bar clips walk the hips in one cycle.
 inline constexpr float kCrawlStride = 0.28f;
 inline constexpr float kMonkeyBarStride = 0.36f;
+// The jump variant's hop: its length and the hips' height at the top. It clears a cushion or a
+// blade swung at knee height.
+inline constexpr float kJumpSeconds = 0.75f;
+inline constexpr float kJumpHeight = 1.1f;
 
 }  // namespace holdrun::RunnerClips

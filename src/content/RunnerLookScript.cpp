@@ -1,6 +1,7 @@
 #include "content/RunnerLookScript.h"
 
 #include "content/RunnerBody.h"
+#include "content/SkinLooks.h"
 #include "platform/core/GameObject.h"
 #include "track/PlayersParentScript.h"
 
@@ -11,6 +12,12 @@ void RunnerLookScript::Start() {
     const Transform* carrier = transform()->parent();
     if (!roster || !carrier || carrier->parent() != roster->transform()) return;
     const size_t lane = static_cast<size_t>(carrier->GetSiblingIndex());
+    // A lane with a skin wears it: the player's applied skin, a boss's own.
+    if (lane < roster->refMaterials.size() && roster->refMaterials[lane] &&
+        lane < roster->cuttedColors.size()) {
+        SkinLooks::Wear(*gameObject(), roster->refMaterials[lane], roster->cuttedColors[lane]);
+        return;
+    }
     if (!roster->changeMainMaterials || lane >= roster->mainColors.size() ||
         lane >= roster->cuttedColors.size())
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// On a runner's body: once the roster has chosen the lanes' colours at level start, the body
-// takes its lane's body and cut colours (the player keeps its own unless the roster recolours it).
+// On a runner's body: once the roster has chosen the lanes' colours and skins at level start, the
+// body wears its lane's skin, or else takes its lane's body and cut colours (the player keeps its
+// own unless the roster recolours it).
 #include "platform/core/Component.h"
 
 namespace holdrun {

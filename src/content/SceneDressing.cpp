@@ -13,10 +13,14 @@
 #include "content/LooksBuilder.h"
 #include "content/ProceduralTextures.h"
 #include "content/RunnerBody.h"
+#include "content/RunnerDetails.h"
+#include "content/RunnerInjuryParts.h"
 #include "content/RunnerLookScript.h"
+#include "content/SkinLooks.h"
 #include "content/TrackMesh.h"
 #include "content/UiPieces.h"
 #include "economy/GemRainGenerator.h"
+#include "economy/PersSkinScript.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineMesh.h"
@@ -36,6 +40,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameManager.h"
 #include "play/InitialSceneScript.h"
+#include "play/JumpTutorialHelper.h"
 #include "runner/PersScript.h"
 #include "runner/StairsScript.h"
 #include "track/PlayersParentScript.h"
@@ -193,12 +198,20 @@ void SceneDressing::DressRoster(GameObject& rosterTemplate) {
         GameObject* body = r->gameObject();
         const Transform* carrier = body->transform()->parent();
         const int lane = carrier ? carrier->GetSiblingIndex() : 1;
-        RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
+        RunnerRig* rig = RunnerBody::Build(*body, colorOf(lane, false), colorOf(lane, true));
+        RunnerInjuryParts::Build(*body, *rig, *r);
         LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
         body->AddComponent<RunnerLookScript>();
+        SkinLooks::DressBody(*body, r);
         FinishStairsModels::DressBody(*body);
+        RunnerDetails::Build(*r);
+        RunnerBody::AddHandHolds(*r);
     }
     if (!roster) return;
+    roster->persSkinScripts.clear();
+    for (const RunnerRef& runner : roster->persScripts)
+        roster->persSkinScripts.emplace_back(runner ? runner->gameObject()->GetComponent<PersSkinScript>()
+                                                    : nullptr);
     for (size_t lane = 0; lane < roster->mainColors.size() && lane < roster->cuttedColors.size(); ++lane) {
         roster->mainColors[lane] = colorOf(static_cast<int>(lane), false);
         roster->cuttedColors[lane] = colorOf(static_cast<int>(lane), true);
@@ -242,6 +255,23 @@ void SceneDressing::DressTrack(GameObject& track) {
         saver->collider = box;
         saver->startPlaneMeshCollider = exact;
     }
+}
+
+// The stopped moment: the race dimmed behind a hint, which a tap anywhere dismisses.
+void SceneDressing::DressJumpTutorial(JumpTutorialHelper& tutorial) {
+    using namespace ui;
+    GameObject* canvas = Engine::Get().Find("Canvas");
+    if (!canvas) return;
+    GameObject* back = Ui("Jump Tutorial Back", canvas->transform());
+    Rect(back)->Stretch();
+    Panel(back, kDim, false);
+    GameObject* pill = Ui("Hint", back->transform());
+    Rect(pill)->Place({0.5f, 0.0f}, {0.0f, 200.0f}, {640.0f, 130.0f});
+    Panel(pill, kPanel, true);
+    Label(pill->transform(), "Text", Localization::Get("Game.TapToJump"), 70.0f);
+    Animate(pill, PulseClip());
+    back->SetActive(false);
+    tutorial.backgroundPanel = back;
 }
 
 void SceneDressing::DressFinish(GameObject& finishTemplate) {

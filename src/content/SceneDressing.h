@@ -9,6 +9,7 @@ namespace holdrun {
 class GameManager;
 class GameObject;
 class InitialSceneScript;
+class JumpTutorialHelper;
 class Transform;
 class UpgradeManager;
 
@@ -23,6 +24,7 @@ class SceneDressing {
     static void DressRoster(GameObject& rosterTemplate);
     // A built track: its parts' path meshes and the parts of its sets, and the start platform.
     static void DressTrack(GameObject& track);
+    static void DressJumpTutorial(JumpTutorialHelper& tutorial);
     static void DressFinish(GameObject& finishTemplate);
     static void DressCamera(GameObject& cameraRig);
     static void BuildGameScreens(GameManager& gm);

@@ -5,6 +5,8 @@
 #include "content/CameraRigBuilder.h"
 #include "content/ContentLibrary.h"
 #include "content/SceneDressing.h"
+#include "content/ShopSceneBuilder.h"
+#include "content/SkinLooks.h"
 #include "content/SoundSynth.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackTemplate.h"
@@ -182,7 +184,7 @@ void Scenes::BuildGameScene() {
         source->finishGO = finish;
         bosses->levelsToChange[i].duelTrackTemplate = tpl;
     }
-    Persistent("Skin Manager", SkinManager::skinManager);
+    SkinLooks::EnsureSkinManager();
 
     // Creation order is tick order: the start area reads the press before the level controller.
     GameObject* root = e.CreateGameObject("GameManagerRoot");
@@ -232,9 +234,8 @@ void Scenes::BuildGameScene() {
 }
 
 void Scenes::BuildShopScene() {
-    // The shop comes with the skins; until then it hands straight back to the game.
-    Engine& e = Engine::Get();
-    e.LoadScene(kGameScene);
+    if (!ContentLibrary::IsLoaded()) ContentLibrary::Load(ContentLibrary::DefaultDir());
+    ShopSceneBuilder::Build(SkinLooks::EnsureSkinManager());
 }
 
 }  // namespace holdrun

@@ -4,10 +4,18 @@
 
 #include "camera/CameraSetterManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
+#include "track/JumpTrigger.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
+#include "track/obstacles/BlenderControll.h"
+#include "track/obstacles/GloveTrigger.h"
+#include "track/obstacles/HummerScript.h"
+#include "track/obstacles/PinTrigger.h"
+#include "track/obstacles/PusherScript.h"
+#include "track/obstacles/Smasher.h"
 
 namespace holdrun {
 namespace {
@@ -26,6 +34,18 @@ float EndOf(const ObstacleStateHandler& h) {
 bool Shut(const ObstacleStateHandler& h) {
     const ObstacleScript* o = h.Obstacle.Get();
     return o && o->closed;
+}
+
+// Obstacles that hurt runners themselves need no stand-in.
+template <class... Kinds>
+bool HasAny(const GameObject& root) {
+    return ((root.GetComponentInChildren<Kinds>(true) != nullptr) || ...);
+}
+
+bool HurtsOnItsOwn(const ObstacleStateHandler& h) {
+    const ObstacleScript* o = h.Obstacle.Get();
+    const GameObject& root = o ? *o->gameObject() : *h.gameObject();
+    return HasAny<GloveTrigger, PinTrigger, PusherScript, HummerScript, Smasher, BlenderControll>(root);
 }
 
 }  // namespace
@@ -55,6 +75,32 @@ void SimTimingFinger::StartRace(const GameManager& gm) {
     obstacles = RaceObstacles(gm);
     current = 0;
     NextObstacle();
+    jumpStarts.clear();
+    nextJump = 0;
+    tapFrames = 0;
+    const CameraSetterManager* m = gm.cameraSetterManager.Get();
+    if (!m) return;
+    for (size_t i = 0; i < m->obstaclesScripts.size() && i < m->obstaclesDistances.size(); ++i) {
+        const ObstacleScript* o = m->obstaclesScripts[i].Get();
+        const JumpTrigger* t = o ? o->gameObject()->GetComponentInChildren<JumpTrigger>() : nullptr;
+        const auto* box = t ? t->gameObject()->GetComponent<BoxCollider>() : nullptr;
+        if (!box) continue;
+        // Along the marker's own forward axis, which is the track's where the obstacle stands.
+        jumpStarts.push_back(m->obstaclesDistances[i] + t->transform()->localPosition().z -
+                             0.5f * box->size.z);
+    }
+    std::sort(jumpStarts.begin(), jumpStarts.end());
+}
+
+bool SimTimingFinger::JumpTap(const PersScript& player) {
+    if (tapFrames > 0) return --tapFrames > 0;
+    if (nextJump >= jumpStarts.size()) return false;
+    const float late = (reaction + error) * std::max(player.thisSpeed, 0.0f);
+    if (player.overallDistance < jumpStarts[nextJump] + late) return false;
+    ++nextJump;
+    NextObstacle();
+    tapFrames = 3;
+    return true;
 }
 
 void SimTimingFinger::NextObstacle() {
@@ -78,6 +124,7 @@ bool SimTimingFinger::Careless(const PersScript& player) const {
 }
 
 bool SimTimingFinger::WantsPress(const PersScript& player, float deltaTime) {
+    if (player.jumpGameplay && !carelessB) return JumpTap(player);
     if (carelessB) return Careless(player);
     const float d = player.overallDistance;
     while (current < obstacles.size() && (!obstacles[current] || EndOf(*obstacles[current]) < d)) {
@@ -120,6 +167,7 @@ bool SimTimingFinger::WantsPress(const PersScript& player, float deltaTime) {
 
 void SimKnockbackStandIn::StartRace(const GameManager& gm) {
     obstacles = RaceObstacles(gm);
+    std::erase_if(obstacles, [](const Handle<ObstacleStateHandler>& h) { return !h || HurtsOnItsOwn(*h); });
     cooldowns.assign(gm.persScripts.size(), 0.0f);
     knocks = 0;
 }
@@ -128,7 +176,7 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
     for (size_t i = 0; i < gm.persScripts.size() && i < cooldowns.size(); ++i) {
         cooldowns[i] = std::max(0.0f, cooldowns[i] - deltaTime);
         PersScript* r = gm.persScripts[i].Get();
-        if (!r || r->finishedB || cooldowns[i] > 0.0f) continue;
+        if (!r || r->finishedB || r->injuredB || cooldowns[i] > 0.0f) continue;
         const float d = r->overallDistance;
         for (const auto& h : obstacles) {
             if (!h || d < h->StartDistance || d > h->EndDistance || !Shut(*h)) continue;
@@ -136,6 +184,7 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
             const float back = std::min(kKnockback, std::max(r->thisDistance, 0.0f));
             r->thisSpeed = 0.0f;
             r->SetNewOverallDistanceImmediately(d - back);
+            if (r->PlayAsBot) r->bot.RecalculateBotPosition();
             cooldowns[i] = kCooldown;
             if (r->isPlayer) ++knocks;
             break;

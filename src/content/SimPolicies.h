@@ -27,6 +27,8 @@ std::vector<Handle<ObstacleStateHandler>> RaceObstacles(const GameManager& gm);
 // `timing`: runs up to each obstacle's safe zone, stops there, and goes once a safe window opens
 // (shifted by its timing error) and its reaction time has passed; holds until past the obstacle.
 // `careless`: holds through everything but an obstacle ahead that is plainly shut.
+// On a jump track `timing` taps once at each jump trigger ahead, when its reaction time has passed
+// since the runner entered it and late or early by its error.
 class SimTimingFinger {
   public:
     SimTimingFinger(bool careless, SimHumanTiming timing, uint32_t seed);
@@ -36,6 +38,7 @@ class SimTimingFinger {
   private:
     enum class EStep { Approach, Wait, Go };
     bool Careless(const PersScript& player) const;
+    bool JumpTap(const PersScript& player);
     void NextObstacle();
 
     bool carelessB;
@@ -48,10 +51,15 @@ class SimTimingFinger {
     float reaction = 0.0f;
     float sinceOpen = -1.0f;  // seconds since the window was seen opening; negative: not yet
     bool wasSafeB = true;
+    std::vector<float> jumpStarts;  // track distances where a jump trigger begins, in order
+    size_t nextJump = 0;
+    int tapFrames = 0;  // frames the finger is still down
 };
 
-// STAND-IN until hits land: a runner inside an obstacle while it is closed is stopped and thrown
-// back a few metres, so a mistake costs time instead of nothing. Replace with the hit pipeline.
+// STAND-IN for the obstacles that do not hurt a runner themselves yet (the blades, until their
+// cut or knock decides): a runner inside one while it is closed is stopped and thrown back a few
+// metres, so a mistake costs time instead of nothing. Knockers, hammers, smashers and blenders
+// hurt through the runner's injuries and are left out.
 class SimKnockbackStandIn {
   public:
     static constexpr float kKnockback = 2.5f;  // metres

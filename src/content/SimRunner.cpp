@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLibrary.h"
+#include "economy/ShopManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "play/GameManager.h"
 #include "play/GameSeeds.h"
+#include "play/JumpTutorialHelper.h"
 #include "play/ProgressionSettings.h"
 #include "runner/PersScript.h"
 #include "track/PlayersParentScript.h"
@@ -31,6 +33,19 @@ const glm::vec2 kPressPoint(540.0f, 576.0f);  // lower middle of a 1080 x 1920 s
 // The finish order as reported (a player who ran the stairs is reported twice), then the
 // runners still on the track in the order they are running at that moment. Runners are told
 // apart by carrier: a body replaced by a copy is the same runner.
+void ReadInjuries(const GameManager& gm, SimLevelResult& r) {
+    r.runners.clear();
+    for (const RunnerRef& ref : gm.persScripts) {
+        const PersScript* p = ref.Get();
+        if (!p) continue;
+        SimLevelResult::RunnerInjuries ri{p->persName, p->slicesCount, p->kicksCount, {}};
+        for (int k = 0; k < static_cast<int>(EInjuryKind::Count); ++k)
+            if (const int n = p->InjuriesTaken(static_cast<EInjuryKind>(k)); n > 0)
+                ri.injuries.emplace_back(InjuryKindName(static_cast<EInjuryKind>(k)), n);
+        r.runners.push_back(std::move(ri));
+    }
+}
+
 void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
     std::vector<RunnerRef> order;
     for (const RunnerRef& f : gm.finishedPersScripts)
@@ -46,6 +61,15 @@ void ReadFinishOrder(const GameManager& gm, SimLevelResult& r) {
     for (size_t i = 0; i < order.size(); ++i) {
         r.finishOrder.push_back(order[i]->persName);
         if (order[i]->isPlayer) r.place = static_cast<int>(i) + 1;
+    }
+}
+
+void ReadActions(const GameManager& gm, SimLevelResult& r) {
+    r.actions.clear();
+    for (const RunnerRef& h : gm.persScripts) {
+        if (!h) continue;
+        std::vector<std::string> names(h->performedActions.begin(), h->performedActions.end());
+        r.actions.emplace_back(h->persName, std::move(names));
     }
 }
 
@@ -115,6 +139,21 @@ std::string SimLevelResult::ToJson() const {
     j["bot_levels"] = {std::string(ProgressionSettings::BotLevelName(leftBotLevel)),
                        std::string(ProgressionSettings::BotLevelName(rightBotLevel))};
     j["knocks"] = knocks;
+    nlohmann::ordered_json a = nlohmann::ordered_json::object();
+    for (const auto& [runner, performed] : actions) a[runner] = performed;
+    j["actions"] = a;
+    nlohmann::ordered_json rs = nlohmann::ordered_json::array();
+    for (const RunnerInjuries& ri : runners) {
+        nlohmann::ordered_json o;
+        o["name"] = ri.name;
+        o["slices"] = ri.slices;
+        o["kicks"] = ri.kicks;
+        nlohmann::ordered_json in = nlohmann::ordered_json::object();
+        for (const auto& [kind, count] : ri.injuries) in[kind] = count;
+        o["injuries"] = in;
+        rs.push_back(o);
+    }
+    j["runners"] = rs;
     return j.dump();
 }
 
@@ -158,6 +197,13 @@ void SimRunner::ApplyPolicy(GameManager* gm) {
         knockback.StartRace(*gm);
     }
     knockback.Tick(*gm, kFrameStep);
+    // Whatever the finger's habit, a person reads the tutorial's hint and taps to carry on.
+    if (const auto* tutorial = engineInstance->FindObjectOfType<JumpTutorialHelper>();
+        tutorial && tutorial->waitingForTapB) {
+        Press(++tutorialFrames % kSettleFrames == 0);
+        return;
+    }
+    tutorialFrames = 0;
     switch (policy) {
         case SimPolicy::Hold:
             Press(true);
@@ -221,10 +267,16 @@ SimLevelResult SimRunner::PlayLevel() {
     levelFrames = 0;
     raceFrames = 0;
     // The loading scene first, or the scene a button asked for.
+    int shopFrames = 0;
     while (levelFrames < maxFramesPerLevel &&
            !(engineInstance->activeSceneIndex() == 1 && GameManager::gameManager &&
-             !GameManager::gameManager->leavingB))
+             !GameManager::gameManager->leavingB)) {
         Frame();
+        // The skin shop a won level may open: play on once it takes taps, as a player would.
+        ShopManager* shop = ShopManager::shopManager.Get();
+        if (shop && !shop->leavingB && ++shopFrames * kFrameStep > shop->inputHoldSeconds)
+            shop->LoadNextScene();
+    }
 
     Handle<GameManager> gm = GameManager::gameManager;
     bool started = false;
@@ -260,11 +312,13 @@ SimLevelResult SimRunner::PlayLevel() {
             r.raceSeconds = static_cast<float>(Time::ToSeconds(Time::timeTicks() - startTime));
             r.result = gm->win ? "win" : "lose";
             r.knocks = knockback.knocks;
+            ReadInjuries(*gm, r);
             // The place is taken when the result is: a player who lost early stands still after it.
             ReadFinishOrder(*gm, r);
         }
         if (ended && gm->buttonsShown && ++settle >= kSettleFrames) break;
     }
+    if (gm) ReadActions(*gm, r);
     if (!gm || !ended) {
         r.stuck = true;
         r.frames = levelFrames;

@@ -42,7 +42,17 @@ struct SimLevelResult {
     float difficulty = 0.0f;  // the stored bot difficulty when the race started
     int leftBotLevel = 0;     // the skill levels the bots raced with (ids of their settings)
     int rightBotLevel = 0;    // 0 when the roster has no right bot (a duel)
-    int knocks = 0;           // times the player was caught in a closed obstacle
+    int knocks = 0;           // times the player was caught by the stand-in knock
+    // Per runner, by name in roster order: the track actions it performed, in order.
+    std::vector<std::pair<std::string, std::vector<std::string>>> actions;
+    // Per runner, in roster order: the level's counters and the injuries taken, by kind.
+    struct RunnerInjuries {
+        std::string name;
+        int slices = 0;
+        int kicks = 0;
+        std::vector<std::pair<std::string, int>> injuries;  // kinds taken at least once
+    };
+    std::vector<RunnerInjuries> runners;
 
     std::string ToJson() const;
     std::string ToText() const;
@@ -79,6 +89,7 @@ class SimRunner {
     bool pressed = false;
     int64_t levelFrames = 0;
     int64_t raceFrames = 0;
+    int64_t tutorialFrames = 0;  // frames at the tutorial's stops
 };
 
 std::vector<std::pair<std::string, std::string>> ReadProgressKeys();

@@ -115,6 +115,33 @@ std::shared_ptr<const AudioClip> MakeClick() {
     return Finish("Click", std::move(b), 0.5f);
 }
 
+std::shared_ptr<const AudioClip> MakeFootstep() {
+    Buffer b = Silence(0.08f);
+    AddNote(b, 0.0f, 0.08f, 180.0f, 90.0f, 0.5f, 0.02f, {0.3f});
+    AddWhoosh(b, 0.05f, 0.003f, 0.25f);  // the sole's scuff
+    return Finish("Footstep", std::move(b), 0.35f);
+}
+
+std::shared_ptr<const AudioClip> MakeSplash() {
+    Buffer b = Silence(0.4f);
+    AddWhoosh(b, 0.4f, 0.02f, 1.0f);
+    AddNote(b, 0.0f, 0.25f, 600.0f, 250.0f, 0.25f, 0.06f, {});  // the bubble under the spray
+    return Finish("Splash", std::move(b), 0.55f);
+}
+
+std::shared_ptr<const AudioClip> MakeBoing() {
+    Buffer b = Silence(0.3f);
+    AddNote(b, 0.0f, 0.3f, 220.0f, 520.0f, 0.5f, 0.1f, {0.2f});
+    return Finish("Boing", std::move(b), 0.6f);
+}
+
+std::shared_ptr<const AudioClip> MakeSquish() {
+    Buffer b = Silence(0.25f);
+    AddNote(b, 0.0f, 0.25f, 340.0f, 160.0f, 0.4f, 0.08f, {0.5f, 0.25f});
+    AddWhoosh(b, 0.2f, 0.05f, 0.4f);
+    return Finish("Squish", std::move(b), 0.6f);
+}
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> SoundSynth::WinJingle() {
@@ -139,6 +166,22 @@ std::shared_ptr<const AudioClip> SoundSynth::Thud() {
 }
 std::shared_ptr<const AudioClip> SoundSynth::Click() {
     static const auto clip = MakeClick();
+    return clip;
+}
+std::shared_ptr<const AudioClip> SoundSynth::Footstep() {
+    static const auto clip = MakeFootstep();
+    return clip;
+}
+std::shared_ptr<const AudioClip> SoundSynth::Splash() {
+    static const auto clip = MakeSplash();
+    return clip;
+}
+std::shared_ptr<const AudioClip> SoundSynth::Boing() {
+    static const auto clip = MakeBoing();
+    return clip;
+}
+std::shared_ptr<const AudioClip> SoundSynth::Squish() {
+    static const auto clip = MakeSquish();
     return clip;
 }
 

@@ -15,6 +15,10 @@ class SoundSynth {
     static std::shared_ptr<const AudioClip> Whoosh();     // swelling air, for a blade's cut
     static std::shared_ptr<const AudioClip> Thud();       // a low knock, for a hit
     static std::shared_ptr<const AudioClip> Click();      // a dry tick, for buttons and stars
+    static std::shared_ptr<const AudioClip> Footstep();   // a soft, short tap
+    static std::shared_ptr<const AudioClip> Splash();     // spray over a bubble, for water and paddling
+    static std::shared_ptr<const AudioClip> Boing();      // a rising spring, for a pillow's jump
+    static std::shared_ptr<const AudioClip> Squish();     // a wet falling squeeze
 };
 
 }  // namespace holdrun

@@ -1,5 +1,7 @@
 #include "content/TrackBuilder.h"
 
+#include <cmath>
+
 #include "camera/CameraSetter.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/anim/SplineMesh.h"
@@ -60,6 +62,15 @@ void BuildHandler(const ObstacleHandlerData* data, GameObject& obstacle, CameraS
     }
 }
 
+void ApplyActionSettings(const TrackActionData& a, CameraSetter& setter) {
+    if (a.regionAccTime) setter.regionAccTime = *a.regionAccTime;
+    if (a.regionAccCurve) setter.regionAccCurve = *a.regionAccCurve;
+    if (a.regionMaxSpeed) setter.regionMaxSpeed = *a.regionMaxSpeed;
+    if (a.actionFloat) setter.actionFloat = *a.actionFloat;
+    setter.targetSettingIndex = a.targetSettingIndex;
+    setter.changeTime = a.changeTime;
+}
+
 void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineComputer* path, int index) {
     Engine& e = Engine::Get();
     GameObject* go = e.CreateGameObject("Marker " + std::to_string(index), obstaclesParent);
@@ -100,6 +111,28 @@ void BuildMarker(const TrackMarkerData& m, Transform* obstaclesParent, SplineCom
         if (m.obstacle->kindType && m.obstacle->settings)
             m.obstacle->kindType->Build(*obstacle, *m.obstacle->settings);
         BuildHandler(m.obstacle->handler ? &*m.obstacle->handler : nullptr, *obstacle, *setter, path);
+        if (m.obstacle->kindType && m.obstacle->settings)
+            m.obstacle->kindType->FillActionHolder(*obstacle, *m.obstacle->settings, *setter);
+    }
+    ApplyActionSettings(m.actionSettings, *setter);
+}
+
+// A marker's "actionTarget" names another marker of its part by distance: its obstacle, or the
+// marker itself when it has none (a narrow stretch's end), is the action's target.
+void LinkActionTargets(const TrackPartData& part, Transform* obstaclesParent) {
+    for (size_t i = 0; i < part.markers.size(); ++i) {
+        const std::optional<float> want = part.markers[i].actionSettings.targetDistance;
+        if (!want) continue;
+        for (size_t k = 0; k < part.markers.size(); ++k) {
+            if (k == i || std::abs(part.markers[k].distance - *want) > 1e-3f) continue;
+            Transform* target = obstaclesParent->GetChild(static_cast<int>(k));
+            for (Transform* child : target->GetChildren())
+                if (child->gameObject()->GetComponent<ObstacleScript>()) target = child;
+            auto* setter =
+                obstaclesParent->GetChild(static_cast<int>(i))->gameObject()->GetComponent<CameraSetter>();
+            setter->actionTargetTr = target;
+            break;
+        }
     }
 }
 
@@ -142,12 +175,18 @@ GameObject* TrackBuilder::BuildPart(const TrackPartData& part, Transform* parent
         end->transform()->SetPositionAndRotation(nodes->transform()->TransformPoint(part.endPosition),
                                                  LookRotation(part.endForward));
     }
-    partObject->AddComponent<SplineMesh>()->spline = path;
+    auto* road = partObject->AddComponent<SplineMesh>();
+    road->spline = path;
+    for (const TrackMarkerData& m : part.markers)
+        if (m.obstacle && m.obstacle->kindType && m.obstacle->settings)
+            if (const auto opening = m.obstacle->kindType->RoadOpening(*m.obstacle->settings))
+                road->gaps.emplace_back(m.distance + opening->first, m.distance + opening->second);
     if (!part.offsets.empty()) partObject->AddComponent<TrackPartOffsetScript>()->offsetInfos = part.offsets;
 
     GameObject* obstacles = e.CreateGameObject("ObstaclesParent", partObject->transform());
     for (size_t m = 0; m < part.markers.size(); ++m)
         BuildMarker(part.markers[m], obstacles->transform(), path, static_cast<int>(m));
+    LinkActionTargets(part, obstacles->transform());
     // The markers stand where the part, as authored, puts them; the assembly reads their facing.
     path->Rebuild();
     for (Transform* marker : obstacles->transform()->GetChildren())

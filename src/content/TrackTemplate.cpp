@@ -1,8 +1,10 @@
 #include "content/TrackTemplate.h"
 
+#include "bots/LevelObstacleSettings.h"
 #include "content/SceneDressing.h"
 #include "content/TrackBuilder.h"
 #include "platform/core/Engine.h"
+#include "play/JumpTutorialHelper.h"
 
 namespace holdrun {
 
@@ -24,7 +26,20 @@ GameObject* TrackTemplate::CreateTrack() {
     }
     GameObject* track = TrackBuilder::BuildTrack(*data, nullptr, finishGO.Get(), std::move(setParts));
     SceneDressing::DressTrack(*track);
+    if (data->jumpGameplay) BuildJumpVariant();
     return track;
+}
+
+// Beside the track, whose children are all path parts; it goes with the scene.
+void TrackTemplate::BuildJumpVariant() const {
+    GameObject* holder = Engine::Get().CreateGameObject("Jump Variant of " + data->name);
+    if (data->distanceToCheckFail)
+        holder->AddComponent<LevelObstacleSettings>()->DistanceToCheckFail = *data->distanceToCheckFail;
+    if (!data->tutorialCheckpoints.empty()) {
+        auto* tutorial = holder->AddComponent<JumpTutorialHelper>();
+        tutorial->overallLengthCheckpoints = data->tutorialCheckpoints;
+        SceneDressing::DressJumpTutorial(*tutorial);
+    }
 }
 
 }  // namespace holdrun

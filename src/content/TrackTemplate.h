@@ -15,7 +15,11 @@ class TrackTemplate final : public ComponentOf<TrackTemplate, TrackSource> {
     Handle<GameObject> finishGO;
 
     GameObject* CreateTrack() override;
+    bool PlaysJumpVariant() const override { return data && data->jumpGameplay; }
     void DescribeFields(FieldVisitor& v) override;
+
+  private:
+    void BuildJumpVariant() const;
 };
 
 }  // namespace holdrun

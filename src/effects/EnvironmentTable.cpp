@@ -1,44 +1,14 @@
 #include "effects/EnvironmentTable.h"
 
-#include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/data/ColorField.h"
 #include "platform/data/DataReader.h"
 
 namespace holdrun {
 namespace {
 
 constexpr int kMaxEnvironments = 64;
-
-// "#RRGGBB" or "#RRGGBBAA"; false leaves `out` as it is.
-bool ParseColor(const std::string& text, glm::vec4& out) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-    glm::vec4 c(1.0f);
-    for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        const std::string pair = text.substr(i + 1, 2);
-        char* end = nullptr;
-        const long v = std::strtol(pair.c_str(), &end, 16);
-        if (end != pair.c_str() + 2) return false;
-        c[static_cast<int>(i / 2)] = static_cast<float>(v) / 255.0f;
-    }
-    out = c;
-    return true;
-}
-
-// Reads the colour `key` of `node`; a missing or malformed colour is an error and false.
-bool Color(const DataNode& node, std::string_view key, glm::vec4& out) {
-    const DataNode field = node.Field(key);
-    if (!field.Exists()) {
-        node.Error(key, "missing, expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        return false;
-    }
-    if (!field.IsString() || !ParseColor(field.AsString(), out)) {
-        node.Error(key, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        return false;
-    }
-    return true;
-}
 
 // A material object: its fields are colours.
 bool Material(const DataNode& env, std::string_view key,
@@ -49,7 +19,7 @@ bool Material(const DataNode& env, std::string_view key,
         return false;
     }
     bool ok = true;
-    for (const auto& [name, out] : colors) ok = Color(m, name, *out) && ok;
+    for (const auto& [name, out] : colors) ok = ReadColorField(m, name, *out) && ok;
     return ok;
 }
 
@@ -77,7 +47,7 @@ bool ReadLook(const DataNode& env, EnvironmentLook& look) {
     }
     const DataNode fog = env.Field("fog");
     if (fog.Exists() && fog.IsObject()) {
-        ok = Color(fog, "color", look.fogColor) && ok;
+        ok = ReadColorField(fog, "color", look.fogColor) && ok;
         look.fogStart = fog.RequireFloat("start", 0.0f, 10000.0f);
         look.fogEnd = fog.RequireFloat("end", 0.0f, 10000.0f);
         if (look.fogEnd < look.fogStart) fog.Error("end", "is before start");
@@ -88,8 +58,8 @@ bool ReadLook(const DataNode& env, EnvironmentLook& look) {
     const DataNode blades = env.Field("blades");
     if (blades.Exists() && blades.IsObject()) {
         look.enableBlade = blades.OptionalBool("enableBlade", true);
-        ok = Color(blades, "blade1", look.blade1) && ok;
-        ok = Color(blades, "blade2", look.blade2) && ok;
+        ok = ReadColorField(blades, "blade1", look.blade1) && ok;
+        ok = ReadColorField(blades, "blade2", look.blade2) && ok;
     } else {
         env.Error("blades", "missing material, expected an object with blade1 and blade2");
         ok = false;

@@ -7,6 +7,7 @@
 #include "boosts/RemoteConfigsLoader.h"
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
+#include "economy/PersSkinScript.h"
 #include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
 #include "effects/ColorScheme.h"
@@ -359,6 +360,8 @@ void GameManager::CreateTrack(int index) {
         return;
     }
     thisTrackParentScript = track->GetComponent<TrackParentScript>();
+    if (source && source->PlaysJumpVariant())
+        if (PlayersParentScript* roster = playersParentScript.Get()) roster->SetJumpGameplay();
     if (TrackParentScript* t = thisTrackParentScript.Get()) {
         t->cameraSetterManager = cameraSetterManager;
         t->bossLevel = bossLevel;
@@ -508,7 +511,7 @@ void GameManager::ActualGameStart() {
         ShowWidget(s->canvasCamera, false);
         ShowWidget(s->RestartButton, true);
     }
-    // The start screen stands where the main menu's level map will: it goes when the race begins.
+    // The start screen carries the level map: both go when the race begins.
     if (StartMenuScreen* menu = UIManager::StartMenu.Get()) menu->DisableScreen();
     HapticManager::MediumHapticImpact();
     Show(holdTutorialGO, false);
@@ -561,7 +564,7 @@ void GameManager::Update() {
 void GameManager::OnApplicationQuit() {
     Preferences::SetInt(keys::LevelForAds, 0);
     Preferences::SetInt(keys::TrueSavedLevel, level);
-    Preferences::SetInt(keys::CycledSavedLevel, level);
+    Preferences::SetInt(keys::CycledSavedLevel, Preferences::GetInt(keys::CycledLevel, 1));
     Preferences::SetInt(keys::ShowClouds, 1);
     Preferences::SetInt(keys::QuickStart, 0);
 }
@@ -724,7 +727,10 @@ void GameManager::SaveWinProgress() {
     Preferences::SetInt(keys::CycledSavedLevel, cycledSavedLevel);
     trueSavedLevel = SavedCount::Add(trueSavedLevel, 1);
     Preferences::SetInt(keys::TrueSavedLevel, trueSavedLevel);
-    if (oldTrueSaved >= level) {
+    // Only the level at the edge of progress is newly won. A locked level played for a video (the
+    // waiting level past "Level") is not: counting it would pass "Level" on, with the skin of a boss
+    // standing there, without that level having been played.
+    if (oldTrueSaved == level) {
         cycledLevel = cycledLevel >= maxCycledLevel ? 1 : cycledLevel + 1;
         if (BossLevelsHelper* boss = BossLevelsHelper::bossLevelsHelper.Get()) boss->UnlockSkin(level);
         level = SavedCount::Add(level, 1);
@@ -949,6 +955,9 @@ void GameManager::SetLeftBotSkin(const std::string& skinName) {
     if (!roster) return;
     roster->changeMainMaterials = false;
     if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 0);
+    if (roster->persSkinScripts.size() > 1)
+        if (PersSkinScript* skin = roster->persSkinScripts[1].Get())
+            skin->SwitchAccessoriesPresetOn(skinName);
 }
 
 void GameManager::SetRightBotSkin(const std::string& skinName) {
@@ -956,6 +965,9 @@ void GameManager::SetRightBotSkin(const std::string& skinName) {
     if (!roster) return;
     roster->changeMainMaterials = false;
     if (SkinManager* skins = SkinManager::skinManager.Get()) skins->LoadPersSkin(skinName, *roster, 2);
+    if (roster->persSkinScripts.size() > 2)
+        if (PersSkinScript* skin = roster->persSkinScripts[2].Get())
+            skin->SwitchAccessoriesPresetOn(skinName);
 }
 
 void GameManager::DeleteOneBot() {

@@ -29,7 +29,7 @@ void InitialSceneScript::Awake() {
 }
 
 void InitialSceneScript::Start() {
-    load = Engine::Get().LoadSceneAsync(1);
+    load = Engine::Get().LoadSceneAsync(firstScene);
     load->allowSceneActivation = false;
 }
 

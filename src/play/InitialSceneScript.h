@@ -10,6 +10,9 @@ struct AsyncSceneLoad;
 
 class InitialSceneScript final : public ComponentOf<InitialSceneScript> {
   public:
+    // The scene opened after the loading bar: the game, or the shop when a tester asks for it.
+    static inline int firstScene = 1;
+
     float loadingDuration = 2.0f;
     float loadBarFill = 0.0f;
 

@@ -27,6 +27,7 @@ inline constexpr std::string_view SpeedUpgradeLevel = "SpeeedUpgradeLevel";
 inline constexpr std::string_view ButtonTutorialShown = "Button Tutorial Shown";
 inline constexpr std::string_view LastSlowLevel = "LastSlowLevel";
 inline constexpr std::string_view AppliedSkin = "Applied Skin";
+inline constexpr std::string_view UnlockSkins = "Unlock Skins";
 inline constexpr std::string_view SetDefaultSettings = "SetDefaultSettings";
 inline constexpr std::string_view FirstLaunchOf13 = "FirstLaunchOf1.3";
 inline constexpr std::string_view TimeScale = "Time Scale";

@@ -18,13 +18,11 @@ void PersScript::DescribeCutFields(FieldVisitor& v) {
     v.Reference("plannedCutterTriggers", plannedCutterTriggers);
     for (float& d : plannedCutsDelays) v.State("plannedCutsDelays", d);
     v.State("bodyGeneration", bodyGeneration);
-    v.Reference("fill_SMR", fill_SMR);
     v.Reference("cutterTarget", cutterTarget);
     v.Reference("maskCutter", maskCutter);
     v.Reference("cuttedTrail", cuttedTrail);
     v.Reference("cuttedBone", cuttedBone);
     v.State("cutCenter", cutCenter);
-    v.State("invincibleB", invincibleB);
 }
 
 void PersScript::PlanCut(CutterTrigger& cutterTrigger, float delay) {

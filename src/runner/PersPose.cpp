@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "runner/PersScript.h"
+#include "services/HapticManager.h"
 #include "track/ObstacleScript.h"
 #include "track/TrackParentScript.h"
 
@@ -300,16 +302,20 @@ void PersScript::FallForwardLanding() {
     const glm::vec3 origin = c->position();
     bool landed = Physics::Raycast(origin, -transform()->up(), kFallLandingRay,
                                    Layers::Mask({Layers::kGround}), EQueryTriggerInteraction::Ignore);
-    // The path's own surface is ground too, where no collider marks it.
+    // The path's own surface is ground too, where no collider marks it, but not where the road
+    // is open (a ledge's drop): there only what lies below catches the runner.
     const SplineFollower* f = splineFollower.Get();
     const Rigidbody* rb = parentRigidbody.Get();
-    if (!landed && f && f->spline && (!rb || rb->velocity().y <= 0.0f)) {
+    const SplineMesh* road = f && f->spline ? f->spline->gameObject()->GetComponent<SplineMesh>() : nullptr;
+    if (!landed && f && f->spline && (!rb || rb->velocity().y <= 0.0f) &&
+        !(road && road->IsOpenAt(thisDistance))) {
         const glm::vec3 onPath = f->lastSample.position + f->lastSample.up * f->offset.y;
         landed = origin.y <= onPath.y;
     }
     if (!landed) return;
     bendRatio = -0.5f;
     if (Animator* a = animator.Get()) a->SetTrigger("FallToRun");
+    if (isPlayer) HapticManager::LightHapticImpact();
     fallForwardB = false;
     SwitchParentPhysicsOff();
     if (SplineFollower* follower = splineFollower.Get()) {
@@ -324,6 +330,7 @@ void PersScript::LateUpdate() {
     if (fakePers) return;
     const float dt = Time::deltaTime();
     if (crowlB || monkeyBarsB) SampleRootMotion();
+    if (monkeyBarsB) MonkeyBarHold();
     if (squeezedB) SpineToRest();
     if (overrideAnimationSpineBones)
         for (size_t i = 0; i < spineBones.size(); ++i)
@@ -333,10 +340,15 @@ void PersScript::LateUpdate() {
                 b->SetLocalPosition(p);
             }
     IndicationMarker();
+    if (nearMissBustB) LegFiresFollowShoes();
     if (!injuredB) {
         GyroboardLean(dt);
         BendTilt();
     }
+    if (squeezedB) SqueezePose();
+    if (stretchB) StretchTick(dt);
+    if (vacuumB) VacuumTick(dt);
+    if (unvacuumB) UnvacuumTick(dt);
     if (!injuredB && (spinnerGrinderB || glideB)) {
         const glm::vec3 e = EulerAngles(transform()->localRotation());
         transform()->SetLocalRotation(Euler(e.x, 0.0f, 0.0f));

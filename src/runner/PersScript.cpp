@@ -9,6 +9,7 @@
 #include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Methods.h"
 #include "platform/core/Time.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
@@ -242,8 +243,11 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("playerIndicationStartPos", playerIndicationStartPos);
     v.Reference("wheelsTrs", wheelsTrs);
     v.State("trappedB", trappedB);
+    DescribeTraversalFields(v);
     bot.DescribeFields(v);
     DescribeInjuryFields(v);
+    DescribeHangingFields(v);
+    DescribeDeformingFields(v);
     DescribeCutFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
@@ -253,6 +257,10 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.Reference("splineFollower", splineFollower);
     v.Reference("parentRigidbody", parentRigidbody);
     v.Reference("parentCollider", parentCollider);
+    DescribeDetails(v);
+    DescribeNearMiss(v);
+    v.State("runStartFrame", runStartFrame);
+    v.State("jumpInputPendingB", jumpInputPendingB);
 }
 
 Transform* PersScript::carrier() const {
@@ -263,6 +271,13 @@ Transform* PersScript::carrier() const {
 
 void PersScript::Awake() {
     if (isPlayer && isLeadingCamera) playerPersScript = this;
+    // A body copied while hurt (a cut replaces the body) carries on its original's wait from the
+    // time already waited: routines stay with the object that started them, and without its own
+    // wait the copy would never regrow.
+    if (isClone && injuredB) {
+        reviveWaitRoutine = 0;
+        if (gameObject()->activeInHierarchy()) reviveWaitRoutine = StartRoutine(ReviveWait(true));
+    }
 }
 
 void PersScript::ForcedAwake() {
@@ -280,6 +295,9 @@ void PersScript::ForcedAwake() {
 
     hapticByStep = Preferences::GetInt(keys::HapticByStep, 0) == 1;
     hapticLineDistance = static_cast<float>(Preferences::GetInt(keys::HapticLineDistance, 0)) / 100.0f;
+    stepHapticIntensity = static_cast<float>(Preferences::GetInt(keys::HapticLineIntensity, 0)) / 100.0f;
+    stepHapticSharpness = static_cast<float>(Preferences::GetInt(keys::HapticLineSharpness, 0)) / 100.0f;
+    thisCameraPosLerp = defaultCameraPosLerp;
     maxSpeed = targetSpeed = TuningOrDefault(keys::MaxSpeed, 120, 10.0f);
     bendMultiplier = 0.7f;
 
@@ -305,14 +323,12 @@ void PersScript::ForcedAwake() {
                                        " Revive Time is: " + Num(thisRegenerationTime));
     }
 
-    if (jumpGameplay) {
-        mayJump = true;
-        bendMultiplier = 0.3f;
-    }
     thisBendMultiplier = bendMultiplier;
+    if (jumpGameplay) PlayJumpVariant();
     decelerationSpeed = TuningOrDefault(keys::Deceleration, 100, 10.0f);
     crowlAnimationK = static_cast<float>(Preferences::GetInt(keys::CrowlSpeed, 0)) / 100.0f;
     lastPersPos = transform()->position();
+    performedActions.reserve(kPerformedActionsCap);
     timerToSuperIdle = timeToSuperIdle;
     if (GameManager* gm = gameManager.Get()) levelInt = gm->level;
     if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateSortedList();
@@ -328,6 +344,13 @@ void PersScript::ForcedAwake() {
                 a->Play("Aware");
         }
         if (isPlayer) endGameB1 = true;
+        for (Transform* holder : {headAccessory.Get(), waistAccessory.Get(), spineAccessory.Get(),
+                                  chestAccessory.Get(), rightHandAccessory.Get(), leftHandAccessory.Get()})
+            AddAccessories(holder);
+        PrepareEffects();
+        CollectFootprints();
+    } else {
+        SetUpClone();
     }
     awakeIsDone = true;
     animationRunSpeed = maxSpeed / 12.0f * 2.5f;
@@ -349,6 +372,7 @@ void PersScript::Start() {
     else
         AttachToTrack(thisTrackIndex);
     if (isPlayer && isLeadingCamera) playerPersScript = this;
+    ColorFootprints();
     const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
     useOffset = track && track->startOffsetDistances.size() >= 2;
     previousPos = transform()->position();
@@ -365,11 +389,13 @@ void PersScript::StartGame(bool trueGameStart, float thisFinishDistance) {
     }
     // The roster may have replaced the label since the body woke.
     if (Transform* c = transform()->parent()) {
-        playerIndication = c->Find("PlayerIndication");
-        if (Transform* marker = playerIndication.Get()) {
-            playerIndicationStartPos = marker->localPosition();
-            if (switchIndicationOffOnPlay) marker->gameObject()->SetActive(false);
+        // The label known since waking has been following the head: its place now is no rest pose.
+        if (Transform* found = c->Find("PlayerIndication"); found != playerIndication.Get()) {
+            playerIndication = found;
+            if (found) playerIndicationStartPos = found->localPosition();
         }
+        if (Transform* marker = playerIndication.Get(); marker && switchIndicationOffOnPlay)
+            marker->gameObject()->SetActive(false);
     }
     if (!cameraSetterManager) cameraSetterManager = CameraSetterManager::cameraSetterManager;
     if (CameraSetterManager* m = cameraSetterManager.Get(); m && !m->obstaclesScripts.empty())
@@ -416,6 +442,7 @@ void PersScript::SetTrackDistance(float distance) {
     overallDistance = distance;
     thisDistance = distance - before;
     AttachToTrack(index);
+    PassActionsBehind(distance);
 }
 
 void PersScript::PlaceCarrierNow() {
@@ -438,13 +465,20 @@ void PersScript::Update() {
         bot.ProcessBotJumpLogic(*this);
     else
         bot.ProcessBotLogic(*this);
+    UpdateInJump();
     Movements();
+    InjuryTick(Time::deltaTime());
     if (!injuredB && animator) {
         const float b = bendRatio * thisBendMultiplier * closeBendMultiplier * thisNearMissBendMult;
         animator->SetFloat("BendRatio", b);
+        NearMissVolume(b, Time::deltaTime());
     }
     if (isLeadingCamera) LeadCamera();
     Jiggle(Time::deltaTime());
+    VacuumBend(Time::deltaTime());
+    // The rope's holds move with the runner before the hands reach for them in the animation.
+    RopeLift(Time::deltaTime());
+    if (ropedB) RopeHands();
 }
 
 void PersScript::FixedUpdate() {
@@ -456,8 +490,11 @@ void PersScript::FixedUpdate() {
 // ---------------------------------------------------------------- event handlers
 
 void PersScript::OnTriggerEnter(Collider& other) {
-    if (PlayAsBot && jumpGameplay && other.gameObject()->CompareTag("JumpTrigger"))
-        bot.OnEnterJumpTrigger(other);
+    JumpTriggerContact(other);
+}
+
+void PersScript::OnTriggerStay(Collider& other) {
+    OnTriggerEnter(other);
 }
 
 // ---------------------------------------------------------------- frame work
@@ -498,19 +535,24 @@ void PersScript::Movements() {
 
     UpdateSpeed();
     trueRun = true;
-    if (fallForwardB) {
-        thisSpeed = fallForwardCurrentSpeed;
-        fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
-    }
+    if (!StateSpeeds(dt)) return;
+    TrueRunGate();
+    ClosedObstacleStop();
     CloseBend(dt);
+    PlatformsTick();
+    NarrowRunTick();
 
+    if (trueRun) NearMissBoost(dt);
     if (trueRun || levelFinishedB) {
-        if (animator) animator->SetFloat("RunSpeed", targetSpeedMultiplier * animationRunSpeed * speedRatio);
+        if (animator)
+            animator->SetFloat(
+                "RunSpeed", targetSpeedMultiplier * animationRunSpeed * nearMissAnimationMult * speedRatio);
         AdvanceAlongTrack(dt);
         if (PlayersParentScript* roster = playersParentScript.Get()) roster->UpdateProgressBar(*this);
     }
 
     FallForwardLanding();
+    SwimRipple();
     CheckFinishLine();
 
     if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
@@ -521,12 +563,17 @@ void PersScript::Movements() {
 
     if (followSpline && trackLength > 0.0f && thisDistance >= trackLength) NextTrack();
     OffsetRamps();
+    TrackActionsTick();
     Heading(dt);
+    if (isPlayer) RaiseRunEvents();
 }
 
 void PersScript::UpdateSpeed() {
     const float c = Clamp01(speedCurve.Evaluate(speedRatio));
-    if (slideB || landB) return;
+    if (slideB || landB) {
+        SlideBugFix();
+        return;
+    }
     const bool held = mouseHolded || levelFinishedB;
     if (held) {
         const float v = thisMinSpeed + c * (targetSpeed * targetSpeedMultiplier - thisMinSpeed);
@@ -535,15 +582,10 @@ void PersScript::UpdateSpeed() {
     } else {
         thisSpeed = targetSpeed * c;
     }
-    // A crawl advances as far as the clip's hips have walked since the last frame.
-    if (injuredB && !monkeyBarsB && crowlB && held && !jumpOverB) {
-        thisSpeed = crowlAnimationK * std::max(thisDizzyBoneZ - lastDizzyBoneZ, 0.0f);
-        lastDizzyBoneZ = thisDizzyBoneZ;
-    }
 }
 
 void PersScript::AdvanceAlongTrack(float dt) {
-    const float nearMissFactor = 1.0f;
+    const float nearMissFactor = nearMissSpeedMult;
     if (!followSpline) {
         carrier()->Translate(carrier()->forward() * (dt * nearMissFactor * thisSpeed));
         return;
@@ -552,8 +594,7 @@ void PersScript::AdvanceAlongTrack(float dt) {
     if (crowlB && !jumpOverB) step = thisSpeed < 0.0f ? 0.0f : std::min(thisSpeed, kCrawlStepCap);
     thisDistance += step;
     overallDistance += step;
-    if (isPlayer && !hapticByStep && overallDistance > nextLineDistance)
-        nextLineDistance = overallDistance + hapticLineDistance;
+    if (isPlayer && !hapticByStep && overallDistance > nextLineDistance) StepHaptic();
     PlaceCarrierNow();
 }
 
@@ -638,7 +679,6 @@ void PersScript::RandomIdle() {
 void PersScript::LeadCamera() {
     CameraScript* cam = cameraScript.Get();
     if (!cam) return;
-    thisCameraPosLerp = defaultCameraPosLerp;
     const float r = thisCameraPosLerp * targetSpeedMultiplier;
     if (!moveCamera) {
         cam->SetPosition(lastPersPos, r);
@@ -655,8 +695,11 @@ void PersScript::LeadCamera() {
 // ---------------------------------------------------------------- operations
 
 void PersScript::TouchDown() {
+    if (jumpGameplay) {
+        JumpTouchDown();
+        return;
+    }
     if (levelFinishedB || mouseHolded) return;
-    if (jumpGameplay && injuredB) return;
     Animator* a = animator.Get();
     mouseHolded = true;
     if (superIdleB && a) a->Play("Idle");
@@ -666,6 +709,10 @@ void PersScript::TouchDown() {
     SetRunnerBool(a, "SuperIdle", false);
     SetRunnerBool(a, "idle", false);
     superIdleB = false;
+    // Only the player's misses count; a bot's volume would only toggle with its every stop.
+    if (!injuredB && isPlayer) SwitchNearMissOn();
+    unstretchRatio = 0.0f;
+    if (injuredB && !crowlB && monkeyBarsB) readMonkeyBarMoveB = true;
 }
 
 void PersScript::TouchUp() {
@@ -678,6 +725,7 @@ void PersScript::TouchUp() {
         SetRunnerBool(a, "RunB", false);
         SetRunnerBool(a, "idle", true);
     }
+    readMonkeyBarMoveB = false;
     stopBendRatio = 0.0f;
     lastBandRatio = bendRatio;
     timerToSuperIdle = timeToSuperIdle;
@@ -796,17 +844,13 @@ void PersScript::ChangeDistanceImmediately(float distanceDelta, bool forceInjure
     PlaceCarrierNow();
 }
 
-void PersScript::Regenerate() {
-    ClearCutBookkeeping();
-    injuredB = crowlB = false;
-}
-
 void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
     GameManager* gm = gameManager.Get();
     if (gm && isPlayer) {
         gm->slicesCount = slicesCount;
         gm->kicksCount = kicksCount;
     }
+    StopNearMiss();
     if (gm) gm->Finish(*this, moveCameraOnFinish, triggerAnimation, addedGemCount);
     faceIndex = 1;
     SetEnabled(false);
@@ -836,6 +880,7 @@ void PersScript::LoseInAdvance() {
     GameManager* gm = gameManager.Get();
     if ((gm && gm->lose) || levelFinishedB) return;
     if (gm) gm->Lose();
+    StopNearMiss();
     SetEnabled(false);
     thisRegenerationTimer = 100.0f;
     transform()->SetLocalPosition(glm::vec3(0.0f, 0.2f, 0.0f));

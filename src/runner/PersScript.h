@@ -2,11 +2,14 @@
 // One runner: the player's, a bot's, or a copy made by the cut. It sits on the runner's body;
 // the body's parent is the carrier that a path follower moves along the track.
 #include <array>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bots/BotController.h"
 #include "platform/anim/AnimationCurve.h"
+#include "platform/audio/AudioSourcePool.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Math.h"
@@ -24,14 +27,48 @@ class SkinnedMeshRenderer;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
+class CameraSetter;
+class ClipPlayer;
 class CameraSetterManager;
+class HandTargetScript;
+class IKHandsFREE;
+class ParticleSystem;
+class TubeScript;
 class ObstacleScript;
 class SplineFollower;
 class SplineComputer;
+class SplinePositioner;
 class JiggleBone;
+class Material;
+class MeshRenderer;
+class NearMissScript;
+class ParticleSystem;
 class Rigidbody;
+class Shoes;
 class SphereCollider;
 class Transform;
+class RagdollBlender;
+class ObstacleDetector;
+class SkinnedMeshRenderer;
+
+// The injuries a runner can take, as the simulator counts them.
+enum class EInjuryKind : int {
+    Hit,
+    FrontalHit,
+    Crowl,
+    Dizzy,
+    Half,
+    Hanged,
+    Grind,
+    Mixer,
+    Needles,
+    Grinder,
+    Hammer,
+    Roll,
+    Pushed,
+    Count,
+};
+const char* InjuryKindName(EInjuryKind kind);
 
 class PersScript final : public ComponentOf<PersScript> {
   public:
@@ -245,7 +282,44 @@ class PersScript final : public ComponentOf<PersScript> {
     float crowlJumpTime = 0.35f;
     float uncrowlJumpHeight = 0.4f;
     float uncrowlJumpTime = 0.4f;
+    float dizzyBaseSpeed = 1.2f;
+    float dizzySwimSpeed = 1.0f;
+    float halfAnimationK = 0.8f;
+    float hitTime = 0.8f;
     int unpushAttempts = 0;
+    std::array<glm::vec3, 5> hummeredBodyScales{glm::vec3(1.3f, 0.45f, 1.3f), glm::vec3(1.35f, 0.4f, 1.35f),
+                                                glm::vec3(1.35f, 0.4f, 1.35f), glm::vec3(1.3f, 0.45f, 1.3f),
+                                                glm::vec3(1.2f, 0.6f, 1.2f)};
+    glm::vec3 legsHummeredScale{1.3f, 0.5f, 1.3f};
+    // Sized for this body's bones, which carry no import scale.
+    glm::vec3 armsHummeredScale{1.4f, 0.7f, 1.4f};
+    float hummeredStarsScale = 1.2f;
+    // The full-level revive's divider of the player's wait; 0 while no such revive is on.
+    static inline float fullLevelReviveDivider = 0.0f;
+    // Injuries of each kind this race, for the simulator's report; a copy carries them on.
+    std::array<int, static_cast<size_t>(EInjuryKind::Count)> injuriesTaken{};
+    Handle<RagdollBlender> ragdollBlender;
+    Handle<GameObject> ragdollParentGO;
+    Handle<GameObject> ragdollFloor;
+    std::vector<Handle<Rigidbody>> bonesToHit;
+    Handle<Transform> standUpPivotBone;
+    Handle<ObstacleDetector> Detector;
+    Handle<GameObject> stunnedStars;
+    Handle<Transform> maskPlaneTr;  // the cut mask's plane, while a cut body regrows
+    Handle<GameObject> grinderCutter;
+    Handle<Transform> dripParentTr;
+    Handle<GameObject> dripEffectGO;
+    Handle<SkinnedMeshRenderer> fill_SMR;
+    Handle<SkinnedMeshRenderer> hands_SMR;
+    Handle<SkinnedMeshRenderer> legs_SMR;
+    Handle<AudioSource> hitAS;
+    Handle<AudioSource> squashAS;
+    std::vector<Handle<AudioSource>> sliceASs;
+    int sliceASIndex = 0;
+    Handle<AudioSource> grinderAS;
+    std::string maskShader = "Holdrun/BodyMasked";
+    std::string normalShader = "Holdrun/Body";
+    glm::vec4 maskColor{0.8f, 0.93f, 0.58f, 1.0f};
 
     void Hit(float newTargetSpeed, Collider* obstacleCollider);
     void FrontalHit(Collider* obstacleCollider);
@@ -267,6 +341,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void MakeInjured();
     void StartMaskRegeneration();
     void EndRevive();
+    void StoodUp();
     void KipUpDelayed(float delay);
     void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
     void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
@@ -280,6 +355,51 @@ class PersScript final : public ComponentOf<PersScript> {
     void StartGrinderHaptic();
     void StopGrinderHaptic();
     void DescribeInjuryFields(FieldVisitor& v);
+    void SwitchRagdollOn();
+    void SwitchRagdollOff();
+    void SetStunnedStars(glm::vec3 newPos, Transform* starsNewParent, glm::vec3 localDrag);
+    // The revive wait's frame time T: the revive time over the full-level divider on the player.
+    float ReviveWaitTime() const;
+    // Whether the detector and the active obstacle's safe window allow regrowing now.
+    bool SafeToRegenerate();
+    void InjuryTick(float deltaTime);
+    // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
+    static float RegrowSpeed(float distance, float reviveTime, float startDelay);
+    float MaskDistanceToRegrow() const;
+    float regrowSpeed = 0.0f;  // read by the cut mask while it slides back
+    int InjuriesTaken(EInjuryKind kind) const { return injuriesTaken[static_cast<size_t>(kind)]; }
+
+  private:
+    Routine ReviveWait(bool keepWaitedTime);
+    Routine MaskRegeneration();
+    Routine PushImpulseNextFrame(glm::vec3 impulse);
+    Routine Unpush(float delay);
+    Routine EndReviveAfter(float delay);
+    Routine DisableBlenderAfter(float delay);
+    Routine CrowlDelayed(float delay);
+    Routine GrinderCutAfter(float delay);
+    Routine GrinderHapticRepeat();
+    Routine KipUpAfter(float delay);
+    Routine StandUpAfterUnvacuum();
+    static constexpr float kStandUpClipSeconds = 1.0f;  // the "Kip Up" and "Un Vacuum" clips
+    Routine SquashRoot();
+    void CountInjury(EInjuryKind kind) { ++injuriesTaken[static_cast<size_t>(kind)]; }
+    void StartRevive(float delay);
+    void StandUpOnPath();
+    void HitEffects(Collider* obstacleCollider);
+    void SetMeshShown(const Handle<SkinnedMeshRenderer>& mesh, bool shown);
+    void ShowBoneChildren(bool shown, int fromSpineBone);
+    RoutineId reviveWaitRoutine = 0;
+    RoutineId maskRegenerationRoutine = 0;
+    RoutineId blenderSwitchOffRoutine = 0;
+    RoutineId earlyStandUpRoutine = 0;
+    RoutineId lateStandUpRoutine = 0;
+    RoutineId unpushRoutine = 0;
+    RoutineId grinderHapticRoutine = 0;
+    RoutineId grinderCutRoutine = 0;
+    RoutineId crowlDelayRoutine = 0;
+
+  public:
     // ---- end of injuries ----
 
     // ---- cuts: the blades' bookkeeping, planned cuts and the replaced body (PersCut.cpp) ----
@@ -289,13 +409,11 @@ class PersScript final : public ComponentOf<PersScript> {
     std::vector<Handle<CutterTrigger>> plannedCutterTriggers;
     std::vector<float> plannedCutsDelays;
     int bodyGeneration = 0;  // counts the copies this runner's body has been replaced by
-    Handle<SkinnedMeshRenderer> fill_SMR;
     Handle<CutterTarget> cutterTarget;
     Handle<MaskCutterController> maskCutter;
     Handle<CuttedTrailScript> cuttedTrail;  // the follower that lays the crawl's slime line
     Handle<Transform> cuttedBone;
     glm::vec3 cutCenter{0.0f};
-    bool invincibleB = false;  // the player's invincibility: no blade touches this runner meanwhile
 
     void PlanCut(CutterTrigger& cutterTrigger, float delay);
     bool CanBeCuttedBy(const CutterTrigger& cutterTrigger) const;
@@ -304,6 +422,103 @@ class PersScript final : public ComponentOf<PersScript> {
     void ClearCutBookkeeping();
     void DescribeCutFields(FieldVisitor& v);
     // ---- end of cuts ----
+    // ---- hanging: rope, glider, grinders' entry, monkey bars (PersHanging.cpp) ----
+    std::array<Handle<HandTargetScript>, 2> IKHandScripts;  // the rope's hand targets, left then right
+    Handle<IKHandsFREE> ikHands;
+    float leftIKOffset = 0.15f;  // metres ahead of the runner its hands grip the rope
+    float rightIKOffset = 0.05f;
+    float ropeHangLift = 0.7f;  // a runner on the rope hangs this far over the road
+    float ropeLift = 0.0f;
+    Handle<Transform> planeTr;
+    float timeInSpinnerGrinder = 1.2f;
+    float timeInTarnGrinder = 1.2f;
+    Handle<CameraSetter> caughtByGrinder;  // a grinder catches a runner once, whatever its cut did
+    Handle<ParticleSystem> grinderPS_1;
+    Handle<ParticleSystem> grinderPS_2;
+    bool readMonkeyBarMoveB = false;
+    float monkeyBarAnimSpeed = 1.0f;
+    float monkeyBarsAnimationK = 8.0f;  // metres of advance per metre the hips swing
+    float monkeyHoldDepth = 0.0f;       // where the holding hand let go of reading, in the carrier's depth
+
+    // The bars' speed rule: the clip's hip swing since the last frame, as a speed.
+    float MonkeyBarsSpeed(bool held, float deltaTime);
+    void DescribeHangingFields(FieldVisitor& v);
+
+  private:
+    void RopeHands();
+    void RopeLift(float deltaTime);
+    bool SparedByGrinder(CameraSetter& holder);
+    void HoldHandsStill(bool hold);
+    void MonkeyBarHold();
+
+  public:
+    // ---- end of hanging ----
+
+    // ---- deforming: vise, stretch, vacuum tube, raker, sticky shot (PersDeforming.cpp) ----
+    bool stretchB = false;
+    bool vacuumedFullB = false;
+    bool mayUnvacuumB = false;
+    bool unvacuumB = false;
+    float squeezeRatio = 0.0f;
+    // Flattened: lower and wider.
+    std::array<glm::vec3, 5> spineBonesSqueezeScales{{{1.3f, 0.3f, 1.3f},
+                                                      {1.45f, 0.25f, 1.45f},
+                                                      {1.5f, 0.25f, 1.5f},
+                                                      {1.4f, 0.3f, 1.4f},
+                                                      {1.2f, 0.5f, 1.2f}}};
+    AnimationCurve neckSqueezeCurve = AnimationCurve::Linear();
+    AnimationCurve headSqueezeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 0.6f);
+    glm::vec3 armBonesSqueezeScale{1.2f, 0.6f, 1.2f};
+    Handle<ObstacleScript> squeezeObstacle;  // the vise that holds the runner
+    bool squeezeTakenB = false;              // the vise's ratio has risen since the squeeze began
+    float stretchRatio = 0.0f;
+    float stretchSpeed = 1.6f;
+    float unstretchSpeed = 2.4f;
+    float previousStretchRatio = 0.0f;
+    float distanceForRatio = 2.2f;
+    float maxStretch = 5.0f;
+    AnimationCurve upperBodyScaleCurve = AnimationCurve::Linear();
+    std::array<glm::vec3, 3> stretchSizes{
+        {{0.6f, 1.0f, 0.6f}, {0.7f, 1.0f, 0.7f}, {0.85f, 1.0f, 0.85f}}};  // spine bones 1 to 3
+    float unstretchRatio = 0.0f;
+    float unstretchRatioSpeed = 3.0f;
+    AnimationCurve unstretchScaleCurve{{{0.0f, 1.0f}, {0.3f, 0.8f}, {1.0f, 1.0f}}};
+    float maxUnstretchY = 0.05f;
+    float maxUnstretchXZScale = 1.3f;
+    AnimationCurve unstretchYCurve{{{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}}};
+    Handle<CameraSetter> vacuumActionHolder;
+    Handle<TubeScript> tubeScript;
+    Handle<Transform> vacuumSucker;
+    Handle<Transform> vacuumSuckerTarget;
+    float vacuumSuckerSpeed = 6.0f;
+    float vacuumSuckerTorque = 360.0f;
+    float vacuumTime = 1.0f;
+    float vacuumTimer = 0.0f;
+    float unvaccumSpeed = 6.0f;
+    glm::vec3 previousSuckerPos{0.0f};
+    glm::quat previousSuckerRot{1.0f, 0.0f, 0.0f, 0.0f};
+    float vacuumBendStart = 0.0f;
+    float vacuumBendEnd = 0.0f;
+    AnimationCurve vacuumBendCurve = AnimationCurve::Linear();
+    float vacuumBendRatio = 0.0f;
+    Handle<CameraSetter> vacuumBendCameraSetter;
+    bool previousVaccumState = false;
+
+    Handle<ObstacleScript> vacuumObstacle;  // stops activating while it holds the runner
+
+    void DescribeDeformingFields(FieldVisitor& v);
+
+  private:
+    void SqueezePose();
+    void StretchTick(float deltaTime);
+    void VacuumTick(float deltaTime);
+    void UnvacuumTick(float deltaTime);
+    void VacuumBend(float deltaTime);
+    Routine TakeIntoSuckerAtEndOfFrame();
+    Routine ReactivateTubeDelayed();
+
+  public:
+    // ---- end of deforming ----
 
     // ---- skeleton (found by SetAllBones) ----
     std::array<Handle<Transform>, 5> spineBones;  // hips to head
@@ -331,8 +546,135 @@ class PersScript final : public ComponentOf<PersScript> {
     std::vector<Handle<Transform>> wheelsTrs;
     bool trappedB = false;
 
+    // ---- track actions and the traversals of running, falling, swimming and platforms
+    //      (PersActions.cpp, PersTraversals.cpp) ----
+    int actionIndex = 0;
+    Handle<CameraSetter> actionHolder;  // the action being performed; empty between actions
+    float landSpeed = 6.0f;
+    float swimSpeed = 5.0f;
+    float dizzyAnimationK = 1.0f;
+    AnimationCurve hitCurve = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f);
+    Handle<ParticleSystem> ripplePS;
+    float rippleZOffset = 0.6f;
+    Handle<ParticleSystem> waterSplashPS;
+    float waterSplashZOffset = 0.5f;
+    Handle<ParticleSystem> leftHandSplashPS;
+    Handle<ParticleSystem> rightHandSplashPS;
+    glm::vec3 handSplashOffset{0.35f, 0.0f, 0.5f};
+    bool trapFallB = false;
+    float targetTrapFallY = 0.0f;
+    bool inJump = false;         // the jump variant's jump is in the air; set by the jump code
+    bool mayFallInJump = false;  // a jump past this point may drop the runner; set by the jump code
+    bool platformsB = false;
+    Handle<Transform> platformTr;
+    Handle<SplinePositioner> platformPositioner;
+    float previousPlatformDistance = 0.0f;
+    float platformTargetY = 0.0f;
+    bool narrowRunB = false;
+    float startNarrowDistance = 0.0f;
+    float endNarrowDistance = 0.0f;
+    float narrowRunTargetX = 1.0f;
+    AnimationCurve narrowRunCurve = AnimationCurve::Linear();
+    bool regionRampB = false;
+    float regionTimer = 0.0f;
+    float regionTime = 0.0f;
+    float regionFromSpeed = 0.0f;
+    float regionToSpeed = 0.0f;
+    AnimationCurve regionCurve = AnimationCurve::Linear();
+    // What this runner performed, in order, for the simulator's report; capped so a race never
+    // grows it.
+    static constexpr size_t kPerformedActionsCap = 64;
+    std::vector<std::string_view> performedActions;
+    bool actionRecorded = false;  // the current holder's action is in performedActions
+
     // The decision loop of a bot, and the player's place in the obstacle list.
     BotController bot;
+
+    // ---- runner details: footprints, shoes, accessories, effects, sounds (PersDetails.cpp) ----
+    Handle<Transform> leftFootprintsParent;
+    Handle<Transform> rightFootprintsParent;
+    std::vector<Handle<Transform>> leftFootprints;
+    std::vector<Handle<Transform>> rightFootprints;
+    std::vector<Handle<MeshRenderer>> leftFootprintsMRs;
+    std::vector<Handle<MeshRenderer>> rightFootprintsMRs;
+    int leftFootprintIndex = 0;
+    int rightFootprintIndex = 0;
+    Handle<Transform> leftFootprintPlace;
+    Handle<Transform> rightFootprintPlace;
+    bool leaveLeftFootprint = true;
+    bool leaveRightFootprint = true;  // a skin may switch the right prints off
+    bool leaveFootprints = false;
+    bool alwaysLeaveFootprints = true;
+    float footPrintStart = 0.0f;
+    float footPrintEnd = 0.0f;
+    float footPrintDistance = 10.0f;
+    float footPrintTime = 1.0f;
+    bool footprintsColored = false;
+    glm::vec4 mainColor{1.0f};
+    glm::vec4 footprintsColor{1.0f};
+    glm::vec4 splashColor{1.0f};
+    std::array<Handle<Shoes>, 2> shoes;  // worn: left, right
+    std::array<Handle<Shoes>, 2> shoesToThrow;
+    bool hasShoeses = true;
+    std::vector<Handle<GameObject>> accessoriesInUse;
+    std::vector<Handle<GameObject>> accessoriesToThrow;  // an empty entry for a hidden accessory
+    bool shadowsOn = true;
+    // Effects, moved under the roster's effect holder at set-up.
+    Handle<ParticleSystem> leftGrinderPS;
+    Handle<ParticleSystem> rightGrinderPS;
+    Handle<ParticleSystem> bladeSplashPS;
+    Handle<ParticleSystem> needlePS;
+    Handle<ParticleSystem> landingPS;
+    Handle<ParticleSystem> hammerPS;
+    Handle<ParticleSystem> reviveUpgradePS;
+    Handle<ParticleSystem> rollPivotPS;
+    Handle<ParticleSystem> speedUpgradePS;
+    std::vector<Handle<ParticleSystem>> needledPSs;
+    std::vector<glm::quat> needledPSRotations;
+    // Sounds.
+    AudioSourcePool multFootstepsASs;
+    AudioSourcePool multPaddleASs;
+    AudioSourcePool multArrowASs;
+    std::array<Handle<AudioSource>, 2> multCrawlASs;  // left hand, right hand
+    Handle<AudioSource> waterSplashAS;
+    Handle<AudioSource> pillowJumpAS;
+    Handle<AudioSource> vacuumAS;
+    Handle<AudioSource> squeezeStart;
+    Handle<AudioSource> squeezeEnd;
+    float stepHapticIntensity = 0.0f;
+    float stepHapticSharpness = 0.0f;
+
+    // ---- near-miss boost (PersNearMiss.cpp) ----
+    Handle<NearMissScript> nearMiss_Box;
+    bool nearMissBustB = false;
+    float nearMissBustTimer = 0.0f;
+    float nearMissBustTime = 1.6f;
+    // Over the boost: up at once, held, then easing back to the normal run.
+    AnimationCurve nearMissBustCurve{{{0.0f, 0.0f, 0.0f, 12.0f}, {0.12f, 1.0f}, {0.6f, 1.0f}, {1.0f, 0.0f}}};
+    float nearMissBustMaxSpeedMult = 1.35f;
+    float nearMissBustAnimationSpeedMult = 1.4f;
+    float maxNearMissBendMult = 1.35f;
+    float nearMissBendRatio = 0.0f;
+    float unbendNearMissLerp = 4.0f;
+    glm::vec3 unbendBoxSize{0.7f, 1.3f, 0.7f};
+    glm::vec3 bendBoxSize{0.7f, 1.0f, 1.8f};
+    glm::vec3 unbendBoxPos{0.0f, 0.75f, 0.2f};
+    glm::vec3 bendBoxPos{0.0f, 0.6f, 0.9f};
+    Handle<ParticleSystem> leftLegFire;
+    Handle<ParticleSystem> rightLegFire;
+    float nearMissCameraPosLerp = 9.0f;
+    float nearMissSpeedMult = 1.0f;          // multiplies the advance
+    float nearMissAnimationMult = 1.0f;      // multiplies "RunSpeed"
+    float appliedNearMissBendRatio = -1.0f;  // the lean the volume was last shaped for
+    // ---- jump variant (PersJump.cpp) ----
+    int runStartFrame = -1;          // the frame of the tap that set the runner going
+    bool jumpInputPendingB = false;  // a jump whose clip has not yet opened the next one
+    bool NearMissAllowed() const { return isPlayer && !jumpGameplay && levelInt > 1; }
+    void PlayJumpVariant();                      // before or after set-up
+    void JumpTriggerContact(Collider& trigger);  // entered or still inside
+    void AllowJumpInput();
+    void AllowFallInJump();
+    void SetJumpBendRatio();
 
     // ---- references given by the roster ----
     Handle<Animator> animator;
@@ -360,6 +702,7 @@ class PersScript final : public ComponentOf<PersScript> {
 
     // ---- event handlers ----
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;  // a jump trigger counts while a bot stays in it
 
     // ---- operations ----
     void TouchDown();
@@ -394,8 +737,102 @@ class PersScript final : public ComponentOf<PersScript> {
     bool isInjured() const { return injuredB; }
     Transform* carrier() const;
 
+    // ---- runner details (PersDetails.cpp) ----
+    void PlaceLeftFootprint();
+    void PlaceRightFootprint();
+    void StartFootPrints();
+    void StopFootprints();
+    void SetShoesOnStart(const std::shared_ptr<Material>& shoesMaterial);
+    void SwitchShoesOn();
+    void SwitchShoesOff();
+    void SwitchShoesOff(bool throwShoes, float upSpeed = 5.0f);
+    void SwitchShoesOff(bool throwShoes, glm::vec3 velocity);
+    void ThrowLeftShoesOnFinish();
+    void ThrowRightShoesOnFinish();
+    void ThrowShoesInAir();
+    void FootsSizeToOne();
+    void FootsSizeToZero();
+    void AddAccessories(Transform* accessory);
+    void UpdateAccessories(Transform* accessory);
+    void SwitchShadowsOn();
+    void SwitchShadowsOff();
+    void PlayMultipleFootstepAS();
+    void PlayMultiplePaddleAS();
+    void PlayMultipleArrowAS();
+    void LeftHandCrawl();
+    void RightHandCrawl();
+    void PlaySpeedUpgradePS();
+    // Only the player's runner is heard, and only with "Sound" on.
+    void PlaySound(AudioSource* source);
+    void StopSound(AudioSource* source);
+    void StepHaptic();
+    static AudioSource* SelectSoundInParent(Transform* parent);
+    static Transform* FindNearest(const glm::vec3& point, const std::vector<Transform*>& objects);
+    // The list position of the runner in lane slot `laneSlot` (player first, then left, right).
+    static int RosterPositionOfSlot(int laneSlot);
+
+    // ---- near-miss boost (PersNearMiss.cpp) ----
+    void NearMiss();
+    void NearMiss(bool showUI);
+    void StopNearMiss();
+    void SwitchNearMissOn();
+    void SwitchNearMissOff();
+
+    // ---- track actions and traversals (PersActions.cpp, PersTraversals.cpp) ----
+    void TrackActionsTick();  // in the movement step, after the finish and the part changes
+    void PerformAction(CameraSetter& holder);
+    void PassActionsBehind(float distance);  // a runner put down mid-track: none of them happened
+    static std::span<const std::string_view> PerformableActions();
+    void SetRegionSpeeds(CameraSetter& holder);
+    void ChangeToRegionSpeed();
+    void SlideBugFix();
+    void StartSwim();
+    void Unswim();
+    void StartTrapFall(float newTargetTrapFallY);
+    void StartNarrowRun(CameraSetter& holder);
+    void PlaceRippleEffect();
+    void PlayLeftHandSplashPS();
+    void PlayRightHandSplashPS();
+    void Landed();
+    void JumpOverEnd();
+    void OnNeedleContact(Collider& needle);
+    void OnCollectable(Collider& collectable);
+    Routine RestartObstacle(Handle<ClipPlayer> player);
+    Routine RestartObstacle_2(Handle<GameObject> target);
+    void DescribeMethods(MethodVisitor& m) override;
+    void DescribeTraversalFields(FieldVisitor& v);
+
+    // ---- entry points of traversals built elsewhere (stubs in PersActionHooks.cpp) ----
+    void StartRope();
+    void EndRope();
+    void StartGlider(CameraSetter& holder);
+    void FinishGlider(CameraSetter& holder);
+    void SpinnerGrinder(CameraSetter& holder);
+    void TarnGrinder(CameraSetter& holder);
+    void StartMonkeyBars();
+    void EndMonkeyBars();
+    void StartToReadMonkeyBars();
+    void StopToReadMonkeyBars();
+    void StartSqueeze();
+    void EndSqueeze();
+    void StartStretch();
+    void StartVacuum(CameraSetter& holder);
+    void StartRake(Collider& rakeCollider, SplineComputer* rakePath);
+    void EndRake(float distanceDrag, float reviveTime);
+    void ShootDephtStart();
+
   private:
     void PlannedCuts(float deltaTime);  // PersCut.cpp
+    // Traversals (PersTraversals.cpp).
+    bool StateSpeeds(float deltaTime);  // false: the rest of the movement step is skipped
+    void TrueRunGate();
+    void ClosedObstacleStop();
+    bool TrapFallTick();  // false: the rest of the movement step is skipped
+    void PlatformsTick();
+    void NarrowRunTick();
+    void SwimRipple();
+    void HandSplash(float side, ParticleSystem* splash);
+    void LogCannotPerform(std::string_view action, std::string_view why);
 
     // Body pose (PersPose.cpp).
     void BendWhileHeld(float deltaTime);
@@ -414,8 +851,29 @@ class PersScript final : public ComponentOf<PersScript> {
     void Jiggle(float deltaTime);
     int TrackIndexOf(const SplineComputer* path) const;
 
+    // Runner details (PersDetails.cpp).
+    void DescribeDetails(FieldVisitor& v);
+    void PrepareEffects();
+    void CollectFootprints();
+    void ColorFootprints();
+    void SetUpClone();
+    void PlaceFootprint(bool left);
+    void ThrowShoe(int index, const glm::vec3& velocity, float minSpin, float maxSpin);
+    void FindShoes();
+    void ShowFoot(int index, bool shown);
+
+    // Near-miss boost (PersNearMiss.cpp).
+    void DescribeNearMiss(FieldVisitor& v);
+    Routine NearMissDelayed(bool showUI);
+    void NearMissBoost(float deltaTime);
+    void NearMissVolume(float lean, float deltaTime);
+    void LegFiresFollowShoes();
+
     void Movements();
     void ReadInput();
+    void JumpTouchDown();
+    void UpdateInJump();
+    void RaiseRunEvents();
     void UpdateSpeed();
     void AdvanceAlongTrack(float deltaTime);
     void ObstacleProgression();

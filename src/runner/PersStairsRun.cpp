@@ -36,6 +36,7 @@ constexpr float kStopIntoStep = 0.45f;
 
 void PersScript::StartFinishStairsRun() {
     finishedB = false;
+    StopNearMiss();
     StairsScript* stairs = StairsScript::stairsScript.Get();
     if (!stairs || !stairs->thisTrophyPanel) {
         // Nowhere to climb: the run ends where it stands, as a finish without stairs would.

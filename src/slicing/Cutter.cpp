@@ -12,6 +12,7 @@
 #include "platform/data/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Material.h"
 #include "platform/scene/MeshFilter.h"
@@ -462,10 +463,13 @@ GameObject* Cutter::CutFlyingPart(CutterInfo& info, PersScript* runner,
     }
     StartRoutine(DestroyAfter(Handle<GameObject>(root), cuttedPartLifeTime));
     // The track is a path with no collider of its own: the piece lands on a patch of floor laid
-    // where the runner stands, which goes with it.
+    // where the runner stands, which goes with it. Only pieces meet that floor: a runner cut in
+    // the air would stand on it instead of landing on the road.
     if (const Transform* carrier = runner ? runner->carrier() : nullptr) {
+        for (int layer = 0; layer < Layers::kCount; ++layer)
+            Physics::IgnoreLayerCollision(Layers::kPieceFloor, layer, layer != Layers::kDebris);
         GameObject* floor = e.CreateGameObject("Cutted Part Floor");
-        floor->SetLayer(Layers::kDebris);
+        floor->SetLayer(Layers::kPieceFloor);
         floor->transform()->SetPositionAndRotation(carrier->position() - carrier->up() * 0.05f,
                                                    carrier->rotation());
         floor->AddComponent<BoxCollider>()->size = {4.0f, 0.1f, 4.0f};

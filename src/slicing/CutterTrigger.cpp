@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "boosts/InvincibilityManager.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -74,7 +75,7 @@ void CutterTrigger::ChecksForCutCucumber(Collider* other, Transform* otherParent
     if (!runner) return;
     _target = target;
     persScript = runner;
-    if (runner->isPlayer && runner->invincibleB) return;
+    if (runner->isPlayer && InvincibilityManager::IsInvincible()) return;
 
     if (!isCutObstacle && !runner->injuredB) {
         if (HitType == EObstacleHitType::Frontal)

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "runner/PersScript.h"
 #include "slicing/CutterTrigger.h"
 
 namespace holdrun {
@@ -50,6 +51,35 @@ void ObstacleDetector::LateUpdate() {
 
 // ---- event handlers ----
 
+void ObstacleDetector::OnTriggerEnter(Collider& other) {
+    Count(other);
+    PersScript* r = Runner();
+    if (!r) return;
+    const GameObject* go = other.gameObject();
+    if (go->CompareTag("Needle"))
+        r->OnNeedleContact(other);
+    else if (go->CompareTag("Collectable"))
+        r->OnCollectable(other);
+    else
+        r->OnTriggerEnter(other);
+}
+
+void ObstacleDetector::OnTriggerStay(Collider& other) {
+    Count(other);
+    if (PersScript* r = Runner()) r->OnTriggerStay(other);
+}
+
+void ObstacleDetector::OnTriggerExit(Collider& other) {
+    if (!other.gameObject()->CompareTag("Needle")) return;
+    if (PersScript* r = Runner()) r->OnNeedleContact(other);
+}
+
+PersScript* ObstacleDetector::Runner() {
+    if (!runner)
+        if (Transform* body = transform()->parent()) runner = body->gameObject()->GetComponent<PersScript>();
+    return runner.Get();
+}
+
 void ObstacleDetector::Count(const Collider& other) {
     const GameObject* go = other.gameObject();
     if (go->layer() != BladeLayer) return;
@@ -74,6 +104,7 @@ void ObstacleDetector::SwitchDetectorToRoll() {
 }
 
 void ObstacleDetector::DescribeFields(FieldVisitor& v) {
+    v.Reference("runner", runner);
     v.Setting("BladeLayer", BladeLayer);
     v.State("HasObstacleInside", HasObstacleInside);
     v.State("framesWithoutObstacle", framesWithoutObstacle);

@@ -10,6 +10,7 @@
 namespace holdrun {
 
 class GameObject;
+class PersScript;
 
 class ObstacleDetector final : public ComponentOf<ObstacleDetector> {
   public:
@@ -39,8 +40,10 @@ class ObstacleDetector final : public ComponentOf<ObstacleDetector> {
     void LateUpdate() override;
 
     // Event handlers.
-    void OnTriggerEnter(Collider& other) override { Count(other); }
-    void OnTriggerStay(Collider& other) override { Count(other); }
+    // The runner's contacts come through here too: its body has no volume of its own.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
     // Spans the lying body from `pos` to its upper spine bone.
     void UpdateCollider(const glm::vec3& pos, const glm::vec3& upperBonePos);
@@ -51,6 +54,8 @@ class ObstacleDetector final : public ComponentOf<ObstacleDetector> {
 
   private:
     void Count(const Collider& other);
+    PersScript* Runner();
+    Handle<PersScript> runner;
     int64_t lastPhysicsStep = -1;
 };
 

@@ -22,6 +22,11 @@ float LaneTableAt(const std::vector<float>& table, int count) {
     return table[static_cast<size_t>(std::clamp(count, 0, static_cast<int>(table.size()) - 1))];
 }
 
+// Close enough to be taken for the other runner (the player's skin is not one of the pool's).
+bool LooksAlike(const glm::vec4& a, const glm::vec4& b) {
+    return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.2f;
+}
+
 }  // namespace
 
 void PlayersParentScript::DescribeFields(FieldVisitor& v) {
@@ -44,6 +49,7 @@ void PlayersParentScript::DescribeFields(FieldVisitor& v) {
     v.State("atLeastOnePersFinished", atLeastOnePersFinished);
     v.State("progressFill", progressFill);
     v.State("crownX", crownX);
+    v.Reference("persSkinScripts", persSkinScripts);
 }
 
 void PlayersParentScript::ForceStart() {
@@ -70,8 +76,9 @@ void PlayersParentScript::ForceStart() {
         if (!changeMainMaterials || pool.empty()) break;
         if (i == 1 && !changePlayerMaterial) continue;
         int k = GameSeeds::decoration.Range(0, static_cast<int>(pool.size()));
-        for (int guard = 0; !changePlayerMaterial && pool[static_cast<size_t>(k)] == mainColors[1] &&
-                            guard < 16 && pool.size() > 1;
+        for (int guard = 0;
+             !changePlayerMaterial && LooksAlike(pool[static_cast<size_t>(k)], mainColors[1]) && guard < 16 &&
+             pool.size() > 1;
              ++guard)
             k = GameSeeds::decoration.Range(0, static_cast<int>(pool.size()));
         mainColors[static_cast<size_t>(i)] = pool[static_cast<size_t>(k)];
@@ -98,6 +105,12 @@ void PlayersParentScript::ForceStart() {
                       "the name list is shorter than the roster");
         }
         curveYOffset = inShoeses ? 0.2f : 0.1f;
+        // Footwear: the loose copies leave the body whichever way the race is run.
+        r->SetShoesOnStart(nullptr);
+        if (inShoeses)
+            r->SwitchShoesOn();
+        else
+            r->SwitchShoesOff();
         if (!r->isPlayer)
             if (Animator* a = r->gameObject()->GetComponent<Animator>()) a->Play("Warming Up");
         r->siblingIndex = children < 2 ? 1 : i;
@@ -112,6 +125,11 @@ void PlayersParentScript::ForceStart() {
     }
     for (size_t i = 0; i < persScripts.size(); ++i)
         if (persScripts[i]) persScripts[i]->persScriptIndex = static_cast<int>(i);
+}
+
+void PlayersParentScript::SetJumpGameplay() {
+    for (auto& h : persScripts)
+        if (PersScript* r = h.Get()) r->PlayJumpVariant();
 }
 
 void PlayersParentScript::UpdateProgressBar(const PersScript& runner) {
@@ -151,6 +169,7 @@ void PlayersParentScript::RemoveOneBot() {
     PersScript* right = persScripts[2].Get();
     persScripts.erase(persScripts.begin() + 2);
     if (persScriptsSorted.size() > 2) persScriptsSorted.erase(persScriptsSorted.begin() + 2);
+    if (persSkinScripts.size() > 2) persSkinScripts.erase(persSkinScripts.begin() + 2);
     if (!right) return;
     Transform* c = right->carrier();
     c->SetParent(nullptr);

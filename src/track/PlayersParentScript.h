@@ -1,6 +1,7 @@
 #pragma once
 // The roster: the runners of a level. Its children are the runners' carriers in lane order
 // (0 left bot, 1 player, 2 right bot); `persScripts` lists player, left bot, right bot.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 
 namespace holdrun {
 
+class Material;
 class PersScript;
+class PersSkinScript;
 class GameManager;
 class CameraScript;
 
@@ -49,6 +52,15 @@ class PlayersParentScript final : public ComponentOf<PlayersParentScript> {
     float indicatorX[3]{};
     float crownX = 0.0f;
 
+    // ---- skins: a lane's skin material (empty: the body keeps its own look), the colours its
+    // trail, splashes, mask and foot prints take, and the skin components in `persScripts` order.
+    std::vector<std::shared_ptr<Material>> refMaterials = std::vector<std::shared_ptr<Material>>(3);
+    std::vector<glm::vec4> maskColors{3, glm::vec4(1.0f)};
+    std::vector<glm::vec4> trailColors{3, glm::vec4(1.0f)};
+    std::vector<glm::vec4> splashColors{3, glm::vec4(1.0f)};
+    std::vector<glm::vec4> footprintsColors{3, glm::vec4(1.0f)};
+    std::vector<Handle<PersSkinScript>> persSkinScripts;
+
     void ForceStart();
     void UpdateProgressBar(int persIndex, float distRatio);
     void UpdateProgressBar(const PersScript& runner);
@@ -56,6 +68,7 @@ class PlayersParentScript final : public ComponentOf<PlayersParentScript> {
     void SwitchPersOff(int persIndex);
     void RemoveOneBot();
     void UpdateSortedList() { persScriptsSorted = persScripts; }
+    void SetJumpGameplay();
     void DescribeFields(FieldVisitor& v) override;
 };
 

@@ -17,6 +17,7 @@ class StartSaverScript final : public ComponentOf<StartSaverScript> {
     Handle<Collider> startPlaneMeshCollider;  // switched off after it
 
     void Update() override;
+    bool AffectsLayout() const override { return false; }
     void DescribeFields(FieldVisitor& v) override;
 };
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/anim/AnimationCurve.h"
 #include "platform/data/Math.h"
 #include "track/ObstacleSettings.h"
 #include "track/OffsetInfo.h"
@@ -45,6 +46,18 @@ struct CameraPlacementData {
     glm::vec3 rotatorEuler{0.0f};
 };
 
+// A track action's own settings as the marker writes them; what is left out keeps what the
+// obstacle's kind gave its holder.
+struct TrackActionData {
+    std::optional<float> regionAccTime;
+    std::optional<AnimationCurve> regionAccCurve;
+    std::optional<float> regionMaxSpeed;
+    std::optional<float> actionFloat;
+    int targetSettingIndex = 0;
+    float changeTime = 0.0f;
+    std::optional<float> targetDistance;  // the marker on the same part at this distance is the target
+};
+
 struct TrackMarkerData {
     float distance = 0.0f;  // along its part, metres
     std::string tag;
@@ -54,6 +67,7 @@ struct TrackMarkerData {
     float startDistanceOffset = 0.0f;
     float endDistanceOffset = 0.0f;
     glm::vec3 rotationOffset{0.0f};
+    TrackActionData actionSettings;
     std::optional<ObstacleData> obstacle;
     std::optional<CameraPlacementData> camera;
 };
@@ -77,6 +91,13 @@ struct TrackData {
     bool randomChild = false;         // the middle parts in a new order each time
     float waterLevelY = -3.5f;        // the sea's height under this track
     float finishDistance = 0.0f;      // along the final part
+
+    // The jump variant: every runner taps to jump instead of holding to run.
+    bool jumpGameplay = false;
+    // The bots' late-level fail rule (from this share of the finish distance); none: no rule.
+    std::optional<float> distanceToCheckFail;
+    // Track distances at which the tutorial stops time until a tap, increasing.
+    std::vector<float> tutorialCheckpoints;
 
     // The finish's track distance: every part before the final one, the sets among them.
     float FinishTrackDistance() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/AnimationCurve.h"
 #include "platform/anim/Spline.h"
 #include "platform/data/DataReader.h"
 #include "track/TrackActions.h"
@@ -204,10 +205,43 @@ float DistanceOnPart(const DataNode& node, std::string_view key, float partLengt
     return d;
 }
 
+std::optional<AnimationCurve> ReadActionCurve(const DataNode& m, std::string_view key) {
+    const DataNode c = m.OptionalObject(key);
+    if (!c.Exists()) return std::nullopt;
+    c.RejectUnknownFields({"tangents", "keys"});
+    const int tangents = c.OptionalChoice("tangents", {"smooth", "linear", "flat", "constant"}, 0);
+    const DataNode keys = c.RequireArray("keys");
+    AnimationCurve curve = ReadCurve(keys, static_cast<ECurveTangents>(tangents));
+    if (!keys.Exists()) return std::nullopt;
+    if (curve.empty()) {
+        c.Error("keys", "a curve needs at least one key");
+        return std::nullopt;
+    }
+    return curve;
+}
+
+std::optional<float> OptionalNumber(const DataNode& m, std::string_view key, float min, float max) {
+    if (!m.Field(key).Exists()) return std::nullopt;
+    return m.OptionalFloat(key, min, min, max);
+}
+
+TrackActionData ReadActionSettings(const DataNode& m, float partLength) {
+    TrackActionData a;
+    a.regionAccTime = OptionalNumber(m, "regionAccTime", 0.0f, 60.0f);
+    a.regionAccCurve = ReadActionCurve(m, "regionAccCurve");
+    a.regionMaxSpeed = OptionalNumber(m, "regionMaxSpeed", 0.0f, 100.0f);
+    a.actionFloat = OptionalNumber(m, "actionFloat", 0.0f, kFar);
+    a.targetSettingIndex = m.OptionalInt("targetSettingIndex", 0, 0, 1000);
+    a.changeTime = m.OptionalFloat("changeTime", 0.0f, 0.0f, 60.0f);
+    if (m.Field("actionTarget").Exists()) a.targetDistance = DistanceOnPart(m, "actionTarget", partLength);
+    return a;
+}
+
 TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std::string>& warnings) {
     m.RejectUnknownFields({"distance", "tag", "action", "changeSetting", "distanceOffset",
-                           "startDistanceOffset", "endDistanceOffset", "rotationOffset", "obstacle",
-                           "camera"});
+                           "startDistanceOffset", "endDistanceOffset", "rotationOffset", "obstacle", "camera",
+                           "regionAccTime", "regionAccCurve", "regionMaxSpeed", "actionFloat",
+                           "targetSettingIndex", "changeTime", "actionTarget"});
     TrackMarkerData d;
     d.distance = DistanceOnPart(m, "distance", partLength);
     d.tag = m.OptionalString("tag", "");
@@ -223,6 +257,13 @@ TrackMarkerData ReadMarker(const DataNode& m, float partLength, std::vector<std:
     d.startDistanceOffset = m.OptionalFloat("startDistanceOffset", 0.0f, -kFar, kFar);
     d.endDistanceOffset = m.OptionalFloat("endDistanceOffset", 0.0f, -kFar, kFar);
     d.rotationOffset = m.OptionalVec3("rotationOffset", d.rotationOffset);
+    d.actionSettings = ReadActionSettings(m, partLength);
+    // A near plane at the eye or behind it leaves the camera no depth range to draw.
+    const DataNode plane = m.Field("actionFloat");
+    const bool planeReported = plane.IsNumber() && plane.AsFloat() < 0.0f;  // out of range, named already
+    if (d.action == "Change Camera Near Clipping Plane" && !(d.actionSettings.actionFloat > 0.0f) &&
+        !planeReported)
+        m.Error("actionFloat", "the near clipping plane this action sets must be above 0");
     if (const DataNode o = m.OptionalObject("obstacle"); o.Exists()) d.obstacle = ReadObstacle(o, warnings);
     if (const DataNode c = m.OptionalObject("camera"); c.Exists()) d.camera = ReadCamera(c);
     return d;
@@ -294,13 +335,35 @@ TrackPartData ReadPart(const DataReader& reader, const DataNode& p, std::vector<
     return d;
 }
 
+void ReadJumpVariant(const DataNode& root, TrackData& t) {
+    t.jumpGameplay = root.OptionalBool("jumpGameplay", false);
+    if (const DataNode s = root.OptionalObject("levelObstacleSettings"); s.Exists()) {
+        s.RejectUnknownFields({"distanceToCheckFail"});
+        t.distanceToCheckFail = s.OptionalFloat("distanceToCheckFail", 0.8f, 0.0f, 1.0f);
+    }
+    // A checkpoint at or before the last one would never be reached after it: it is left out.
+    const DataNode list = root.OptionalArray("tutorialCheckpoints");
+    size_t i = 0;
+    for (const DataNode c : list) {
+        const float d = c.AsFloat(0.0f, kFar);
+        if (!t.tutorialCheckpoints.empty() && d <= t.tutorialCheckpoints.back())
+            t.warnings.push_back(t.file + ": tutorialCheckpoints[" + std::to_string(i) + "]: " + Metres(d) +
+                                 " is not past the checkpoint before it (" +
+                                 Metres(t.tutorialCheckpoints.back()) + "); the checkpoint is left out");
+        else
+            t.tutorialCheckpoints.push_back(d);
+        ++i;
+    }
+}
+
 void Append(const DataReader& reader, std::vector<std::string>& errors) {
     errors.insert(errors.end(), reader.Errors().begin(), reader.Errors().end());
 }
 
 std::optional<TrackData> ReadTrack(const DataReader& reader, std::vector<std::string>& errors) {
     const DataNode root = reader.Root();
-    root.RejectUnknownFields({"name", "parts", "sets", "randomChild", "waterLevelY", "finish"});
+    root.RejectUnknownFields({"name", "parts", "sets", "randomChild", "waterLevelY", "finish", "jumpGameplay",
+                              "levelObstacleSettings", "tutorialCheckpoints"});
     TrackData t;
     t.file = reader.FileName();
     t.name = root.RequireString("name");
@@ -320,6 +383,8 @@ std::optional<TrackData> ReadTrack(const DataReader& reader, std::vector<std::st
     // The finish lies on the final part, which the sets are inserted before.
     t.finishDistance = DistanceOnPart(root.RequireObject("finish"), "distance",
                                       t.parts.empty() ? 0.0f : t.parts.back().length);
+
+    ReadJumpVariant(root, t);
 
     Append(reader, errors);
     if (reader.HasErrors()) return std::nullopt;

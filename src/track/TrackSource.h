@@ -9,6 +9,8 @@ class TrackSource : public Component {
   public:
     // A new track at the origin, its assembly still to run; null when there is nothing to build.
     virtual GameObject* CreateTrack() = 0;
+    // Whether its runners tap to jump instead of holding to run.
+    virtual bool PlaysJumpVariant() const { return false; }
 };
 
 }  // namespace holdrun

@@ -43,6 +43,7 @@ void ExpectFramed(GameManager& gm, bool all) {
         for (auto& r : gm.persScripts) {
             PersScript* runner = r.Get();
             if (!runner || (!all && runner != PersScript::playerPersScript.Get())) continue;
+            if (runner->pushedB) continue;  // a thrown body may fly out of the frame a moment
             const ScreenRect on = CameraFixture::OnScreen(*runner, cam, w, h);
             SCOPED_TRACE(runner->gameObject()->GetName() + " at " + Describe(on) + " distance " +
                          std::to_string(runner->overallDistance));
@@ -133,8 +134,9 @@ TEST_F(CameraFramingTest, TheCameraNeverPassesThroughTheFinishGate) {
          {Case{"bots close behind", 0.97f}, Case{"bots far behind", 0.5f}, Case{"bots ahead", 1.3f}}) {
         SCOPED_TRACE(c.name);
         Preferences::SetInt(keys::QuickStart, 1);
-        // Each case on the same track: a win moves the next one on to a track of its own.
-        LevelOverride::trackIndex = 1;
+        // Each case on the same track: a win moves the next one on to a track of its own. It has no
+        // knockers, so the player keeps its lead over the bots as set.
+        LevelOverride::trackIndex = 2;
         Start(SimPolicy::Hold);
         sim->onRaceStart = [&](GameManager& gm) { SlowBots(gm, c.botSpeed); };
         GameManager& gm = EnterGameScene();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "RaceFixture.h"
@@ -57,7 +58,7 @@ class LevelProgressTest : public RaceFixture {
     }
 };
 
-constexpr int kTracks = 6;  // content/tracks/tracks.json
+constexpr int kTracks = 8;  // content/tracks/tracks.json
 constexpr int kMaxCycled = kTracks - 1;
 
 struct WinCase {
@@ -86,7 +87,9 @@ TEST_F(LevelProgressTest, WinMovesTheLevelNumbers) {
         WinRace(gm);
         ExpectKeys(c.afterWin, c.name);
         EXPECT_EQ(Preferences::GetInt("WinCount", 0), wins + 1);
-        EXPECT_EQ(Preferences::GetInt(keys::Stars(c.before.trueSaved), 0), 3) << "no hits: three stars";
+        // The obstacles hurt a holding player now and then: a star less for each hit it took.
+        const int hits = gm.slicesCount + gm.kicksCount;
+        EXPECT_EQ(Preferences::GetInt(keys::Stars(c.before.trueSaved), 0), std::clamp(3 - hits, 1, 3));
     }
 }
 

@@ -95,7 +95,8 @@ TEST_F(RunnerRaceTest, TheStartPlatformHandsOverToItsBoxOnceThePlayerIsUnderWay)
 }
 
 TEST_F(RunnerRaceTest, BotCrossingFirstMakesThePlayerLoseAtOnce) {
-    Start(SimPolicy::Hold);
+    // The player stands at the start: obstacles that knock runners down cannot let it win.
+    Start(SimPolicy::Release);
     GameManager& gm = RunUntilRaceStarts(*sim);
     Handle<GameManager> h(&gm);
     float factor = 1.4f;

@@ -191,6 +191,35 @@ TEST(RenderContent, StateMachineFollowsTheRunnerParameters) {
     EXPECT_FALSE(RunnerAnimator().HasState(Animator::StringToHash("No Such State")));
 }
 
+// A trap door's stretch of road left open: no triangle of the road inside it, and the road capped
+// on both sides of the hole.
+TEST(RenderContent, TrackMeshLeavesItsGapsOpenAndCapsTheirEdges) {
+    Spline path;
+    path.SetPoints({{{0, 0, 0}}, {{0, 0, 40}}});
+    TrackMesh::Shape shape;
+    Mesh m;
+    const glm::vec2 gaps[] = {{10.2f, 13.7f}};
+    SplineMesh::Append(path, TrackMesh::Channels(shape), shape.step, TrackMesh::kSides, 0.0f, std::nullopt,
+                       std::nullopt, m, gaps);
+    std::string why;
+    ASSERT_TRUE(m.IsValid(&why)) << why;
+    for (int sub : {TrackMesh::kFloor, TrackMesh::kSides}) {
+        const auto& idx = m.GetIndices(sub);
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            const float z =
+                (m.vertices[idx[i]].z + m.vertices[idx[i + 1]].z + m.vertices[idx[i + 2]].z) / 3.0f;
+            EXPECT_FALSE(z > 10.2f + 1e-3f && z < 13.7f - 1e-3f) << "a face at " << z << " in the gap";
+        }
+    }
+    int capsFacingTheHole = 0;
+    for (size_t v = 0; v < m.vertices.size(); ++v) {
+        const bool atEdge =
+            std::abs(m.vertices[v].z - 10.2f) < 1e-3f || std::abs(m.vertices[v].z - 13.7f) < 1e-3f;
+        capsFacingTheHole += atEdge && std::abs(m.normals[v].z) > 0.99f;
+    }
+    EXPECT_EQ(capsFacingTheHole, 8) << "one cap quad on each side of the hole";
+}
+
 TEST(RenderContent, TrackMeshFollowsThePathAndClosesItsEnds) {
     Spline path;
     path.SetPoints({{{0, 0, 0}}, {{0, 0, 30}}, {{8, 2, 60}}});

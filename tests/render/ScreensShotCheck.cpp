@@ -7,26 +7,9 @@
 #include <cstring>
 #include <string>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
+#include "ShotImage.h"
 
 namespace {
-
-struct Shot {
-    int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    explicit Shot(const char* file) {
-        int n = 0;
-        px = stbi_load(file, &w, &h, &n, 3);
-    }
-    ~Shot() { stbi_image_free(px); }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-    const unsigned char* At(int x, int y) const {
-        return px + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-    }
-};
 
 // The mean difference per channel over the middle of the two shots, in 0..1.
 double MiddleDifference(const Shot& a, const Shot& b) {

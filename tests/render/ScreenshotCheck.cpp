@@ -4,15 +4,22 @@
 // falling behind the camera. A third screenshot of the first frame with the developer panel open
 // shows the panel over the top left and the same race beside and below it. With --framed, each
 // screenshot shows the three runners (their orange, green and purple) whole, clear of the edges
-// and of the display at the top.
+// and of the display at the top; --framed-menu likewise for shots before the race, whose top also
+// holds the level map's strip of cards.
 //   screenshot_check FIRST.png LATER.png [PANEL.png]
 // With --obstacle, three shots of a level waiting to start in front of its first obstacle: the
 // obstacle is drawn ahead on the track (where a shot of the same track without it differs), and
 // its moving part moves there between two frames while the rest of the view ahead stands still.
 //   screenshot_check --obstacle WITH.png LATER.png WITHOUT.png
 //   screenshot_check --framed SHOT.png...
+//   screenshot_check --framed-menu SHOT.png...
 // With --finish, the climb up the finish staircase and the podium with its trophy.
 //   screenshot_check --finish CLIMB.png PODIUM.png
+// With --swim, a runner swimming: in frame and in the water.
+//   screenshot_check --swim SWIM.png
+// With --hanging, the player on a rope (the yellow rope across its raised hands at its head) and
+// on a glider (its blue wing over it, the yellow grip bar at its hands).
+//   screenshot_check --hanging ROPE.png GLIDER.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,6 +120,19 @@ Box FindHue(const Shot& s, float hueLo, float hueHi, float top) {
     return b;
 }
 
+// The strongly coloured pixels of a hue range inside a rectangle of pixels.
+int CountHue(const Shot& s, float hueLo, float hueHi, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(s.h - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(s.w - 1, x1); ++x) {
+            float hue = 0.0f, sat = 0.0f;
+            const Rgb c = s.At(x, y);
+            HueSat(c, hue, sat);
+            n += sat >= 0.45f && std::max({c.r, c.g, c.b}) >= 0.25f && hue >= hueLo && hue <= hueHi;
+        }
+    return n;
+}
+
 bool Sky(const Rgb& c) {
     return c.b > c.r + 0.1f && c.b > 0.7f;
 }
@@ -133,7 +153,14 @@ std::string Format(const char* label, const Rgb& c) {
     return buf;
 }
 
-// Where two shots differ above the runners: the box of differing pixels and their count.
+// The display (level, gems, progress) takes the top of the screen; runners stand below it.
+constexpr float kDisplay = 0.12f;
+// Before the race the level map's cards hang below the display, down to 400 of the 1920 units.
+constexpr float kDisplayAndMap = 0.215f;
+
+// Where two shots differ ahead of the runners, between the level map's cards at the top and the
+// runners' waving arms (which reach up to half the height): the box of differing pixels and their
+// count.
 struct Difference {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
     double sumX = 0.0, sumY = 0.0;  // for the centre of the differing pixels
@@ -141,7 +168,7 @@ struct Difference {
 };
 Difference Compare(const Shot& a, const Shot& b, const Difference* box, bool outsideBox) {
     Difference d;
-    for (int y = 0; y < static_cast<int>(a.h * 0.6f); ++y)  // the runners' idles stand below
+    for (int y = static_cast<int>(a.h * kDisplayAndMap); y < static_cast<int>(a.h * 0.5f); ++y)
         for (int x = 0; x < a.w; ++x) {
             if (box && box->Inside(x, y) == outsideBox) continue;
             const Rgb p = a.At(x, y), q = b.At(x, y);
@@ -175,10 +202,7 @@ int CheckObstacle(const Shot& with, const Shot& later, const Shot& without) {
 
 }  // namespace
 
-// The display (level, gems, progress) takes the top of the screen; runners stand below it.
-constexpr float kDisplay = 0.12f;
-
-void CheckFramed(const char* file) {
+void CheckFramed(const char* file, float display) {
     const Shot s(file);
     if (!s.px) {
         Expect(false, std::string("cannot read ") + file);
@@ -190,12 +214,12 @@ void CheckFramed(const char* file) {
     };
     for (const Runner r :
          {Runner{"orange", 22.0f, 48.0f}, Runner{"green", 80.0f, 150.0f}, Runner{"purple", 250.0f, 300.0f}}) {
-        const Box b = FindHue(s, r.hueLo, r.hueHi, kDisplay);
+        const Box b = FindHue(s, r.hueLo, r.hueHi, display);
         // A tenth of a percent of the screen is a runner; less is a stray pixel of a gem or an edge.
         const bool found = b.pixels > s.w * s.h / 1000;
         const int margin = 2;
         const bool inside = found && b.x0 > margin && b.x1 < s.w - 1 - margin && b.y1 < s.h - 1 - margin &&
-                            b.y0 > static_cast<int>(s.h * kDisplay) + margin;
+                            b.y0 > static_cast<int>(s.h * display) + margin;
         char buf[200];
         std::snprintf(buf, sizeof buf,
                       "%s: the %s runner whole in the %dx%d frame: %d px in (%d, %d)-(%d, %d)", file, r.name,
@@ -234,7 +258,68 @@ void CheckFinish(const char* climbFile, const char* podiumFile) {
            std::string(podiumFile) + ": the white landing, " + std::to_string(white) + " px");
 }
 
+// A swim: the player's runner (purple in the default skin) in frame, with water (the pool's blue)
+// all around it rather than the road's cream.
+void CheckSwim(const char* file) {
+    const Shot s(file);
+    if (!s.px) {
+        Expect(false, std::string("cannot read ") + file);
+        return;
+    }
+    const Box b = FindHue(s, 250.0f, 300.0f, kDisplay);
+    Expect(b.pixels > s.w * s.h / 1000,
+           std::string(file) + ": the swimmer, " + std::to_string(b.pixels) + " px");
+    if (b.pixels == 0) return;
+    const int padX = (b.x1 - b.x0) / 2 + 4, padY = (b.y1 - b.y0) / 2 + 4;
+    int water = 0, n = 0;
+    for (int y = std::max(0, b.y0 - padY); y <= std::min(s.h - 1, b.y1 + padY); ++y)
+        for (int x = std::max(0, b.x0 - padX); x <= std::min(s.w - 1, b.x1 + padX); ++x) {
+            if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) continue;
+            float hue = 0.0f, sat = 0.0f;
+            HueSat(s.At(x, y), hue, sat);
+            water += hue > 190.0f && hue < 235.0f && sat > 0.25f;
+            ++n;
+        }
+    const float share = n ? static_cast<float>(water) / static_cast<float>(n) : 0.0f;
+    Expect(share > 0.6f, std::string(file) + ": water around the swimmer, " +
+                             std::to_string(static_cast<int>(share * 100.0f)) + " % of its surroundings");
+}
+
+// The player hanging: on the rope the rope crosses the top of its body, where its hands hold it;
+// on the glider its plane's blue wing is over it and the grip bar at its hands.
+void CheckHanging(const char* ropeFile, const char* gliderFile) {
+    const Shot rope(ropeFile), glider(gliderFile);
+    if (!rope.px || !glider.px) {
+        Expect(false, "cannot read the hanging screenshots");
+        return;
+    }
+    // The player wears its default purple skin.
+    constexpr float kGreenLo = 250.0f, kGreenHi = 300.0f, kYellowLo = 45.0f, kYellowHi = 64.0f;
+    const Box r = FindHue(rope, kGreenLo, kGreenHi, kDisplay);
+    const int rh = r.y1 - r.y0, rw = r.x1 - r.x0;
+    const int ropeAtHands = CountHue(rope, kYellowLo, kYellowHi, r.x0, r.x1, r.y0 - rh / 8, r.y0 + rh / 4);
+    Expect(r.pixels > rope.w * rope.h / 1000 && ropeAtHands > rw / 2,
+           std::string(ropeFile) + ": the rope at the runner's raised hands, " + std::to_string(ropeAtHands) +
+               " px over a " + std::to_string(rw) + " px wide runner");
+    const Box g = FindHue(glider, kGreenLo, kGreenHi, kDisplay);
+    const int gh = g.y1 - g.y0, gw = g.x1 - g.x0;
+    const int wing = CountHue(glider, 200.0f, 235.0f, g.x0 - gw, g.x1 + gw, g.y0 - gh / 2, g.y0);
+    const int bar =
+        CountHue(glider, kYellowLo, kYellowHi, g.x0 - gw / 4, g.x1 + gw / 4, g.y0 - gh / 8, g.y0 + gh / 8);
+    Expect(g.pixels > glider.w * glider.h / 1000 && wing > gw && bar > gw / 4,
+           std::string(gliderFile) + ": the wing over the runner, " + std::to_string(wing) +
+               " px, the bar at its hands, " + std::to_string(bar) + " px");
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--hanging") {
+        CheckHanging(argv[2], argv[3]);
+        return failures == 0 ? 0 : 1;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--swim") {
+        CheckSwim(argv[2]);
+        return failures == 0 ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--finish") {
         CheckFinish(argv[2], argv[3]);
         return failures == 0 ? 0 : 1;
@@ -248,8 +333,9 @@ int main(int argc, char** argv) {
         }
         return CheckObstacle(with, later, without);
     }
-    if (argc >= 2 && std::string(argv[1]) == "--framed") {
-        for (int i = 2; i < argc; ++i) CheckFramed(argv[i]);
+    if (argc >= 2 && (std::string(argv[1]) == "--framed" || std::string(argv[1]) == "--framed-menu")) {
+        const float display = std::string(argv[1]) == "--framed" ? kDisplay : kDisplayAndMap;
+        for (int i = 2; i < argc; ++i) CheckFramed(argv[i], display);
         return failures == 0 && argc > 2 ? 0 : 1;
     }
     if (argc != 3 && argc != 4) {
@@ -270,8 +356,8 @@ int main(int argc, char** argv) {
         std::snprintf(buf, sizeof buf, "%s: not blank, luminance spread %.3f", name,
                       static_cast<double>(s->Spread()));
         Expect(s->Spread() > 0.08f, buf);
-        // The sky under the top bar of the display.
-        const Rgb sky = s->Mean(0.0f, 1.0f, 0.12f, 0.2f);
+        // The sky under the level map's strip of cards, beside the trees.
+        const Rgb sky = s->Mean(0.75f, 1.0f, 0.215f, 0.245f);
         Expect(Sky(sky), std::string(name) + ": " + Format("sky blue at the top", sky));
     }
     // The first frame is the intro's view of the runners; in the race the track lies ahead of them.
@@ -290,10 +376,11 @@ int main(int argc, char** argv) {
                          "screenshot_check: cannot read the panel screenshot at the first one's size\n");
             return 2;
         }
-        const Rgb window = panel.Mean(0.05f, 0.5f, 0.12f, 0.2f);
-        Expect(Sky(first.Mean(0.05f, 0.5f, 0.12f, 0.2f)) && std::max({window.r, window.g, window.b}) < 0.4f,
-               Format("panel: its dark window over the sky at the top left", window));
-        const Rgb sky = panel.Mean(0.75f, 1.0f, 0.12f, 0.2f);
+        const Rgb window = panel.Mean(0.22f, 0.4f, 0.215f, 0.245f);
+        Expect(
+            Sky(first.Mean(0.22f, 0.4f, 0.215f, 0.245f)) && std::max({window.r, window.g, window.b}) < 0.4f,
+            Format("panel: its dark window over the sky at the top left", window));
+        const Rgb sky = panel.Mean(0.75f, 1.0f, 0.215f, 0.245f);
         Expect(Sky(sky), Format("panel: sky beside it", sky));
         const float share = panel.StartPlatformShare();
         std::snprintf(buf, sizeof buf, "panel: the same first frame below it, start platform %.1f %%",

@@ -3,7 +3,8 @@
 # the level and the frame 240 frames later (the intro and two seconds of the race), and the first
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
-# Last, the finish run: the climb up the staircase and the podium with its trophy.
+# Then the player on a rope and on a glider, the finish run (the climb up the staircase and the
+# podium with its trophy) and last, a swim.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -27,8 +28,8 @@ shoot start_portrait.png 300 --size 1080x1920
 shoot start_landscape.png 300 --size 1920x1080
 shoot race_portrait.png 240 --hold --size 1080x1920
 shoot race_landscape.png 240 --hold --size 1920x1080
-"$check" --framed "$out/start_portrait.png" "$out/start_landscape.png" "$out/race_portrait.png" \
-    "$out/race_landscape.png"
+"$check" --framed-menu "$out/start_portrait.png" "$out/start_landscape.png"
+"$check" --framed "$out/race_portrait.png" "$out/race_landscape.png"
 
 # The first track's opening blade, seen from just before it while the level waits for the touch: drawn,
 # where the same track without it shows bare road, and turning between two frames.
@@ -54,7 +55,17 @@ still blade-bare.png 300 --content "$bare"
 # The gallery opens with every kind built and shows the first of them.
 shoot gallery.png 60 --hold --gallery --start-distance 10
 
+# Hanging: the player on the rope and on a glider.
+shoot rope.png 215 --hold --track river_bend --start-distance 218
+shoot glider.png 200 --hold --track river_bend --start-distance 266
+"$check" --hanging "$out/rope.png" "$out/glider.png"
+
 # The finish run: up the staircase, then the podium and its trophy ahead.
 shoot stairs_climb.png 560 --hold --size 1080x1920 --track meadow_run --start-distance 250
 shoot podium_trophy.png 760 --hold --size 1080x1920 --track meadow_run --start-distance 250
 "$check" --finish "$out/stairs_climb.png" "$out/podium_trophy.png"
+
+# A swim: the river's pool, the player in it.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/swim.png" --frames 300 --hold \
+    --track river_bend --start-distance 146
+"$check" --swim "$out/swim.png"

@@ -1,5 +1,6 @@
 // What a blade does to a runner that enters it: cut, knock, nudge, plan a later cut, or nothing.
 #include "CutFixture.h"
+#include "boosts/InvincibilityManager.h"
 
 namespace holdrun::testing {
 namespace {
@@ -69,9 +70,10 @@ TEST_F(BladeDecisionTest, TheDecisionFollowsTheRunnersState) {
         blade->isSafeForHorizontal = c.type == EObstacleCuttingType::HorizontalBendSafe;
         p->crowlB = c.crawling;
         p->isPlayer = c.player;
-        p->invincibleB = c.invincible;
+        InvincibilityManager::_isInvincibilityActive = c.invincible;
         if (c.alreadyByThis) p->alreadyCuttedBy.emplace_back(blade);
         Touch(*blade, *p);
+        InvincibilityManager::_isInvincibilityActive = false;
         EXPECT_EQ(CutterOf(*blade).pendingCount(), c.expect == Cut ? 1u : 0u);
         EXPECT_EQ(p->hitB, c.expect == Knocked);
         engine.DestroyImmediate(blade->gameObject());
@@ -174,7 +176,8 @@ TEST_F(BladeDecisionTest, ABentRunnerOutsideTheCutWindowIsLoggedAndSpared) {
 TEST_F(BladeDecisionTest, ASecondBladeWithADelayCutsAtTheEndOfTheFirstFrameItIsDue) {
     PersScript* p = Runner(1);
     CutterTrigger* first = Blade(1.0f);
-    CutterTrigger* second = Blade(1.4f, EObstacleCuttingType::Undefined);  // a level one spares crawlers
+    CutterTrigger* second = Blade(
+        0.6f, EObstacleCuttingType::Undefined);  // through what the first left; a level one spares crawlers
     second->cutDelay = 0.3f;
     CutterOf(*second).multipleCutter = true;
     first->cutterTriggerSets.emplace_back(second);

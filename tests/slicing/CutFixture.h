@@ -36,13 +36,11 @@ class CutFixture : public ::testing::Test {
         Log::SetMinLevel(ELogLevel::Debug);
         Log::SetSink([this](ELogLevel, std::string_view line) { lines.emplace_back(line); });
         CutWorker::UseThreads = false;
-        RunnerBody::bladesCutBodies = true;
     }
     void TearDown() override {
         Log::SetSink(nullptr);
         Log::SetMinLevel(ELogLevel::Error);
         CutWorker::UseThreads = false;
-        RunnerBody::bladesCutBodies = false;
     }
 
     void Frames(int n) {

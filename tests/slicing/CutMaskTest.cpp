@@ -78,6 +78,7 @@ TEST_F(CutMaskTest, AResetMaskLeavesTheWholeBodyDrawn) {
     Frames(1);
     const Material& fill = *p->fill_SMR->sharedMaterials.front();
     EXPECT_NEAR(fill.FindValue(Material::PropertyToID("_PlanePosition"))->y, 1.0f, 0.05f);
+    p->Crowl(false);  // hurt, as the cut left it: only a hurt runner regrows
     p->Regenerate();
     Frames(1);
     EXPECT_GE(fill.FindValue(Material::PropertyToID("_PlanePosition"))->y, 100.0f);

@@ -241,7 +241,7 @@ TEST_F(CutPipelineTest, AResultForAGoneTargetOrAReplacedBodyIsDroppedWithOneLine
             PersScript* p = Runner(1);
             const RunnerRef runner(p);
             CutterTrigger* first = Blade(1.0f);
-            CutterTrigger* second = Blade(1.3f);
+            CutterTrigger* second = Blade(0.6f);
             CutterOf(*second).multipleCutter = true;  // the body's generation alone must stop it
             Ask(*first, *p);
             if (!c.destroyFirst) Ask(*second, *p);
@@ -327,6 +327,33 @@ TEST_F(CutPipelineTest, ACrawlDelayHoldsTheInjuryBack) {
         engine.DestroyImmediate(Current(runner)->gameObject());
         Frames(1);
     }
+}
+
+// The wait belongs to the body that started it: the copy a second cut makes must carry it on,
+// even when that cut hurts it no further.
+TEST_F(CutPipelineTest, ARunnerCutAgainWhileHurtRegrowsWhenItsFirstWaitIsOver) {
+    PersScript* p = Runner(1);
+    const RunnerRef runner(p);
+    CutterTrigger* first = Blade(1.0f);
+    CutterTrigger* second = Blade(0.6f);
+    CutterOf(*second).multipleCutter = true;  // it cuts a hurt runner
+    CutterOf(*second).makeCrowl = false;
+    Ask(*first, *p);
+    Frames(2);
+    ASSERT_TRUE(Current(runner)->crowlB);
+    Frames(30);
+    Ask(*second, *Current(runner));
+    Frames(2);
+    ASSERT_EQ(Current(runner)->bodyGeneration, 2);
+    // Nothing left in the body's volume to hold the regrowth back.
+    engine.DestroyImmediate(first->gameObject());
+    engine.DestroyImmediate(second->gameObject());
+    const int wait = static_cast<int>(Current(runner)->ReviveWaitTime() / kStep);
+    Frames(wait - 32 - 10);
+    EXPECT_TRUE(Current(runner)->injuredB) << "still waiting";
+    Frames(20);
+    EXPECT_FALSE(Current(runner)->injuredB) << "regrown on the first wait's time";
+    EXPECT_FALSE(Current(runner)->crowlB);
 }
 
 TEST_F(CutPipelineTest, TheFlyingPieceTumblesAwayAndSettlesOnTheGround) {

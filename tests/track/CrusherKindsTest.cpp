@@ -260,7 +260,7 @@ TEST_F(CrusherKindsTest, TrackSettingsShapeTheBuiltCrusher) {
          }},
         {"rake", R"({"strokeLength": 12, "forwardOffset": 1.5, "distanceDrag": 3, "reviveTime": 5})",
          [](GameObject& o, CrusherKindsTest& t) {
-             auto* raker = o.GetComponent<RakerScript>();
+             auto* raker = o.GetComponentInChildren<RakerScript>();
              EXPECT_EQ(o.GetComponent<ObstacleScript>()->rakerScript.Get(), raker);
              EXPECT_FLOAT_EQ(raker->forwardOffset, kMarkerDistance + 1.5f);
              EXPECT_FLOAT_EQ(raker->distanceDrag, 3.0f);
@@ -385,7 +385,7 @@ TEST_F(CrusherKindsTest, TheirOwnAnimatedValuesFollowTheCycle) {
     {
         SCOPED_TRACE("the rake's stroke is measured while its clip has it working");
         GameObject* rake = Build("rake");
-        auto* raker = rake->GetComponent<RakerScript>();
+        auto* raker = rake->GetComponentInChildren<RakerScript>();
         float farthest = 0.0f;
         bool worked = false, workedOpen = false;
         for (int f = 0; f < FramesOf(5.0f); ++f) {

@@ -317,7 +317,8 @@ TEST_P(KnockerKindsTest, AnimatesThroughItsPhasesAndMovesItsPart) {
         EXPECT_TRUE(fell.count(flag)) << flag << " never fell";
     }
     if (c.phases.empty() && c.alwaysClosed) {
-        EXPECT_TRUE(script->closed && !script->opened) << "never safe, never marked so";
+        // Dangerous (closing, for the bots) but never closed: a closed obstacle holds runners.
+        EXPECT_TRUE(script->isClosing && !script->closed && !script->opened) << "never safe, never marked so";
     } else if (c.phases.empty()) {
         EXPECT_TRUE(script->opened) << "a pickup is always open";
     }

@@ -132,10 +132,10 @@ const BuildCase kBuildCases[] = {
      "Leaf Right/Leaf",
      {1.98f, 0.08f, 1.98f},
      {1.0f, 0.0f, 1.0f}},
-    {"water", "", "Water/Surface", {9.0f, 3.0f, 16.0f}, {0.0f, -1.1f, 8.0f}},
+    {"water", "", "Water/Volume", {9.0f, 3.0f, 16.0f}, {0.0f, -1.1f, 8.0f}},
     {"water",
      R"({"length": 30, "width": 12, "surfaceHeight": -6, "depth": 2, "waveHeight": 0})",
-     "Water/Surface",
+     "Water/Volume",
      {12.0f, 2.0f, 30.0f},
      {0.0f, -7.0f, 15.0f}},
     {"chute", "", "Floor", {5.4f, 0.16f, 12.0f}, {0.0f, -0.06f, 6.0f}},
@@ -156,7 +156,7 @@ const BuildCase kBuildCases[] = {
      "Landing",
      {8.0f, 0.4f, 10.0f},
      {0.0f, -5.2f, 8.0f}},
-    {"rope", "", "Rope 2", {0.1f, 0.1f, 12.0f}, {2.0f, 2.6f, 6.0f}},
+    {"rope", "", "Rope 2", {0.1f, 0.1f, 12.0f}, {2.0f, 2.75f, 6.0f}},
     {"rope",
      R"({"length": 20, "height": 3, "laneSpacing": 1.5})",
      "Rope 2",
@@ -168,7 +168,7 @@ const BuildCase kBuildCases[] = {
      "Bars/Bar 0",
      {5.0f, 0.09f, 0.09f},
      {0.0f, 3.0f, 1.0f}},
-    {"glider_planes", "", "Planes/Plane 0/Bar", {0.8f, 0.07f, 0.07f}, {-2.0f, 2.4f, 0.0f}},
+    {"glider_planes", "", "Planes/Plane 0/Bar", {0.8f, 0.07f, 0.07f}, {-2.0f, 1.8f, 0.0f}},
     {"glider_planes",
      R"({"height": 3, "laneSpacing": 1.5, "span": 2.5, "hoverHeight": 0})",
      "Planes/Plane 0/Bar",
@@ -365,7 +365,7 @@ TEST_F(TraversalKindsTest, VolumesAreOnTheirLayersWithTheirTags) {
     const Case cases[] = {
         {"platforms", "Platforms/Platform 1/Deck", Layers::kPlatforms, false, "Untagged"},
         {"trap_door", "Leaf Right/Leaf", Layers::kGround, false, "Untagged"},
-        {"water", "Water/Surface", Layers::kGround, false, "Untagged"},
+        {"water", "Water/Volume", Layers::kGround, false, "Untagged"},
         {"chute", "Floor", Layers::kGround, false, "Untagged"},
         {"cushion", "Pillow/Body", Layers::kGround, false, "Untagged"},
         {"cushion", "Jump Trigger", Layers::kBlade, true, "JumpTrigger"},
@@ -400,7 +400,7 @@ TEST_F(TraversalKindsTest, TheRunnersRaysFindTheSurfacesTheyLookFor) {
     };
     const uint32_t ground = Layers::Mask({Layers::kGround});
     const Case cases[] = {
-        {"water", {0.0f, 5.4f, 8.0f}, 20.0f, ground, "Surface", 0.4f},
+        {"water", {0.0f, 5.4f, 8.0f}, 20.0f, ground, "Volume", 0.4f},
         {"ledge", {0.0f, -2.6f, 9.0f}, 0.8f, ground, "Landing", -3.0f},
         {"ledge", {0.0f, 1.0f, -3.0f}, 20.0f, ground, "", 0.0f},
         {"trap_door", {1.0f, 1.0f, 1.5f}, 2.0f, ground, "Leaf", 0.04f},
@@ -462,7 +462,7 @@ TEST_F(TraversalKindsTest, AJumpTriggerIsOffWhileItsObstacleCharges) {
 TEST(TrackActionsTest, EveryActionNameIsAcceptedAndAnUnknownOneIsNamedAndLeftOut) {
     std::string markers;
     for (std::string_view a : TrackActions::All())
-        markers += R"({"distance": 1, "action": ")" + std::string(a) + "\"},";
+        markers += R"({"distance": 1, "actionFloat": 0.3, "action": ")" + std::string(a) + "\"},";
     markers += R"({"distance": 2, "action": "slide", "camera": {}})";
     const std::string json =
         R"({"name": "A", "finish": {"distance": 5}, "parts": [{"points": [[0, 0, 0], [0, 0, 50]], "markers": [)" +
@@ -477,6 +477,20 @@ TEST(TrackActionsTest, EveryActionNameIsAcceptedAndAnUnknownOneIsNamedAndLeftOut
     EXPECT_EQ(data->parts[0].markers[last].action, "");
     EXPECT_TRUE(data->parts[0].markers[last].camera) << "the marker itself stays";
     EXPECT_EQ(data->parts[0].markers[0].action, "Slide");
+}
+
+TEST(TrackActionsTest, ANearPlaneAtOrBehindTheEyeIsRefusedByItsField) {
+    for (const char* value : {"", R"("actionFloat": 0, )", R"("actionFloat": -1, )"}) {
+        const std::string json =
+            std::string(R"({"name": "A", "finish": {"distance": 5}, "parts": [{"points": )") +
+            R"([[0, 0, 0], [0, 0, 50]], "markers": [{"distance": 1, )" + value +
+            R"("action": "Change Camera Near Clipping Plane"}]}]})";
+        std::vector<std::string> errors;
+        EXPECT_FALSE(TrackLoader::Parse("a.json", json, errors)) << value;
+        ASSERT_EQ(errors.size(), 1u) << value;
+        EXPECT_NE(errors[0].find("a.json: parts[0].markers[0].actionFloat: "), std::string::npos)
+            << errors[0];
+    }
 }
 
 }  // namespace

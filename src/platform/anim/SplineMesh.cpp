@@ -61,6 +61,7 @@ void SplineMesh::DescribeFields(FieldVisitor& v) {
     v.Setting("step", step);
     v.Setting("capSubMesh", capSubMesh);
     v.Setting("uvOffset", uvOffset);
+    for (glm::vec2& g : gaps) v.Setting("gaps", g);
     v.Reference("previous", previous);
     v.Reference("next", next);
 }
@@ -81,20 +82,36 @@ SplineSample SplineMesh::Seam(const Spline& before, const Spline& after) {
 
 void SplineMesh::Append(const Spline& path, const std::vector<Channel>& channels, float step, int capSubMesh,
                         float uvOffset, const std::optional<SplineSample>& start,
-                        const std::optional<SplineSample>& end, Mesh& m) {
+                        const std::optional<SplineSample>& end, Mesh& m, std::span<const glm::vec2> gaps) {
     const float length = path.GetLength();
     if (!(length > 0.0f) || !(step > 0.0f) || !std::isfinite(length)) return;
     int subMeshes = capSubMesh + 1;
     for (const Channel& c : channels) subMeshes = std::max(subMeshes, c.subMesh + 1);
     if (m.subMeshCount() < subMeshes) m.SetSubMeshCount(subMeshes);
 
+    // Rings at even steps, and one at each edge of a gap so the opening is cut where it is asked.
     const int steps = std::max(1, static_cast<int>(std::ceil(length / step)));
+    std::vector<float> at;
+    at.reserve(static_cast<size_t>(steps) + 1 + 2 * gaps.size());
+    for (int i = 0; i <= steps; ++i) at.push_back(length * static_cast<float>(i) / static_cast<float>(steps));
+    for (const glm::vec2& g : gaps)
+        for (const float edge : {g.x, g.y})
+            if (edge > 0.0f && edge < length) at.push_back(edge);
+    std::sort(at.begin(), at.end());
+    at.erase(std::unique(at.begin(), at.end(), [](float a, float b) { return b - a < 1e-4f; }), at.end());
+    auto drawn = [&](size_t segment) {  // the stretch from ring `segment` to the next
+        const float mid = 0.5f * (at[segment] + at[segment + 1]);
+        return std::none_of(gaps.begin(), gaps.end(),
+                            [&](const glm::vec2& g) { return g.x < mid && mid < g.y; });
+    };
+
+    const size_t last = at.size() - 1;
     uint32_t previousRing = 0;
-    for (int i = 0; i <= steps; ++i) {
-        const float d = length * static_cast<float>(i) / static_cast<float>(steps);
+    for (size_t i = 0; i <= last; ++i) {
+        const float d = at[i];
         SplineSample s = path.EvaluateAtDistance(d);
         if (i == 0 && start) s = *start;
-        if (i == steps && end) s = *end;
+        if (i == last && end) s = *end;
         const auto ring = static_cast<uint32_t>(m.vertices.size());
         for (const Channel& c : channels) {
             const float v = (uvOffset + d) / (c.uvLength > 0.0f ? c.uvLength : 1.0f);
@@ -104,17 +121,24 @@ void SplineMesh::Append(const Spline& path, const std::vector<Channel>& channels
                 Vertex(m, Across(s, e.b), n, Rotated({e.u1, v}, c.uvRotation));
             }
         }
-        if (i > 0) {
+        const bool before = i > 0 && drawn(i - 1);
+        const bool after = i < last && drawn(i);
+        if (before) {
             uint32_t k = 0;
             for (const Channel& c : channels)
                 for (size_t e = 0; e < c.edges.size(); ++e, k += 2)
                     Quad(m, c.subMesh, previousRing + k, previousRing + k + 1, ring + k + 1, ring + k,
                          m.normals[ring + k]);
         }
-        if (i == 0 && !start) Cap(m, capSubMesh, s, channels, -s.forward);
-        if (i == steps && !end) Cap(m, capSubMesh, s, channels, s.forward);
+        if (after && !before && (i > 0 || !start)) Cap(m, capSubMesh, s, channels, -s.forward);
+        if (before && !after && (i < last || !end)) Cap(m, capSubMesh, s, channels, s.forward);
         previousRing = ring;
     }
+}
+
+bool SplineMesh::IsOpenAt(float distance) const {
+    return std::any_of(gaps.begin(), gaps.end(),
+                       [&](const glm::vec2& g) { return g.x < distance && distance < g.y; });
 }
 
 void SplineMesh::Rebuild() {
@@ -125,7 +149,7 @@ void SplineMesh::Rebuild() {
     if (const SplineComputer* n = next.Get()) end = Seam(path->spline(), n->spline());
     auto mesh = std::make_shared<Mesh>();
     mesh->name = gameObject()->GetName();
-    Append(path->spline(), channels, step, capSubMesh, uvOffset, start, end, *mesh);
+    Append(path->spline(), channels, step, capSubMesh, uvOffset, start, end, *mesh, gaps);
 
     const glm::mat4 toLocal = transform()->worldToLocalMatrix();
     const glm::mat3 toLocalDir = glm::mat3(toLocal);

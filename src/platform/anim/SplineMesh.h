@@ -5,6 +5,7 @@
 // a step; an end that joins nothing is capped.
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/anim/SplineComputer.h"
@@ -32,6 +33,9 @@ class SplineMesh final : public ComponentOf<SplineMesh> {
     float step = 0.5f;      // metres between rings
     int capSubMesh = 1;     // the faces that close an end joining nothing
     float uvOffset = 0.0f;  // metres of path before this one, so the texture runs on over a seam
+    // Stretches of the path (from, to, in metres along it) left open: nothing is swept there and
+    // the mesh is capped either side, so what stands below shows through.
+    std::vector<glm::vec2> gaps;
 
     // Set-up: the paths this one meets at its start and its end.
     Handle<SplineComputer> previous;
@@ -40,6 +44,7 @@ class SplineMesh final : public ComponentOf<SplineMesh> {
     // Builds the mesh from the path as it lies now, in this object's space, into a mesh of its own
     // (a copy of the object never draws into its template's mesh).
     void Rebuild();
+    bool IsOpenAt(float distance) const;
     const std::shared_ptr<Mesh>& mesh() const { return built; }
     void DescribeFields(FieldVisitor& v) override;
 
@@ -50,7 +55,8 @@ class SplineMesh final : public ComponentOf<SplineMesh> {
     // own there, and an end without one is capped.
     static void Append(const Spline& path, const std::vector<Channel>& channels, float step, int capSubMesh,
                        float uvOffset, const std::optional<SplineSample>& start,
-                       const std::optional<SplineSample>& end, Mesh& out);
+                       const std::optional<SplineSample>& end, Mesh& out,
+                       std::span<const glm::vec2> gaps = {});
 
   private:
     std::shared_ptr<Mesh> built;

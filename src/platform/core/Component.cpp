@@ -12,7 +12,7 @@ bool Behaviour::IsActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    GameObject::MarkStructureChanged();
+    if (AffectsLayout()) GameObject::MarkStructureChanged();
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || !Engine::Exists()) return;
     if (value) {
@@ -23,10 +23,19 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-void Behaviour::StartRoutine(Routine routine) {
+RoutineId Behaviour::StartRoutine(Routine routine) {
     // A routine of an inactive behaviour would never be stopped by its disable: drop it.
-    if (!IsActiveAndEnabled()) return;
-    Engine::Get().StartRoutine(this, std::move(routine));
+    if (!IsActiveAndEnabled()) return 0;
+    return Engine::Get().StartRoutine(this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineId& id) {
+    if (id != 0 && Engine::Exists()) Engine::Get().StopRoutine(this, id);
+    id = 0;
+}
+
+bool Behaviour::IsRoutineRunning(RoutineId id) const {
+    return id != 0 && Engine::Exists() && Engine::Get().IsRoutineRunning(this, id);
 }
 
 void Behaviour::StopAllRoutines() {

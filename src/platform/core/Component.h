@@ -14,6 +14,8 @@ class GameObject;
 class Transform;
 class Collider;
 class Routine;
+// Names one started routine, so that its owner can stop it alone; 0 names none.
+using RoutineId = unsigned long long;
 struct Collision;
 
 // One address per component kind: typed lookups compare it instead of walking RTTI.
@@ -47,6 +49,9 @@ class Component : public Object {
     // The type as content files name it ("ObstacleScript"); `ComponentOf` gives every type its own.
     virtual std::string_view TypeName() const { return "Component"; }
     virtual bool IsBehaviour() const { return false; }
+    // Whether switching this component on or off can change an interface layout; physics and
+    // game logic that never touch a canvas say no, so their toggles cost no layout pass.
+    virtual bool AffectsLayout() const { return true; }
     // Whether this component is of the kind `id` names (its own or a base declared as a kind).
     virtual bool IsKindOf(ComponentTypeId) const { return false; }
 
@@ -86,8 +91,11 @@ class Behaviour : public Component {
 
     // Runs a routine synchronously up to its first wait; it then belongs to this behaviour and
     // stops when the behaviour is disabled or destroyed.
-    void StartRoutine(Routine routine);
+    RoutineId StartRoutine(Routine routine);
     void StopAllRoutines();
+    // Stops the routine `id` names when it is this behaviour's and still running; `id` becomes 0.
+    void StopRoutine(RoutineId& id);
+    bool IsRoutineRunning(RoutineId id) const;
 
   private:
     friend class Engine;

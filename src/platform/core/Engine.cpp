@@ -414,11 +414,13 @@ void Engine::FlushDestroys() {
 
 // ---- routines ----
 
-void Engine::StartRoutine(Behaviour* owner, Routine routine) {
+RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine) {
     Routine::HandleType h = routine.Release();
-    if (!h) return;
-    routines.push_back({h, owner, Handle<Behaviour>(owner), Time::frameCount()});
+    if (!h) return 0;
+    const RoutineId id = nextRoutineId++;
+    routines.push_back({h, owner, Handle<Behaviour>(owner), Time::frameCount(), id});
     Resume(routines.back());
+    return id;
 }
 
 void Engine::Resume(RoutineEntry& entryRef) {
@@ -441,15 +443,37 @@ void Engine::Resume(RoutineEntry& entryRef) {
 }
 
 void Engine::StopRoutines(const Behaviour* owner) {
+    for (auto& r : routines)
+        if (r.handle && r.owner == owner) StopEntry(r);
+}
+
+void Engine::StopRoutine(const Behaviour* owner, RoutineId id) {
     for (auto& r : routines) {
-        if (!r.handle || r.owner != owner) continue;
-        if (std::find(g_running.begin(), g_running.end(), r.handle.address()) != g_running.end()) {
-            g_stopRequested.push_back(r.handle.address());  // it is on the stack: end it when it yields
-            continue;
-        }
-        r.handle.destroy();
-        r.handle = {};
+        if (r.id != id) continue;
+        if (r.handle && r.owner == owner) StopEntry(r);
+        return;
     }
+}
+
+bool Engine::IsRoutineRunning(const Behaviour* owner, RoutineId id) const {
+    for (const auto& r : routines)
+        if (r.id == id)
+            return r.handle && r.owner == owner &&
+                   std::find(g_stopRequested.begin(), g_stopRequested.end(), r.handle.address()) ==
+                       g_stopRequested.end();
+    return false;
+}
+
+void Engine::StopEntry(RoutineEntry& r) {
+    if (std::find(g_running.begin(), g_running.end(), r.handle.address()) != g_running.end()) {
+        // It is on the stack: end it when it yields (once, however often it is asked).
+        if (std::find(g_stopRequested.begin(), g_stopRequested.end(), r.handle.address()) ==
+            g_stopRequested.end())
+            g_stopRequested.push_back(r.handle.address());
+        return;
+    }
+    r.handle.destroy();
+    r.handle = {};
 }
 
 size_t Engine::routineCount() const {

@@ -105,8 +105,10 @@ class Engine {
     size_t routineCount() const;
 
     // Engine internals used by components.
-    void StartRoutine(Behaviour* owner, Routine routine);
+    RoutineId StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutines(const Behaviour* owner);
+    void StopRoutine(const Behaviour* owner, RoutineId id);
+    bool IsRoutineRunning(const Behaviour* owner, RoutineId id) const;
     void OnAttached(Component* component);
     void Activate(Component* component);  // awake (once) and enable, unless the scene is being built
 
@@ -121,6 +123,7 @@ class Engine {
         Behaviour* owner;
         Handle<Behaviour> ownerHandle;
         int64_t suspendFrame;
+        RoutineId id;
     };
 
     void RunPhysics();
@@ -129,6 +132,7 @@ class Engine {
     void RunAnimation();
     void ResumeRoutines(bool endOfFrame, bool physics);
     void Resume(RoutineEntry& entry);
+    void StopEntry(RoutineEntry& entry);
     void FlushDestroys();
     void DestroyNow(GameObject* object);
     void Bury();
@@ -145,6 +149,7 @@ class Engine {
     std::vector<Handle<Component>> componentDestroyQueue;
     std::vector<std::unique_ptr<GameObject>> graveyard;  // destroyed, handles empty, memory not yet freed
     std::vector<RoutineEntry> routines;
+    RoutineId nextRoutineId = 1;
     std::shared_ptr<AsyncSceneLoad> asyncLoad;
     int requestedScene = -1;
     int activeScene = -1;

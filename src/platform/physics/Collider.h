@@ -21,6 +21,8 @@ class Collider : public Behaviour {
     Collider(const Collider& other);
     ~Collider() override;
 
+    bool AffectsLayout() const override { return false; }
+
     // Settings
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // in the object's local space

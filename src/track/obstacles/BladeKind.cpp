@@ -8,6 +8,7 @@
 #include "platform/scene/Shapes.h"
 #include "track/ObstacleScript.h"
 #include "track/obstacles/BladeModels.h"
+#include "track/obstacles/TraversalParts.h"
 
 namespace holdrun {
 
@@ -42,6 +43,9 @@ void BladeKind::BuildKind(GameObject& obstacle, const BladeSettings& s) const {
                                          Shapes::Box("Blade", {s.length / 2.0f, 0.03f, 0.16f}),
                                          Shapes::Lit("Blade", kSteel));
     AddBladeVolume(*bar, {s.length, 0.12f, 0.32f}, s.cuttingType);
+    // A bar sweeping low over the road is jumped; the jump starts before its reach.
+    if (!upright)
+        TraversalParts::JumpTriggerVolume(obstacle, s.length, s.height + 0.3f, -0.5f * s.length, 2.5f);
 
     auto clip = std::make_shared<AnimationClip>("Blade Spin");
     clip->SetCurve("Pivot/Spinner", "localEuler.y", Turn(s.halfTurnSeconds, 180.0f));

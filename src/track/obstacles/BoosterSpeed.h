@@ -12,6 +12,8 @@ class BoosterSpeed final : public ComponentOf<BoosterSpeed> {
     Handle<Collider> collider;
 
     void DescribeFields(FieldVisitor& v) override { v.Reference("collider", collider); }
+
+    void OnTriggerEnter(Collider& other) override;
 };
 
 }  // namespace holdrun

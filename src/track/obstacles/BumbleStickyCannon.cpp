@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "boosts/InvincibilityManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "runner/PersScript.h"
 #include "track/obstacles/BumbleStickyObject.h"
+#include "track/obstacles/RunnerContact.h"
 
 namespace holdrun {
 
@@ -20,6 +23,14 @@ void BumbleStickyObject::Update() {
     }
     flightTime += Time::deltaTime();
     transform()->Translate(transform()->forward() * (power * Time::deltaTime()));
+}
+
+// Both the ball and the runner's body volume are carried, not simulated, so the touch arrives as
+// a trigger contact.
+void BumbleStickyObject::OnTriggerEnter(Collider& other) {
+    PersScript* runner = RunnerContact::RunnerOf(other);
+    if (!runner || (runner->isPlayer && InvincibilityManager::IsInvincible())) return;
+    runner->ShootDephtStart();
 }
 
 void BumbleStickyObject::DescribeFields(FieldVisitor& v) {

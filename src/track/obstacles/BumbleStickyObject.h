@@ -1,11 +1,12 @@
 #pragma once
 // One sticky ball of a cannon's pool: whenever it is shown it flies along its forward axis for a
-// moment and then goes back to the pool.
+// moment and then goes back to the pool. A runner it touches is stuck with it and left dizzy.
 #include "platform/core/Component.h"
 
 namespace holdrun {
 
 class BumbleStickyCannon;
+class Collider;
 class Transform;
 
 class BumbleStickyObject final : public ComponentOf<BumbleStickyObject> {
@@ -22,6 +23,7 @@ class BumbleStickyObject final : public ComponentOf<BumbleStickyObject> {
     void OnEnable() override;
     void Update() override;
     void DescribeFields(FieldVisitor& v) override;
+    void OnTriggerEnter(Collider& other) override;
 };
 
 }  // namespace holdrun

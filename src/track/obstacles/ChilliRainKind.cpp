@@ -75,12 +75,13 @@ void ChilliRainKind::BuildKind(GameObject& obstacle, const ChilliRainSettings& s
                    {0.0f, 1.0f, 0.0f}, Layers::kBlade, "Revive Block", true);
 
     // Chillies fall at any moment: there is no safe phase. The cloud turns on the spot, so the
-    // chillies under it stay over the road (their disc is as wide as the road).
+    // chillies under it stay over the road (their disc is as wide as the road). It is always
+    // dangerous but never bars the way: a closed obstacle holds the runners in front of it.
     const float t = s.cycleSeconds;
     auto clip = LoopingClip("ChilliCloudTurn", t);
     clip->SetCurve("Rain/Cloud", "localEuler.y",
                    Keys({{0.0f, 0.0f}, {t, 360.0f}}, 1.0f, ECurveTangents::Linear));
-    clip->SetFieldCurve("", "ObstacleScript", "closed", Window(0.0f, t, t));
+    clip->SetFieldCurve("", "ObstacleScript", "isClosing", Window(0.0f, t, t));
     obstacle.GetComponent<ObstacleScript>()->animation = Player(obstacle, clip);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // A conveyor belt's volume: loose ragdoll pieces inside it ride along its forward axis.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/physics/Collider.h"
 
@@ -11,10 +13,16 @@ class ConveyorTrigger final : public ComponentOf<ConveyorTrigger> {
     float speed = 3.0f;  // metres per second
     Handle<Collider> collider;
 
-    void DescribeFields(FieldVisitor& v) override {
-        v.Setting("speed", speed);
-        v.Reference("collider", collider);
-    }
+    // State: the pieces on the belt.
+    std::vector<Handle<Transform>> riders;
+
+    void DescribeFields(FieldVisitor& v) override;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 };
 
 }  // namespace holdrun

@@ -4,8 +4,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Shapes.h"
-#include "track/JumpTrigger.h"
-#include "track/ObstacleScript.h"
 #include "track/obstacles/TraversalParts.h"
 
 namespace holdrun {
@@ -38,10 +36,7 @@ void CushionKind::BuildKind(GameObject& obstacle, const CushionSettings& s) cons
     Block("Piping", body->transform(), {0.5f * s.width - halfD, 0.04f, halfD + 0.02f},
           {0.0f, 0.5f * s.height - 0.05f, 0.0f}, colours.white);
 
-    GameObject* trigger =
-        Volume("Jump Trigger", root, {0.5f * s.width, 0.5f * s.height, 0.5f * s.triggerLength},
-               {0.0f, 0.5f * s.height, -0.5f * s.triggerLength}, Layers::kBlade, true);
-    trigger->AddComponent<JumpTrigger>()->obstacle = obstacle.GetComponent<ObstacleScript>();
+    JumpTriggerVolume(obstacle, s.width, s.height, 0.0f, s.triggerLength);
 
     auto clip = std::make_shared<AnimationClip>("CushionBreathe");
     clip->SetLooping(true);

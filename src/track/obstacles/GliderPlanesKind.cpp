@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/CameraSetter.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Layers.h"
@@ -36,18 +37,22 @@ void GliderPlanesKind::BuildKind(GameObject& obstacle, const GliderPlanesSetting
     const std::shared_ptr<Material> wings[] = {colours.orange, colours.blue, colours.pink};
     GameObject* planes = Empty("Planes", obstacle.transform());
     for (int lane = 0; lane < 3; ++lane) {
+        // The plane stands on the road where its runner will stand: a runner that takes it holds
+        // it at its own feet, the grip bar `height` over them.
         GameObject* plane = Empty("Plane " + std::to_string(lane), planes->transform(),
-                                  {static_cast<float>(lane - 1) * s.laneSpacing, s.height, 0.0f});
+                                  {static_cast<float>(lane - 1) * s.laneSpacing, 0.0f, 0.0f});
         Transform* p = plane->transform();
+        const float h = s.height;
         // A wing on a short mast above the grip bar, its nose down the track.
-        Block("Wing", p, {0.5f * s.span, 0.03f, 0.45f}, {0.0f, 0.75f, 0.0f}, wings[lane]);
-        Block("Tail", p, {0.3f, 0.02f, 0.15f}, {0.0f, 0.75f, -0.9f}, wings[lane]);
-        Block("Keel", p, {0.04f, 0.04f, 0.6f}, {0.0f, 0.7f, -0.35f}, colours.white);
-        Block("Mast", p, {0.03f, 0.35f, 0.03f}, {0.0f, 0.37f, 0.0f}, colours.frame);
-        Rod("Bar", p, 0.035f, 0.8f, EAxis::X, {0.0f, 0.0f, 0.0f}, colours.yellow, Layers::kDefault, true);
+        Block("Wing", p, {0.5f * s.span, 0.03f, 0.45f}, {0.0f, h + 0.75f, 0.0f}, wings[lane]);
+        Block("Tail", p, {0.3f, 0.02f, 0.15f}, {0.0f, h + 0.75f, -0.9f}, wings[lane]);
+        Block("Keel", p, {0.04f, 0.04f, 0.6f}, {0.0f, h + 0.7f, -0.35f}, colours.white);
+        Block("Mast", p, {0.03f, 0.35f, 0.03f}, {0.0f, h + 0.37f, 0.0f}, colours.frame);
+        Rod("Bar", p, 0.035f, 0.8f, EAxis::X, {0.0f, h, 0.0f}, colours.yellow, Layers::kDefault, true);
         GameObject* hands = Empty("IK_Hands_Targets", p);
-        Empty("Left Hand", hands->transform(), {-0.25f, 0.0f, 0.0f});
-        Empty("Right Hand", hands->transform(), {0.25f, 0.0f, 0.0f});
+        // Grips turned over, so a hand reaching up holds the bar palm forward.
+        Empty("Left Hand", hands->transform(), {-0.25f, h, 0.0f}, Euler(0.0f, 0.0f, 180.0f));
+        Empty("Right Hand", hands->transform(), {0.25f, h, 0.0f}, Euler(0.0f, 0.0f, 180.0f));
         GameObject* paths = Empty("Plane_Paths", p);
         for (size_t f = 0; f < std::size(kFlights); ++f) {
             GameObject* flight = Empty("Flight " + std::to_string(f), paths->transform());
@@ -68,6 +73,11 @@ void GliderPlanesKind::BuildKind(GameObject& obstacle, const GliderPlanesSetting
         clip->SetCurve("", "localPosition.y", y);
         Loop(obstacle, *planes, clip);
     }
+}
+
+void GliderPlanesKind::FillKindHolder(GameObject& obstacle, const GliderPlanesSettings& /*s*/,
+                                      CameraSetter& holder) const {
+    TransferChildren(FindPart(obstacle, "Planes"), holder);
 }
 
 }  // namespace holdrun

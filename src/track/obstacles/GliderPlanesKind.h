@@ -8,7 +8,7 @@
 namespace holdrun {
 
 struct GliderPlanesSettings final : ObstacleKindSettings {
-    float height = 2.4f;  // of the grip bar above the road
+    float height = 1.8f;  // of the grip bar above the road: where raised hands reach
     float laneSpacing = 2.0f;
     float span = 2.2f;  // wing tip to wing tip; less than the lane spacing keeps planes apart
     float hoverHeight = 0.08f;
@@ -19,6 +19,8 @@ class GliderPlanesKind final : public ObstacleKindOf<GliderPlanesSettings> {
   public:
     std::string_view Name() const override { return "glider_planes"; }
     void BuildKind(GameObject& obstacle, const GliderPlanesSettings& s) const override;
+    void FillKindHolder(GameObject& obstacle, const GliderPlanesSettings& s,
+                        CameraSetter& holder) const override;
 };
 
 }  // namespace holdrun

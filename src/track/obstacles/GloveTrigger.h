@@ -13,6 +13,7 @@ class GloveTrigger final : public ComponentOf<GloveTrigger> {
     Handle<Collider> collider;
     float timeUnPushed = 3.0f;
 
+    void OnTriggerEnter(Collider& other) override;
     void DescribeFields(FieldVisitor& v) override {
         v.Setting("pushImpulse", pushImpulse);
         v.Reference("collider", collider);

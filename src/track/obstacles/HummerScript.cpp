@@ -2,6 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "runner/PersScript.h"
+#include "track/obstacles/RunnerContact.h"
 
 namespace holdrun {
 
@@ -14,6 +16,12 @@ void HummerScript::Awake() {
         hummerCollider = mesh;
     else if (auto* sphere = go->GetComponent<SphereCollider>())
         hummerCollider = sphere;
+}
+
+void HummerScript::OnTriggerEnter(Collider& other) {
+    if (!isWorking) return;
+    if (PersScript* runner = RunnerContact::RunnerOf(other, hummerCollider.Get()))
+        runner->Hummered(transform(), hummerCollider.Get());
 }
 
 }  // namespace holdrun

@@ -16,6 +16,7 @@ class HummerScript final : public ComponentOf<HummerScript> {
     Handle<Collider> hummerCollider;
 
     void Awake() override;
+    void OnTriggerEnter(Collider& other) override;
     void DescribeFields(FieldVisitor& v) override {
         v.State("isWorking", isWorking);
         v.Reference("hummerCollider", hummerCollider);

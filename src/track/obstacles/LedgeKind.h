@@ -17,6 +17,9 @@ class LedgeKind final : public ObstacleKindOf<LedgeSettings> {
   public:
     std::string_view Name() const override { return "ledge"; }
     void BuildKind(GameObject& obstacle, const LedgeSettings& s) const override;
+    std::optional<std::pair<float, float>> KindRoadOpening(const LedgeSettings& s) const override {
+        return std::pair{0.0f, s.landingOffset + s.landingLength};
+    }
 };
 
 }  // namespace holdrun

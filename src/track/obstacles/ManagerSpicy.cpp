@@ -9,6 +9,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "play/GameSeeds.h"
+#include "runner/PersScript.h"
+#include "track/obstacles/RunnerContact.h"
 #include "track/obstacles/Spicy.h"
 
 namespace holdrun {
@@ -53,6 +55,14 @@ void Spicy::FixedUpdate() {
     landedB = true;
     b->isKinematic = true;
     transform()->SetPosition(hit.point + glm::vec3(0.0f, clearance, 0.0f));
+}
+
+void Spicy::OnTriggerEnter(Collider& other) {
+    if (!fallingB) return;
+    PersScript* runner = RunnerContact::RunnerOf(other);
+    if (!runner) return;
+    runner->Dizzy(false);
+    Hide();
 }
 
 void Spicy::Update() {

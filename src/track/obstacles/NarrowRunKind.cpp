@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "camera/CameraSetter.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Layers.h"
 #include "track/obstacles/TraversalParts.h"
@@ -52,6 +53,14 @@ void NarrowRunKind::BuildKind(GameObject& obstacle, const NarrowRunSettings& s) 
     }
     Pennants(obstacle, {{-kRoadHalfWidth, 0.0f, 0.0f}, {kRoadHalfWidth, 0.0f, 0.0f}}, 1.4f, colours);
     Empty("ActionTarget", root, {0.0f, 0.0f, s.length});
+}
+
+void NarrowRunKind::FillKindHolder(GameObject& obstacle, const NarrowRunSettings& s,
+                                   CameraSetter& holder) const {
+    holder.actionTargetTr = FindPart(obstacle, "ActionTarget");
+    holder.narrowRunTargetX = s.narrowRunTargetX;
+    // The lane narrows over the ramp and keeps to the narrow line past it.
+    holder.narrowRunCurve = AnimationCurve::EaseInOut(0.0f, 0.0f, s.rampLength / s.length, 1.0f);
 }
 
 }  // namespace holdrun

@@ -18,6 +18,8 @@ class NarrowRunKind final : public ObstacleKindOf<NarrowRunSettings> {
   public:
     std::string_view Name() const override { return "narrow_run"; }
     void BuildKind(GameObject& obstacle, const NarrowRunSettings& s) const override;
+    void FillKindHolder(GameObject& obstacle, const NarrowRunSettings& s,
+                        CameraSetter& holder) const override;
 };
 
 }  // namespace holdrun

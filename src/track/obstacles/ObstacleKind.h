@@ -19,6 +19,7 @@
 //
 // and is listed in its group's Add...Kinds function (ObstacleKinds.cpp calls every group).
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,9 @@
 
 namespace holdrun {
 
+class CameraSetter;
 class GameObject;
+class Transform;
 
 struct ObstacleKindSettings {
     virtual ~ObstacleKindSettings() = default;
@@ -45,6 +48,22 @@ class ObstacleKind {
     virtual std::shared_ptr<const ObstacleKindSettings> ReadSettings(const DataNode& settings) const = 0;
     // `obstacle` already carries its ObstacleScript with the common settings; the kind adds the rest.
     virtual void Build(GameObject& obstacle, const ObstacleKindSettings& settings) const = 0;
+    // Gives the marker's track action what it works on: by default the target is the obstacle's
+    // child "ActionTarget"; kinds with lane objects (planes, cutters) or their own numbers override.
+    virtual void FillActionHolder(GameObject& obstacle, const ObstacleKindSettings& settings,
+                                  CameraSetter& holder) const;
+
+    // The stretch of road the obstacle takes away (from, to, metres ahead of its marker), so a
+    // runner falls through where it does; none for a kind that stands on the road.
+    virtual std::optional<std::pair<float, float>> RoadOpening(
+        const ObstacleKindSettings& /*settings*/) const {
+        return std::nullopt;
+    }
+
+  protected:
+    // The lane slots under `parent` (by child order) become the holder's objects to transfer.
+    static void TransferChildren(Transform* parent, CameraSetter& holder);
+    static Transform* FindPart(GameObject& obstacle, std::string_view name);
 };
 
 template <class Settings>
@@ -58,9 +77,22 @@ class ObstacleKindOf : public ObstacleKind {
     void Build(GameObject& obstacle, const ObstacleKindSettings& settings) const final {
         BuildKind(obstacle, static_cast<const Settings&>(settings));
     }
+    void FillActionHolder(GameObject& obstacle, const ObstacleKindSettings& settings,
+                          CameraSetter& holder) const final {
+        FillKindHolder(obstacle, static_cast<const Settings&>(settings), holder);
+    }
+    std::optional<std::pair<float, float>> RoadOpening(const ObstacleKindSettings& settings) const final {
+        return KindRoadOpening(static_cast<const Settings&>(settings));
+    }
 
   protected:
     virtual void BuildKind(GameObject& obstacle, const Settings& settings) const = 0;
+    virtual void FillKindHolder(GameObject& obstacle, const Settings& settings, CameraSetter& holder) const {
+        ObstacleKind::FillActionHolder(obstacle, settings, holder);
+    }
+    virtual std::optional<std::pair<float, float>> KindRoadOpening(const Settings& /*settings*/) const {
+        return std::nullopt;
+    }
 };
 
 // The table of every kind, by name.

@@ -2,6 +2,9 @@
 
 #include "track/obstacles/ObstacleKind.h"
 
+#include "camera/CameraSetter.h"
+#include "platform/core/GameObject.h"
+
 namespace holdrun {
 namespace {
 
@@ -20,6 +23,21 @@ const std::vector<const ObstacleKind*>& Table() {
 }
 
 }  // namespace
+
+void ObstacleKind::FillActionHolder(GameObject& obstacle, const ObstacleKindSettings& /*settings*/,
+                                    CameraSetter& holder) const {
+    if (Transform* target = FindPart(obstacle, "ActionTarget")) holder.actionTargetTr = target;
+}
+
+void ObstacleKind::TransferChildren(Transform* parent, CameraSetter& holder) {
+    holder.objectsToTransfer.clear();
+    if (!parent) return;
+    for (int i = 0; i < parent->childCount(); ++i) holder.objectsToTransfer.emplace_back(parent->GetChild(i));
+}
+
+Transform* ObstacleKind::FindPart(GameObject& obstacle, std::string_view name) {
+    return obstacle.transform()->Find(name);
+}
 
 const ObstacleKind* ObstacleKinds::Find(std::string_view name) {
     const auto& t = Table();

@@ -1,6 +1,8 @@
 #include "track/obstacles/PinTrigger.h"
 
 #include "platform/core/Transform.h"
+#include "runner/PersScript.h"
+#include "track/obstacles/RunnerContact.h"
 
 namespace holdrun {
 
@@ -16,6 +18,12 @@ glm::vec3 PinTrigger::ImpulseFor(const glm::vec3& carrierPosition) const {
         if (glm::dot(d, pivot->forward()) > 0.0f) horizontal = -horizontal;
     }
     return horizontal + glm::vec3(0.0f, pushImpulse.y, 0.0f);
+}
+
+void PinTrigger::OnTriggerEnter(Collider& other) {
+    PersScript* runner = RunnerContact::RunnerOf(other, collider.Get());
+    if (!runner || runner->pushedB) return;
+    runner->Pushed(ImpulseFor(runner->carrier()->position()), collider.Get(), 1.0f, makeSplatOnBlead);
 }
 
 void PinTrigger::DescribeFields(FieldVisitor& v) {

@@ -18,6 +18,7 @@ class PinTrigger final : public ComponentOf<PinTrigger> {
     // The impulse for a runner whose carrier stands at `carrierPosition`.
     glm::vec3 ImpulseFor(const glm::vec3& carrierPosition) const;
 
+    void OnTriggerEnter(Collider& other) override;
     void DescribeFields(FieldVisitor& v) override;
 };
 

@@ -19,6 +19,9 @@ class PlatformsKind final : public ObstacleKindOf<PlatformsSettings> {
   public:
     std::string_view Name() const override { return "platforms"; }
     void BuildKind(GameObject& obstacle, const PlatformsSettings& s) const override;
+    std::optional<std::pair<float, float>> KindRoadOpening(const PlatformsSettings& s) const override {
+        return std::pair{0.0f, s.length};
+    }
 };
 
 }  // namespace holdrun

@@ -1,6 +1,8 @@
 #include "track/obstacles/PusherScript.h"
 
 #include "platform/core/Transform.h"
+#include "runner/PersScript.h"
+#include "track/obstacles/RunnerContact.h"
 
 namespace holdrun {
 
@@ -11,6 +13,11 @@ glm::vec3 PusherScript::Impulse() const {
         impulse +=
             transform()->right() * d.x + glm::vec3(0.0f, 1.0f, 0.0f) * d.y + transform()->forward() * d.z;
     return impulse * pushMultiplier;
+}
+
+void PusherScript::OnTriggerEnter(Collider& other) {
+    if (PersScript* runner = RunnerContact::RunnerOf(other, collider.Get()))
+        runner->Pushed(Impulse(), collider.Get(), unpushDelay, true);
 }
 
 void PusherScript::DescribeFields(FieldVisitor& v) {

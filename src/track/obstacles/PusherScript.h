@@ -17,6 +17,7 @@ class PusherScript final : public ComponentOf<PusherScript> {
 
     glm::vec3 Impulse() const;
 
+    void OnTriggerEnter(Collider& other) override;
     void DescribeFields(FieldVisitor& v) override;
 };
 

@@ -48,10 +48,12 @@ void RakeKind::BuildKind(GameObject& obstacle, const RakeSettings& s) const {
             ->transform()
             ->SetLocalPositionAndRotation({x, 0.5f * kBarHeight, 0.1f}, Euler(-12.0f, 0.0f, 0.0f));
     }
-    AddTriggerBox(*Empty("Rake Volume", lift->transform()), {2.0f * kRoadHalfWidth, kBarHeight + 0.3f, 0.6f},
+    GameObject* volume = Empty("Rake Volume", lift->transform());
+    AddTriggerBox(*volume, {2.0f * kRoadHalfWidth, kBarHeight + 0.3f, 0.6f},
                   {0.0f, 0.5f * (kBarHeight + 0.3f), 0.0f}, Layers::kBlade, "Revive Block");
 
-    auto* raker = obstacle.AddComponent<RakerScript>();
+    // The driver sits on the volume, which hears the runners it touches.
+    auto* raker = volume->AddComponent<RakerScript>();
     raker->splinePositioner = positioner;
     // Raked runners ride the rake's distance on their own path, which starts where the marker's does.
     const Transform* marker = root->parent();

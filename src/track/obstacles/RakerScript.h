@@ -2,6 +2,10 @@
 // The rake's driver: its head rides its own path (the positioner's distance is animated by the
 // rake's clip); between StartWorking and EndWorking it measures how far along the path the head
 // is, which is where raked runners are carried to (`forwardOffset` + `thisDistance` on their path).
+// It sits on the rake's volume: a runner's body touching it while it works is raked, once, and
+// every raked runner is let go when the stroke ends.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/data/Math.h"
 #include "track/ObstacleScript.h"
@@ -9,6 +13,8 @@
 namespace holdrun {
 
 class BoxCollider;
+class Collider;
+class PersScript;
 class SplinePositioner;
 
 class RakerScript final : public ComponentOf<RakerScript>, public IRakeDriver {
@@ -25,10 +31,12 @@ class RakerScript final : public ComponentOf<RakerScript>, public IRakeDriver {
     float overallDistance = 0.0f;  // the path's length
     float startDistance = 0.0f;    // where the head was when the stroke began
     float thisDistance = 0.0f;
+    std::vector<Handle<PersScript>> rakedPersScripts;
 
     void Start() override;
     void LateUpdate() override;
     void DescribeFields(FieldVisitor& v) override;
+    void OnTriggerEnter(Collider& other) override;
 
     void StartWorking() override;
     void EndWorking() override;

@@ -7,7 +7,7 @@ namespace holdrun {
 
 struct RopeSettings final : ObstacleKindSettings {
     float length = 12.0f;
-    float height = 2.6f;  // of the ropes above the road at the marker
+    float height = 2.75f;  // of the ropes above the road at the marker: over a hanging runner's head
     float laneSpacing = 2.0f;
     void Read(const DataNode& n);
 };

@@ -14,6 +14,7 @@ class Smasher final : public ComponentOf<Smasher> {
     Handle<Transform> splatBlade;
 
     void Awake() override;
+    void OnTriggerEnter(Collider& other) override;
     void DescribeFields(FieldVisitor& v) override {
         v.Reference("capsuleCollider", capsuleCollider);
         v.Reference("splatBlade", splatBlade);

@@ -36,6 +36,8 @@ class Spicy final : public ComponentOf<Spicy> {
 
     void FixedUpdate() override;
     void Update() override;
+    // A chilli that touches a runner makes it dizzy and is gone.
+    void OnTriggerEnter(Collider& other) override;
     void DescribeFields(FieldVisitor& v) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/CameraSetter.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Shapes.h"
 #include "track/obstacles/MotionHelpers.h"
@@ -58,6 +59,11 @@ void SpinnerGrinderKind::BuildKind(GameObject& obstacle, const SpinnerGrinderSet
     clip->AddEvent(phases.closed, "ActivateAction");
     clip->AddEvent(phases.opening, "DeactivateAction");
     LoopCycle(obstacle, std::move(clip));
+}
+
+void SpinnerGrinderKind::FillKindHolder(GameObject& obstacle, const SpinnerGrinderSettings& /*s*/,
+                                        CameraSetter& holder) const {
+    TransferChildren(FindPart(obstacle, "Grinder Cutters"), holder);
 }
 
 }  // namespace holdrun

@@ -31,6 +31,8 @@ class SpinnerGrinderKind final : public ObstacleKindOf<SpinnerGrinderSettings> {
 
   protected:
     void BuildKind(GameObject& obstacle, const SpinnerGrinderSettings& s) const override;
+    void FillKindHolder(GameObject& obstacle, const SpinnerGrinderSettings& s,
+                        CameraSetter& holder) const override;
 };
 
 }  // namespace holdrun

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/CameraSetter.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Shapes.h"
 #include "track/obstacles/AnimationScript.h"
@@ -51,6 +52,12 @@ void TarnGrinderKind::BuildKind(GameObject& obstacle, const TarnGrinderSettings&
     clip->AddEvent(phases.closed, "ActivateAction");
     clip->AddEvent(phases.opening, "DeactivateAction");
     LoopCycle(obstacle, std::move(clip));
+}
+
+void TarnGrinderKind::FillKindHolder(GameObject& obstacle, const TarnGrinderSettings& /*s*/,
+                                     CameraSetter& holder) const {
+    TransferChildren(FindPart(obstacle, "Tarn Pivots"), holder);
+    holder.actionTargetTr = FindPart(obstacle, "Grinder Target");
 }
 
 }  // namespace holdrun

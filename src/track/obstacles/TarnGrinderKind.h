@@ -31,6 +31,8 @@ class TarnGrinderKind final : public ObstacleKindOf<TarnGrinderSettings> {
 
   protected:
     void BuildKind(GameObject& obstacle, const TarnGrinderSettings& s) const override;
+    void FillKindHolder(GameObject& obstacle, const TarnGrinderSettings& s,
+                        CameraSetter& holder) const override;
 };
 
 }  // namespace holdrun

@@ -1,5 +1,7 @@
 #include "track/obstacles/TrapDoorKind.h"
 
+#include <algorithm>
+
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Layers.h"
@@ -14,13 +16,15 @@ constexpr float kOpenDegrees = 95.0f;  // a little past vertical, so an open lea
 
 void TrapDoorSettings::Read(const DataNode& n) {
     using TraversalParts::AsWritten;
-    n.RejectUnknownFields({"width", "length", "cycle", "openSeconds", "swingSeconds", "fallDepth"});
+    n.RejectUnknownFields(
+        {"width", "length", "cycle", "openSeconds", "swingSeconds", "fallDepth", "underFloorLength"});
     width = n.OptionalFloat("width", width, 1.0f, 8.0f);
     length = n.OptionalFloat("length", length, 1.0f, 10.0f);
     cycle = n.OptionalFloat("cycle", cycle, 0.5f, 20.0f);
     openSeconds = n.OptionalFloat("openSeconds", openSeconds, 0.1f, 20.0f);
     swingSeconds = n.OptionalFloat("swingSeconds", swingSeconds, 0.05f, 2.0f);
     fallDepth = n.OptionalFloat("fallDepth", fallDepth, 0.5f, 50.0f);
+    underFloorLength = n.OptionalFloat("underFloorLength", underFloorLength, 0.0f, 200.0f);
     // A door that is never shut could not be crossed at all.
     if (AsWritten(n, "cycle", cycle) && AsWritten(n, "openSeconds", openSeconds) &&
         AsWritten(n, "swingSeconds", swingSeconds) && openSeconds + 2.0f * swingSeconds >= cycle)
@@ -68,10 +72,7 @@ void TrapDoorKind::BuildKind(GameObject& obstacle, const TrapDoorSettings& s) co
     const Palette colours = Palette::Make();
     Transform* root = obstacle.transform();
     const float halfW = 0.5f * s.width, halfL = 0.5f * s.length;
-    const glm::vec3 centre{0.0f, 0.0f, halfL};
 
-    // A dark pit under the leaves: an open door shows a hole, not the road.
-    Block("Pit", root, {halfW, 0.005f, halfL}, centre + glm::vec3(0.0f, 0.01f, 0.0f), colours.frame);
     // The frame around the door, a hazard yellow the camera picks out ahead.
     constexpr float rim = 0.12f;
     Block("Frame Front", root, {halfW + rim, 0.03f, rim}, {0.0f, 0.03f, -rim}, colours.yellow);
@@ -88,6 +89,14 @@ void TrapDoorKind::BuildKind(GameObject& obstacle, const TrapDoorSettings& s) co
               colours.white);
     }
     Empty("ActionTarget", root, {0.0f, -s.fallDepth, halfL});
+    if (s.underFloorLength > 0.0f) {
+        constexpr float kThick = 0.2f;
+        const float half = 0.5f * std::max(s.underFloorLength, s.length);
+        Block("Under Floor", root, {halfW + 0.5f, 0.5f * kThick, half},
+              {0.0f, -s.fallDepth - 0.5f * kThick, half}, colours.frame, Layers::kGround);
+    }
+    // A door is jumped from just before its front edge.
+    JumpTriggerVolume(obstacle, s.width, 1.0f, 0.0f, 2.0f);
     Loop(obstacle, obstacle, Cycle(s));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Shapes.h"
+#include "track/JumpTrigger.h"
 #include "track/ObstacleScript.h"
 
 namespace holdrun::TraversalParts {
@@ -51,6 +52,14 @@ GameObject* Volume(std::string_view name, Transform* parent, const glm::vec3& ha
     GameObject* go = Empty(name, parent, position);
     AddBox(*go, half, layer, trigger);
     return go;
+}
+
+GameObject* JumpTriggerVolume(GameObject& obstacle, float width, float height, float endZ, float length) {
+    GameObject* trigger =
+        Volume("Jump Trigger", obstacle.transform(), {0.5f * width, 0.5f * height, 0.5f * length},
+               {0.0f, 0.5f * height, endZ - 0.5f * length}, Layers::kBlade, true);
+    trigger->AddComponent<JumpTrigger>()->obstacle = obstacle.GetComponent<ObstacleScript>();
+    return trigger;
 }
 
 GameObject* Block(std::string_view name, Transform* parent, const glm::vec3& half, const glm::vec3& position,

@@ -51,6 +51,9 @@ GameObject* Block(std::string_view name, Transform* parent, const glm::vec3& hal
 // An unseen box volume: a collider of half size `half` on `layer`.
 GameObject* Volume(std::string_view name, Transform* parent, const glm::vec3& half, const glm::vec3& position,
                    int layer, bool trigger);
+// The volume in front of a jumpable obstacle that tells a bot of the jump variant when to jump:
+// `length` long, ending at `endZ`, across `width` and up to `height`.
+GameObject* JumpTriggerVolume(GameObject& obstacle, float width, float height, float endZ, float length);
 // A cylinder along `axis` centred at `position`; with a layer, a capsule collider of its shape.
 GameObject* Rod(std::string_view name, Transform* parent, float radius, float length, EAxis axis,
                 const glm::vec3& position, const std::shared_ptr<Material>& material, int layer = -1,

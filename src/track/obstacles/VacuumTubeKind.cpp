@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/CameraSetter.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Shapes.h"
 #include "track/obstacles/TubeScript.h"
@@ -65,6 +66,11 @@ void VacuumTubeKind::BuildKind(GameObject& obstacle, const VacuumTubeSettings& s
     clip->AddEvent(phases.closed, "ActivateAction");
     clip->AddEvent(phases.opening, "DeactivateAction");
     LoopCycle(obstacle, std::move(clip));
+}
+
+void VacuumTubeKind::FillKindHolder(GameObject& obstacle, const VacuumTubeSettings& /*s*/,
+                                    CameraSetter& holder) const {
+    holder.actionTargetTr = FindPart(obstacle, "Nozzle");
 }
 
 }  // namespace holdrun

@@ -35,6 +35,8 @@ class VacuumTubeKind final : public ObstacleKindOf<VacuumTubeSettings> {
 
   protected:
     void BuildKind(GameObject& obstacle, const VacuumTubeSettings& s) const override;
+    void FillKindHolder(GameObject& obstacle, const VacuumTubeSettings& s,
+                        CameraSetter& holder) const override;
 };
 
 }  // namespace holdrun

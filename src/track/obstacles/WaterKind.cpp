@@ -6,6 +6,11 @@
 #include "track/obstacles/TraversalParts.h"
 
 namespace holdrun {
+namespace {
+
+constexpr float kSurfaceHalfThickness = 0.03f;
+
+}  // namespace
 
 void WaterSettings::Read(const DataNode& n) {
     n.RejectUnknownFields({"length", "width", "surfaceHeight", "depth", "waveHeight"});
@@ -19,15 +24,19 @@ void WaterSettings::Read(const DataNode& n) {
 void WaterKind::BuildKind(GameObject& obstacle, const WaterSettings& s) const {
     using namespace TraversalParts;
     GameObject* water = Empty("Water", obstacle.transform(), {0.0f, s.surfaceHeight, 0.0f});
-    // The volume hangs below the surface, so the collider's top is the surface itself.
-    Block("Surface", water->transform(), {0.5f * s.width, 0.5f * s.depth, 0.5f * s.length},
-          {0.0f, -0.5f * s.depth, 0.5f * s.length}, Water(), Layers::kGround);
+    // What shows is the surface; the volume under it is what the swim's rays hit, its top the
+    // surface, so a runner swims in the water rather than in a glass block.
+    Block("Surface", water->transform(), {0.5f * s.width, kSurfaceHalfThickness, 0.5f * s.length},
+          {0.0f, -kSurfaceHalfThickness, 0.5f * s.length}, Water());
+    Volume("Volume", water->transform(), {0.5f * s.width, 0.5f * s.depth, 0.5f * s.length},
+           {0.0f, -0.5f * s.depth, 0.5f * s.length}, Layers::kGround, false);
     if (s.waveHeight > 0.0f) {
         auto clip = std::make_shared<AnimationClip>("WaterWaves");
         clip->SetLooping(true);
         clip->SetLength(2.4f);
-        const float rest = -0.5f * s.depth;  // the volume's centre, below the surface
-        AnimationCurve y({{0.0f, rest}, {1.2f, rest - s.waveHeight}, {2.4f, rest}});
+        AnimationCurve y({{0.0f, -kSurfaceHalfThickness},
+                          {1.2f, -kSurfaceHalfThickness - s.waveHeight},
+                          {2.4f, -kSurfaceHalfThickness}});
         y.SetTangents(ECurveTangents::Flat);
         clip->SetCurve("Surface", "localPosition.y", y);
         Loop(obstacle, *water, clip);
