@@ -4,7 +4,7 @@
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
 # Then the player on a rope and on a glider, the finish run (the climb up the staircase and the
-# podium with its trophy) and last, a swim.
+# podium with its trophy), a swim and last, a cut.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -69,3 +69,13 @@ shoot podium_trophy.png 760 --hold --size 1080x1920 --track meadow_run --start-d
 xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/swim.png" --frames 300 --hold \
     --track river_bend --start-distance 146
 "$check" --swim "$out/swim.png"
+
+# A cut: the player held into the first track's opening blade, a moment after it went through,
+# beside the same moment with blades that do not cut.
+cut() {
+    xvfb-run -a -s "-screen 0 540x960x24" "$holdrun" --screenshot "$out/$1" --frames 250 --hold \
+        --track meadow_run --start-distance 22 "${@:2}"
+}
+cut cut.png
+cut uncut.png --no-cuts
+"$check" --cut "$out/cut.png" "$out/uncut.png"
