@@ -19,6 +19,7 @@
 #include "play/GameManager.h"
 #include "play/LevelOverride.h"
 #include "runner/PersScript.h"
+#include "runner/RunnerRef.h"
 #include "track/TrackParentScript.h"
 
 #include "CountingAllocator.h"
@@ -82,7 +83,8 @@ void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false)
         state.SkipWithError("the race did not start");
         return;
     }
-    PersScript* player = PersScript::playerPersScript.Get();
+    // Through the carrier: a blade's cut replaces the player's body.
+    const RunnerRef player(PersScript::playerPersScript.Get());
     if (boosted && player) player->levelInt = 2;
     // Warm up: every routine frame, parameter slot and list reaches its size.
     for (int i = 0; i < 120; ++i) {
@@ -93,10 +95,25 @@ void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false)
     long long frames = 0;
     const long long before = g_allocations.load();
     long long rewindAllocations = 0;
+    // Cuts allocate (the kept body's copy, the pieces): frames that apply one are counted apart.
+    long long cuts = 0, cutFrames = 0, cutAllocations = 0;
+    const auto generations = [gm] {
+        int n = 0;
+        for (const auto& h : gm->persScripts)
+            if (const PersScript* p = h.Get()) n += p->bodyGeneration;
+        return n;
+    };
     for (auto _ : state) {
         if (boosted && player && !player->nearMissBustB) player->NearMiss();
+        const int generationsBefore = generations();
+        const long long frameStart = g_allocations.load();
         sim.Frame();
         ++frames;
+        if (const int made = generations() - generationsBefore; made > 0) {
+            cuts += made;
+            ++cutFrames;
+            cutAllocations += g_allocations.load() - frameStart;
+        }
         // Any runner near the line, not only the player: a bot's finish would end the level and
         // the end screens' set-up is not a race frame.
         float leader = 0.0f;
@@ -113,6 +130,10 @@ void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false)
     const long long allocations = g_allocations.load() - before - rewindAllocations;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["allocs_per_frame_without_cuts"] =
+        benchmark::Counter(static_cast<double>(allocations - cutAllocations) /
+                           static_cast<double>(std::max(1LL, frames - cutFrames)));
+    state.counters["cuts"] = static_cast<double>(cuts);
     state.counters["runners"] = static_cast<double>(gm->persScripts.size());
     state.counters["obstacles"] =
         static_cast<double>(gm->cameraSetterManager ? gm->cameraSetterManager->obstaclesScripts.size() : 0);
