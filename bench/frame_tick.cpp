@@ -1,12 +1,11 @@
 // One steady-state frame of a level with three runners: time per frame and heap allocations per
-// frame (counted by replacing the global allocator of this program).
+// frame (counted by replacing the global allocator of this program, and Bullet's own), on the
+// level the saved progress opens and on every track.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <filesystem>
+#include <string>
 
 #include "camera/CameraSetterManager.h"
 #include "content/ContentLibrary.h"
@@ -16,6 +15,7 @@
 #include "platform/data/Localization.h"
 #include "platform/data/Log.h"
 #include "platform/data/Preferences.h"
+#include "platform/physics/Physics.h"
 #include "play/GameManager.h"
 #include "play/LevelOverride.h"
 #include "runner/PersScript.h"
@@ -65,14 +65,40 @@ int FullestTrack() {
     return best;
 }
 
-// One steady frame of the level the saved progress opens, or of the fullest track; `boosted`
-// keeps the player in near-miss boosts, its flames burning, one after another.
-void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false) {
+// A runner held by an obstacle's traversal: carried, hanging, swimming, squeezed...
+bool InTraversal(const PersScript& p) {
+    return p.slideB || p.landB || p.swimB || p.ropedB || p.glideB || p.platformsB || p.monkeyBarsB ||
+           p.fallForwardB || p.trapFallB || p.jumpOverB || p.squeezedB || p.vacuumB || p.unvacuumB ||
+           p.spinnerGrinderB || p.tarnGrinderB || p.rakedB || (p.stretchB && p.stretchRatio > 0.0f);
+}
+
+long long AllAllocations() {
+    return g_allocations.load() + Physics::NativeAllocationCount();
+}
+
+// True when some runner is near the line, not only the player: a bot's finish would end the level
+// and the end screens' set-up is not a race frame.
+bool NearTheFinish(const GameManager& gm) {
+    float leader = 0.0f;
+    for (const auto& h : gm.persScripts)
+        if (const PersScript* p = h.Get()) leader = std::max(leader, p->overallDistance);
+    return leader > gm.finishDistance - 30.0f;
+}
+
+// Laps run before measuring: a knock-over, a cut or a near miss that first happens to a runner
+// grows a pool or a list once, and that is not a steady frame.
+constexpr int kWarmUpLaps = 2;
+
+// Steady frames of a level: the level the saved progress opens (`track` -1) or the given track.
+// The warm-up runs whole laps first, so every obstacle, traversal and knock-over has been met
+// and each pool has its size. `boosted` keeps the player in near-miss boosts, its flames
+// burning, one after another.
+void RunFrames(benchmark::State& state, int track, bool boosted = false) {
     Log::SetMinLevel(ELogLevel::Error);
     Preferences::DeleteAll();
     Localization::Load(ContentLibrary::DefaultDir() / "i18n", "English");
     ContentLibrary::Load(ContentLibrary::DefaultDir());
-    LevelOverride::trackIndex = fullestTrack ? FullestTrack() : -1;
+    LevelOverride::trackIndex = track;
     SimRunner sim(SimPolicy::Hold, 3);
     GameManager* gm = nullptr;
     for (int i = 0; i < 60 * 20 && !(gm && gm->gameStarted); ++i) {
@@ -86,14 +112,19 @@ void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false)
     // Through the carrier: a blade's cut replaces the player's body.
     const RunnerRef player(PersScript::playerPersScript.Get());
     if (boosted && player) player->levelInt = 2;
-    // Warm up: every routine frame, parameter slot and list reaches its size.
-    for (int i = 0; i < 120; ++i) {
+    auto frame = [&] {
         if (boosted && player && !player->nearMissBustB) player->NearMiss();
         sim.Frame();
+    };
+    for (int lap = 0; lap < kWarmUpLaps; ++lap) {
+        for (int i = 0; i < 60 * 300 && !NearTheFinish(*gm); ++i) frame();
+        Rewind(*gm);
     }
+    for (int i = 0; i < 120; ++i) frame();
 
     long long frames = 0;
-    const long long before = g_allocations.load();
+    long long traversing = 0;  // runner-frames in a traversal
+    const long long before = AllAllocations();
     long long rewindAllocations = 0;
     // Cuts allocate (the kept body's copy, the pieces): frames that apply one are counted apart.
     long long cuts = 0, cutFrames = 0, cutAllocations = 0;
@@ -104,37 +135,36 @@ void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false)
         return n;
     };
     for (auto _ : state) {
-        if (boosted && player && !player->nearMissBustB) player->NearMiss();
         const int generationsBefore = generations();
-        const long long frameStart = g_allocations.load();
-        sim.Frame();
+        const long long frameStart = AllAllocations();
+        frame();
         ++frames;
         if (const int made = generations() - generationsBefore; made > 0) {
             cuts += made;
             ++cutFrames;
-            cutAllocations += g_allocations.load() - frameStart;
+            cutAllocations += AllAllocations() - frameStart;
         }
-        // Any runner near the line, not only the player: a bot's finish would end the level and
-        // the end screens' set-up is not a race frame.
-        float leader = 0.0f;
         for (const auto& h : gm->persScripts)
-            if (const PersScript* p = h.Get()) leader = std::max(leader, p->overallDistance);
-        if (leader > gm->finishDistance - 30.0f) {
+            if (const PersScript* p = h.Get()) traversing += InTraversal(*p) ? 1 : 0;
+        if (NearTheFinish(*gm)) {
             state.PauseTiming();
-            const long long a = g_allocations.load();
+            const long long a = AllAllocations();
             Rewind(*gm);
-            rewindAllocations += g_allocations.load() - a;
+            rewindAllocations += AllAllocations() - a;
             state.ResumeTiming();
         }
     }
-    const long long allocations = g_allocations.load() - before - rewindAllocations;
+    const long long allocations = AllAllocations() - before - rewindAllocations;
+    const double runners = static_cast<double>(gm->persScripts.size());
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
     state.counters["allocs_per_frame_without_cuts"] =
         benchmark::Counter(static_cast<double>(allocations - cutAllocations) /
                            static_cast<double>(std::max(1LL, frames - cutFrames)));
     state.counters["cuts"] = static_cast<double>(cuts);
-    state.counters["runners"] = static_cast<double>(gm->persScripts.size());
+    state.counters["runners"] = runners;
+    // The share of runner-frames spent in a traversal.
+    state.counters["traversing"] = static_cast<double>(traversing) / (runners * static_cast<double>(frames));
     state.counters["obstacles"] =
         static_cast<double>(gm->cameraSetterManager ? gm->cameraSetterManager->obstaclesScripts.size() : 0);
     if (TrackParentScript* t = gm->thisTrackParentScript.Get()) state.SetLabel(t->trackName);
@@ -142,20 +172,42 @@ void RunFrames(benchmark::State& state, bool fullestTrack, bool boosted = false)
 }
 
 void BM_FrameTick(benchmark::State& state) {
-    RunFrames(state, false);
+    RunFrames(state, -1);
 }
 BENCHMARK(BM_FrameTick)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTickFullestTrack(benchmark::State& state) {
-    RunFrames(state, true);
+    RunFrames(state, FullestTrack());
 }
 BENCHMARK(BM_FrameTickFullestTrack)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameTickNearMissBoost(benchmark::State& state) {
-    RunFrames(state, false, true);
+    RunFrames(state, -1, true);
 }
 BENCHMARK(BM_FrameTickNearMissBoost)->Unit(benchmark::kMicrosecond);
 
+// Every track, by its file's name: between them they hold every traversal.
+void RegisterTracks() {
+    ContentLibrary::Load(ContentLibrary::DefaultDir());
+    const auto& tracks = ContentLibrary::Tracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!tracks[i]) continue;
+        const std::string name =
+            "BM_FrameTickTrack/" + std::filesystem::path(tracks[i]->file).stem().string();
+        benchmark::RegisterBenchmark(name.c_str(), [i](benchmark::State& state) {
+            RunFrames(state, static_cast<int>(i));
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Log::SetMinLevel(ELogLevel::Error);
+    RegisterTracks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

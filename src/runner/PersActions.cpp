@@ -1,6 +1,7 @@
 // The track actions: markers along the track name what a runner does when it reaches them.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "camera/CameraScript.h"
 #include "camera/CameraSetter.h"
@@ -78,8 +79,9 @@ const std::array<ActionRow, 27> kRows = {{
      }},
     {"EndRope",
      [](PersScript& p, CameraSetter&) {
+         const bool was = p.ropedB;
          p.EndRope();
-         return true;
+         return was;
      }},
     {"WaterSplash",
      [](PersScript& p, CameraSetter& h) {
@@ -100,8 +102,9 @@ const std::array<ActionRow, 27> kRows = {{
      }},
     {"FinishGlider",
      [](PersScript& p, CameraSetter& h) {
+         const bool was = p.glideB;
          p.FinishGlider(h);
-         return true;
+         return was;
      }},
     {"SpinnerGrinder",
      [](PersScript& p, CameraSetter& h) {
@@ -170,8 +173,9 @@ const std::array<ActionRow, 27> kRows = {{
      }},
     {"EndMonkeyBars",
      [](PersScript& p, CameraSetter&) {
+         const bool was = p.monkeyBarsB;
          p.EndMonkeyBars();
-         return true;
+         return was;
      }},
     {"Vise",
      [](PersScript& p, CameraSetter& h) {
@@ -188,8 +192,9 @@ const std::array<ActionRow, 27> kRows = {{
      [](PersScript& p, CameraSetter& h) {
          if (!h.actionIsActive) return false;
          const Transform* nozzle = h.actionTargetTr.Get();
-         // Signed: a nozzle far to the left still takes the runner.
-         if (!nozzle || !(p.transform()->InverseTransformPoint(nozzle->position()).x < 1.5f)) return false;
+         // Within reach on either side: a nozzle swung far to the left is as far as one to the right.
+         if (!nozzle || !(std::fabs(p.transform()->InverseTransformPoint(nozzle->position()).x) < 1.5f))
+             return false;
          p.StartVacuum(h);
          return true;
      }},

@@ -73,6 +73,7 @@ void PersScript::StartRope() {
 }
 
 void PersScript::EndRope() {
+    if (!ropedB) return LogCannotPerform("EndRope", "it is not on a rope");
     if (Animator* a = animator.Get()) a->SetBool("RopeB", false);
     ropedB = false;
     for (auto& h : IKHandScripts)
@@ -139,6 +140,8 @@ void PersScript::StartGlider(CameraSetter& holder) {
 }
 
 void PersScript::FinishGlider(CameraSetter& /*holder*/) {
+    // A trigger left set would fly the next glider off as soon as it was caught.
+    if (!glideB) return LogCannotPerform("FinishGlider", "it is not gliding");
     if (Animator* a = animator.Get()) a->SetTrigger("FinishGliderT");
     if (IKHandsFREE* ik = ikHands.Get()) ik->SetEnabled(false);
     HoldHandsStill(false);
@@ -220,6 +223,8 @@ void PersScript::StartMonkeyBars() {
 }
 
 void PersScript::EndMonkeyBars() {
+    // An injured runner would crawl off bars it never hung from.
+    if (!monkeyBarsB) return LogCannotPerform("EndMonkeyBars", "it is not on monkey bars");
     monkeyBarsB = readMonkeyBarMoveB = false;
     Animator* a = animator.Get();
     if (injuredB) {

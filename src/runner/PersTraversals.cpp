@@ -1,5 +1,6 @@
 // The traversals of running, falling, swimming and riding platforms: their speeds within the
 // movement step, the gate that holds a runner in place, and the contacts a runner reacts to.
+#include <algorithm>
 #include <cmath>
 
 #include "camera/CameraSetter.h"
@@ -142,7 +143,8 @@ bool PersScript::StateSpeeds(float dt) {
         return TrapFallTick();
     } else if (fallForwardB && !trappedB) {
         thisSpeed = fallForwardCurrentSpeed;
-        fallForwardCurrentSpeed -= fallForwardDeceleration * dt;
+        // A long fall slows to a drop, never to a run backwards.
+        fallForwardCurrentSpeed = std::max(0.0f, fallForwardCurrentSpeed - fallForwardDeceleration * dt);
     } else if (monkeyBarsB) {
         thisSpeed = MonkeyBarsSpeed(held, dt);
     }

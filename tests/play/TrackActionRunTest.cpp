@@ -6,7 +6,11 @@
 #include "camera/CameraSetter.h"
 #include "camera/CameraSetterManager.h"
 #include "platform/anim/SplineComputer.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "play/LevelOverride.h"
 #include "play/SavedKeys.h"
@@ -161,6 +165,30 @@ TEST_F(TrackActionRunTest, AForwardFallStartsWithinItsSpeedBoundsAndSlowsDown) {
         EXPECT_TRUE(p.parentRigidbody->isKinematic);
     }
     InvincibilityManager::_isInvincibilityActive = false;
+}
+
+// Off a ledge with nothing below: the player falls on, its fall never turning into a run
+// backwards, until the bots' finish ends the level.
+TEST_F(TrackActionRunTest, AForwardFallThatFindsNoGroundFallsOnUntilTheLevelIsLost) {
+    PersScript& p = StartRunning();
+    GameManager& gm = *GameManager::gameManager.Get();
+    p.SetNewOverallDistanceImmediately(StartSaverScript::kHandOverDistance + 12.0f);
+    for (auto& road : TrackParentScript::trackParentScript->splineMeshes)
+        if (SplineMesh* m = road.Get()) m->gaps = {{-1.0f, 1e6f}};
+    for (Collider* c : Registry<Collider>::All())
+        if (c->gameObject()->layer() == Layers::kGround) c->SetEnabled(false);
+    SlowBots(gm, 1.0f);
+    p.FallForward();
+    float furthest = p.overallDistance;
+    for (int i = 0; i < 60 * 120 && !gm.lose && !gm.win; ++i) {
+        Tick(1);
+        ASSERT_GE(p.overallDistance, furthest - 1e-3f) << "the fall ran backwards";
+        furthest = std::max(furthest, p.overallDistance);
+        if (gm.lose) break;
+    }
+    EXPECT_TRUE(p.fallForwardB) << "landed on nothing";
+    EXPECT_GE(p.fallForwardCurrentSpeed, 0.0f);
+    EXPECT_TRUE(gm.lose);
 }
 
 TEST_F(TrackActionRunTest, PlatformsShuttleInOppositePhasesBetweenStartAndFinish) {

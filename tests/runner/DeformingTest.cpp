@@ -151,13 +151,14 @@ TEST_F(DeformingTest, VacuumSucksCarriesAndSpitsOut) {
     EXPECT_EQ(runner->transform()->localPosition(), glm::vec3(0.0f));
 }
 
-// The "Vacuum" action catches by the nozzle's signed lateral place in the runner's space: below
-// 1.5, however far to the left.
-TEST_F(DeformingTest, VacuumCatchesByTheSignedLateralTest) {
+// The "Vacuum" action catches a runner only while the nozzle is within 1.5 of it to either side;
+// one swung far to the left leaves it alone as one far to the right does.
+TEST_F(DeformingTest, VacuumCatchesOnlyANozzleWithinReachOnEitherSide) {
     const struct {
         float nozzleX;
         bool sucked;
-    } kCases[] = {{0.0f, true}, {1.4f, true}, {1.6f, false}, {-1.6f, true}, {-8.0f, true}};
+    } kCases[] = {{0.0f, true},   {1.4f, true},  {-1.4f, true}, {1.6f, false},
+                  {-1.6f, false}, {8.0f, false}, {-8.0f, false}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.nozzleX);
         Reset();

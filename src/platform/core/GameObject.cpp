@@ -44,9 +44,13 @@ void GameObject::Attach(Component* c) {
 void GameObject::PropagateActivation(bool wasActive) {
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive || !Engine::Exists()) return;
-    // Walk the subtree; a child switched off by itself was and stays inactive.
-    std::vector<GameObject*> stack{this};
-    while (!stack.empty()) {
+    // Walk the subtree; a child switched off by itself was and stays inactive. The stack is kept
+    // between calls (ragdolls switch on and off all race long); a call made from a component's
+    // OnEnable walks above the caller's part of it and leaves that part alone.
+    thread_local std::vector<GameObject*> stack;
+    const size_t base = stack.size();
+    stack.push_back(this);
+    while (stack.size() > base) {
         GameObject* go = stack.back();
         stack.pop_back();
         if (go != this && !go->active) continue;

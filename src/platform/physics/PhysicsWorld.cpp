@@ -28,7 +28,9 @@ std::atomic<long long> g_nativeAllocations{0};
 // running level reaches the heap only while it grows. Bullet runs on the main thread only.
 constexpr size_t kBlockHeader = 16;  // keeps Bullet's own alignment padding aligned
 constexpr size_t kBlockStep = 16;
-constexpr size_t kRecycledClasses = 32;  // blocks up to 512 bytes are kept
+// Blocks up to 2 KiB are kept: that covers a rigid body (a collider whose scale is animated gets a
+// new one each frame) and the ragdolls' constraints, which come and go with every knock-over.
+constexpr size_t kRecycledClasses = 128;
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -247,10 +249,12 @@ struct PhysicsWorld::Impl {
     DebugDrawer drawer;
 
     std::vector<std::unique_ptr<ColliderNative>> colliders;  // in the order they joined
-    // Natives of colliders and bodies that left, kept for the next to join: pooled obstacle parts
-    // switch their colliders on and off during a race, and that must not reach the heap.
+    // Natives of colliders, bodies and joints that left, kept for the next to join: pooled obstacle
+    // parts and the runners' ragdolls switch on and off during a race, and that must not reach the
+    // heap.
     std::vector<std::unique_ptr<ColliderNative>> spareColliders;
     std::vector<std::unique_ptr<BodyNative>> spareBodies;
+    std::vector<std::unique_ptr<JointNative>> spareJoints;
     std::vector<Collider*> scratchColliders;
     std::vector<std::unique_ptr<BodyNative>> bodies;
     std::vector<std::unique_ptr<JointNative>> joints;
@@ -812,6 +816,26 @@ std::unique_ptr<T> Reuse(std::vector<std::unique_ptr<T>>& spares) {
     return n;
 }
 
+// As good as new, its lists keeping their room for the next to use it.
+void Empty(ColliderNative& n) {
+    std::vector<btScalar> vertices = std::move(n.meshVertices);
+    std::vector<int> indices = std::move(n.meshIndices);
+    vertices.clear();
+    indices.clear();
+    n = ColliderNative{};
+    n.meshVertices = std::move(vertices);
+    n.meshIndices = std::move(indices);
+}
+void Empty(BodyNative& n) {
+    std::vector<ColliderNative*> parts = std::move(n.parts);
+    parts.clear();
+    n = BodyNative{};
+    n.parts = std::move(parts);
+}
+void Empty(JointNative& n) {
+    n = JointNative{};
+}
+
 // Takes a native out of the live list (keeping the others' order) and keeps it, emptied, as a spare.
 template <class T>
 void Retire(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spares, T* native) {
@@ -819,7 +843,7 @@ void Retire(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T
         if (live[i].get() != native) continue;
         std::unique_ptr<T> n = std::move(live[i]);
         live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
-        *n = T{};
+        Empty(*n);
         spares.push_back(std::move(n));
         return;
     }
@@ -915,7 +939,7 @@ void PhysicsWorld::Drop(Rigidbody& body, bool rehome) {
 
 void PhysicsWorld::Add(Joint& joint) {
     if (joint.native) return;
-    auto j = std::make_unique<JointNative>();
+    auto j = Reuse(impl->spareJoints);
     j->joint = &joint;
     joint.native = j.get();
     impl->joints.push_back(std::move(j));
@@ -927,7 +951,7 @@ void PhysicsWorld::Remove(Joint& joint) {
     if (!j) return;
     impl->DropJoint(*j);
     joint.native = nullptr;
-    std::erase_if(impl->joints, [j](const std::unique_ptr<JointNative>& p) { return p.get() == j; });
+    Retire(impl->joints, impl->spareJoints, j);
 }
 
 // ---- bodies ----
