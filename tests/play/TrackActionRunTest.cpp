@@ -172,6 +172,8 @@ TEST_F(TrackActionRunTest, AForwardFallStartsWithinItsSpeedBoundsAndSlowsDown) {
 TEST_F(TrackActionRunTest, AForwardFallThatFindsNoGroundFallsOnUntilTheLevelIsLost) {
     PersScript& p = StartRunning();
     GameManager& gm = *GameManager::gameManager.Get();
+    // The fall crosses a blade, which would cut the runner and hand its speed to the crawl.
+    InvincibilityManager::_isInvincibilityActive = true;
     p.SetNewOverallDistanceImmediately(StartSaverScript::kHandOverDistance + 12.0f);
     for (auto& road : TrackParentScript::trackParentScript->splineMeshes)
         if (SplineMesh* m = road.Get()) m->gaps = {{-1.0f, 1e6f}};
@@ -189,6 +191,7 @@ TEST_F(TrackActionRunTest, AForwardFallThatFindsNoGroundFallsOnUntilTheLevelIsLo
     EXPECT_TRUE(p.fallForwardB) << "landed on nothing";
     EXPECT_GE(p.fallForwardCurrentSpeed, 0.0f);
     EXPECT_TRUE(gm.lose);
+    InvincibilityManager::_isInvincibilityActive = false;
 }
 
 TEST_F(TrackActionRunTest, PlatformsShuttleInOppositePhasesBetweenStartAndFinish) {
