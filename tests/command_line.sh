@@ -59,7 +59,7 @@ if [ -n "$window" ]; then
                "--track warmup --start-distance 5." "--track warmup --start-distance 0x10" \
                "--track warmup --start-distance 6000" "--gallery --track warmup" "--gallery x" \
                "--gallery --start-distance -3" "--scene menu" "--scene" "--level 0" "--level 3x" "--level -2" \
-               "--level 1000001"; do
+               "--level 1000001" "--environment" "--environment Mars" "--environment 3"; do
         # shellcheck disable=SC2086
         expect 2 "$window" $bad
     done

@@ -35,7 +35,10 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
+<<<<<<< HEAD
 #include "content/RunnerBody.h"
+=======
+>>>>>>> main
 #include "content/SimPolicies.h"
 #include "economy/ShopManager.h"
 #include "platform/audio/Audio.h"
@@ -106,10 +109,13 @@ struct Options {
     bool noCuts = false;
     int width = 540;  // portrait 9:16
     int height = 960;
-    std::string show;   // a screen to bring up for a screenshot
-    std::string scene;  // "map" or "shop": where the game opens
-    std::string skin;   // the skin the shop opens on
-    int level = 0;      // 0: the saved progress
+    std::string show;         // a screen to bring up for a screenshot
+    std::string scene;        // "map" or "shop": where the game opens
+    std::string skin;         // the skin the shop opens on
+    int level = 0;            // 0: the saved progress
+    std::string environment;  // a name or an index of content/looks/environments.json
+    bool loadScreen = false;
+    bool cameraAnimations = false;
 };
 
 // A run longer than a day of frames is a typo.
@@ -464,6 +470,24 @@ bool ChooseTrack(const Options& o) {
     return false;
 }
 
+// --environment NAME|INDEX against the environment table; false, with the known ones named, when
+// it is none of them.
+bool ChooseEnvironment(const std::string& wanted) {
+    const auto& environments = ContentLibrary::Environments().environments;
+    std::string known;
+    for (size_t i = 0; i < environments.size(); ++i) {
+        const std::string& name = environments[i].name;
+        if (wanted == std::to_string(i) || CLI::detail::to_lower(wanted) == CLI::detail::to_lower(name)) {
+            LevelOverride::environment = static_cast<int>(i);
+            return true;
+        }
+        known += (known.empty() ? "" : ", ") + name + " (" + std::to_string(i) + ")";
+    }
+    std::fprintf(stderr, "holdrun: --environment %s: no such environment; the environments are %s\n",
+                 wanted.c_str(), known.c_str());
+    return false;
+}
+
 // The content, and the track the command line asks for; false when there is nothing to play.
 bool LoadContent(const Options& o) {
     const fs::path content = o.contentDir.empty() ? ContentLibrary::DefaultDir() : fs::path(o.contentDir);
@@ -484,11 +508,15 @@ int Run(const Options& o) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Preferences::Open(dataDir / "prefs.db");
-    if (o.level > 0) LevelJump::StoreReached(o.level, static_cast<int>(ContentLibrary::Tracks().size()));
+    if (o.level > 0)
+        LevelJump::StoreReached(o.level, static_cast<int>(ContentLibrary::Tracks().size()),
+                                ContentLibrary::Progression().bosses);
     // The level map is what the game scene shows before a race that is not a quick restart.
     if (o.scene == "map") Preferences::SetInt(keys::QuickStart, 0);
     if (o.scene == "shop") InitialSceneScript::firstScene = 2;
     ShopManager::previewOnOpen = o.skin;
+    Scenes::enemyLoadScreen = o.loadScreen;
+    Scenes::cameraAnimations = o.cameraAnimations;
     DesktopSdk::Options sdkOptions;
     if (!o.screenshot.empty()) sdkOptions.adsAvailable = false;  // nothing covers a screenshot
     Sdk::Set(std::make_unique<DesktopSdk>(dataDir, sdkOptions));
@@ -665,6 +693,12 @@ int main(int argc, char** argv) {
         ->needs(scene);
     app.add_option("--level", o.level, "start at level N, as if the levels before it had been won")
         ->transform(cli::DecimalIn(1, 1000000));
+    app.add_flag("--load-screen", o.loadScreen,
+                 "open the first level with the runners' line-up, then load it afresh");
+    app.add_flag("--camera-animations", o.cameraAnimations,
+                 "open a restarted race with the bots walking on before the count-down");
+    app.add_option("--environment", o.environment,
+                   "dress the level in this environment (its name or index) instead of its block's");
     shot->needs(frames);
     frames->needs(shot);
     CLI::Option* track = app.add_option("--track", o.track, "play this track (its name or its file's name)");
@@ -681,10 +715,17 @@ int main(int argc, char** argv) {
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;
+<<<<<<< HEAD
     RunnerBody::bladesCutBodies = !o.noCuts;
     // The window is where the cutting threads pay: the plane cut leaves the frame. A screenshot
     // cuts inline, so its pieces are there on the same frame every time.
     CutWorker::UseThreads = o.screenshot.empty();
+=======
+    if (!o.environment.empty() && !ChooseEnvironment(o.environment)) {
+        std::fputs(CLI::Formatter().make_usage(&app, app.get_name()).c_str(), stderr);
+        return 2;
+    }
+>>>>>>> main
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

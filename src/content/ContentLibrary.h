@@ -74,6 +74,9 @@ class ContentLibrary {
 class Scenes {
   public:
     static inline bool windowed = false;  // the window runs against the real clock
+    // How the game scene opens; the builder hands these to the level controller.
+    static inline bool enemyLoadScreen = false;   // the first level of a session shows the line-up
+    static inline bool cameraAnimations = false;  // a restarted race opens with the runners' entrance
     static inline Handle<GameObject> services;
 
     static void RegisterAll();

@@ -65,10 +65,19 @@ std::shared_ptr<Material> WaterOf(const EnvironmentLook& look) {
 GameObject* BuildScenery(const EnvironmentLook& look, Transform* parent) {
     GameObject* root = Engine::Get().CreateGameObject(look.name + " Scenery", parent);
     root->SetActive(false);
-    const glm::vec4 trunk = look.obstacle2, leaf = look.scenery == 2 ? look.floorColor : look.obstacle1;
+    // Ice in the floor's own white would vanish into a pale fog; a shade of the deep water keeps it seen.
+    const glm::vec4 ice = glm::mix(look.floorColor, look.waterDeep, 0.35f);
+    const glm::vec4 trunk = look.obstacle2, leaf = look.scenery == 2 ? ice : look.obstacle1;
     auto base = Shapes::Lit(look.name + " Scenery Base", trunk);
     auto top = Shapes::Lit(look.name + " Scenery Top",
                            look.scenery == 0 ? glm::vec4(0.98f, 0.78f, 0.86f, 1.0f) : leaf);
+    // Without water under it the scenery would float over the sky's lower half.
+    if (!look.hasWater) {
+        Shapes::MeshObject("Ground", root->transform(), Shapes::Box("Ground", {900.0f, 0.05f, 900.0f}),
+                           Shapes::Lit(look.name + " Ground", glm::mix(look.fogColor, look.obstacle2, 0.3f)))
+            ->transform()
+            ->SetLocalPosition({0.0f, -2.0f, 150.0f});
+    }
     for (int i = 0; i < 24; ++i) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float z = -20.0f + static_cast<float>(i / 2) * 22.0f;

@@ -21,6 +21,7 @@
 #include "content/UiPieces.h"
 #include "economy/GemRainGenerator.h"
 #include "economy/PersSkinScript.h"
+#include "economy/SkinManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/anim/ClipPlayer.h"
 #include "platform/anim/SplineMesh.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "play/EnemyLoadScreen.h"
 #include "play/GameManager.h"
 #include "play/InitialSceneScript.h"
 #include "play/JumpTutorialHelper.h"
@@ -382,6 +384,26 @@ void SceneDressing::BuildCountDown(GameManager& gm, Transform* canvas) {
     splash->GetComponent<ClipPlayer>()->unscaledTime = false;
     splash->SetActive(false);
     gm.startSplashScreenFast321GO = splash;
+
+    // The short splash: "GO!" alone, popping up as the race starts.
+    GameObject* go = Ui("Start Splash GO", canvas);
+    Rect(go)->Stretch();
+    GameObject* word = Ui("GO", go->transform());
+    Rect(word)->Place({0.5f, 0.6f}, {0.0f, 0.0f}, {620.0f, 300.0f});
+    Panel(word, kPanel, true);
+    Label(word->transform(), "Text", words[3], 170.0f, kGold);
+    auto goClip = std::make_shared<AnimationClip>("GO");
+    AnimationCurve pop({{0.0f, 0.3f, 0.0f, 0.0f}, {0.18f, 1.15f, 0.0f, 0.0f}, {0.3f, 1.0f, 0.0f, 0.0f}});
+    goClip->SetCurve("GO", "localScale.x", pop);
+    goClip->SetCurve("GO", "localScale.y", pop);
+    goClip->SetCurve("", "active",
+                     AnimationCurve({{0.0f, 1.0f, 0.0f, 0.0f},
+                                     {kGoLinger + 0.3f, 1.0f, 0.0f, 0.0f},
+                                     {kGoLinger + 0.301f, 0.0f, 0.0f, 0.0f}}));
+    Animate(go, std::move(goClip));
+    go->GetComponent<ClipPlayer>()->unscaledTime = false;
+    go->SetActive(false);
+    gm.startSplashScreenGO = go;
 }
 
 void SceneDressing::BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas) {
@@ -451,6 +473,69 @@ void SceneDressing::DressGameScene(GameManager& gm, GameObject& cameraRig, GameO
     if (GameObject* roster = gm.playersParentTemplate.Get()) DressRoster(*roster);
     if (finishTemplate) DressFinish(*finishTemplate);
     BuildGameScreens(gm);
+    if (gm.useEnemyLoadScreen && !GameManager::_enemyLoadScreenShown) BuildEnemyLoadScreen(gm);
+}
+
+void SceneDressing::BuildEnemyLoadScreen(GameManager& gm) {
+    Engine& e = Engine::Get();
+    // Far under the level, so its own camera sees nothing of the track.
+    GameObject* stage = e.CreateGameObject("Enemy Load Screen");
+    stage->transform()->SetPosition({0.0f, -600.0f, 0.0f});
+    stage->SetActive(false);
+    auto* screen = stage->AddComponent<EnemyLoadScreen>();
+
+    GameObject* cam = e.CreateGameObject("Load Screen Camera", stage->transform());
+    auto* camera = cam->AddComponent<Camera>();
+    camera->fieldOfView = 50.0f;
+    camera->depth = 50.0f;  // over the level's cameras
+    camera->backgroundColor = kHorizon;
+    cam->transform()->SetLocalPositionAndRotation({0.0f, 1.6f, 8.5f}, Euler(7.0f, 180.0f, 0.0f));
+    MeshObject("Load Screen Stage", stage->transform(), Shapes::Cylinder("Load Screen Stage", 3.0f, 0.2f, 48),
+               Lit("Load Screen Stage", {0.98f, 0.86f, 0.55f, 1.0f}))
+        ->transform()
+        ->SetLocalPosition({0.0f, -0.1f, 0.0f});
+
+    // Lane order, as the roster's: left bot, player, right bot. The player steps on first.
+    struct Entry {
+        const char* model;
+        const char* place;
+        glm::vec3 at;
+        float yaw;
+        float time;
+    };
+    const Entry entries[] = {{"Left Bot Model", "Left Bot Place", {-1.35f, 0.0f, 0.0f}, -14.0f, 0.9f},
+                             {"Player Model", "Player Place", {0.0f, 0.0f, 0.5f}, 0.0f, 0.3f},
+                             {"Right Bot Model", "Right Bot Place", {1.35f, 0.0f, 0.0f}, 14.0f, 1.5f}};
+    GameObject* models = e.CreateGameObject("Perses", stage->transform());
+    GameObject* places = e.CreateGameObject("Places For Perses", stage->transform());
+    const SkinManager& skins = SkinLooks::EnsureSkinManager();
+    for (int lane = 0; lane < 3; ++lane) {
+        const Entry& entry = entries[lane];
+        GameObject* body = e.CreateGameObject(entry.model, models->transform());
+        RunnerBody::Build(*body, RunnerBody::LaneColor(lane), RunnerBody::LaneCutColor(lane));
+        LooksBuilder::BuildFace(*body, LooksBuilder::faceMode);
+        if (lane == 1 && skins.playerRefMaterial)
+            SkinLooks::Wear(*body, skins.playerRefMaterial, RunnerBody::LaneCutColor(lane));
+        body->SetActive(false);
+        GameObject* place = e.CreateGameObject(entry.place, places->transform());
+        // Facing the camera.
+        place->transform()->SetLocalPositionAndRotation(entry.at, Euler(0.0f, 180.0f + entry.yaw, 0.0f));
+        screen->persesTimes.push_back(entry.time);
+    }
+    screen->persParent = models->transform();
+    screen->placesForPerses = places->transform();
+    screen->waitTime = 2.4f;
+
+    using namespace ui;
+    Transform* canvas = MakeCanvas("Load Screen Canvas", 20);
+    canvas->SetParent(stage->transform());
+    GameObject* caption = Ui("Caption", canvas);
+    Rect(caption)->Place({0.5f, 0.0f}, {0.0f, 220.0f}, {800.0f, 110.0f});
+    Panel(caption, kPanel, true);
+    Label(caption->transform(), "Text", Localization::Get("Game.Loading"), 64.0f);
+    for (const char* covered : {"Canvas", "Overlay Canvas"})
+        if (GameObject* o = e.Find(covered)) screen->coveredObjects.emplace_back(o);
+    gm.enemyLoadScreen = screen;
 }
 
 void SceneDressing::DressLoadingScene(InitialSceneScript& loading) {

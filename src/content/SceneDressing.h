@@ -30,6 +30,8 @@ class SceneDressing {
     static void BuildGameScreens(GameManager& gm);
     // The count-down splash a restarted race opens with.
     static void BuildCountDown(GameManager& gm, Transform* canvas);
+    // The runners' line-up a session's first level opens with (inactive until the level shows it).
+    static void BuildEnemyLoadScreen(GameManager& gm);
     // The start screen's upgrade buttons and first-upgrade hint, handed to the upgrade manager.
     static void BuildUpgradePanel(UpgradeManager& upgrades, Transform* canvas);
     // The podium's gem rain, an inactive child "GemRainGenerator" `height` above it raining over

@@ -220,6 +220,8 @@ void Scenes::BuildGameScene() {
     hint->SetActive(false);
     gm->holdTutorialGO = hint;
     gm->showSplashScreen = true;  // a restarted race counts down before it may start
+    gm->useCameraAnimations = cameraAnimations;
+    gm->useEnemyLoadScreen = enemyLoadScreen;
     gm->gemCounter = e.CreateGameObject("Gem Counter");
     GameObject* bossBanner = e.CreateGameObject("Boss Level Animations");
     e.CreateGameObject("Boss Banner", bossBanner->transform());

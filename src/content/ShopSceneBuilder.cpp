@@ -1,5 +1,6 @@
 #include "content/ShopSceneBuilder.h"
 
+#include "content/ContentLibrary.h"
 #include "content/LooksBuilder.h"
 #include "content/RunnerBody.h"
 #include "content/SkinLooks.h"
@@ -207,6 +208,8 @@ void ShopSceneBuilder::Build(SkinManager& skins) {
     Engine& e = Engine::Get();
     // First, so its set-up runs before the buttons'.
     auto* shop = e.CreateGameObject("Shop Manager")->AddComponent<ShopManager>();
+    for (const LevelsToChange& boss : ContentLibrary::Progression().bosses)
+        shop->bossSkins.push_back({boss.skinNameToUnlock, boss.levelIndex});
     BuildStage(e);
     BuildPreview(e, skins, *shop);
     BuildInterface(e, *shop, skins.skinsPresets);

@@ -181,8 +181,13 @@ const std::vector<SkinPreset>& SkinLooks::Presets() {
 
 SkinManager& SkinLooks::EnsureSkinManager() {
     if (SkinManager* existing = SkinManager::skinManager.Get()) return *existing;
+    // The instance is set at awake, which waits for the end of the build: a second call while the
+    // same scene is built gets the manager the first one made.
+    static Handle<SkinManager> made;
+    if (SkinManager* pending = made.Get()) return *pending;
     GameObject* go = Engine::Get().CreateGameObject("Skin Manager");
     auto* skins = go->AddComponent<SkinManager>();
+    made = skins;
     skins->skinsPresets = Presets();
     // Made here, not at awake: the scene being built hands it to its bodies.
     skins->playerRefMaterial = std::make_shared<Material>("Holdrun/Body");

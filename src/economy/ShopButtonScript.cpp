@@ -59,7 +59,8 @@ void ShopButtonScript::SelectThisSkin() {
     if (ShopButtonScript* previous = skins->selectedSkinButton.Get(); previous && previous != this)
         previous->Unselect();
     const SkinPreset& preset = skins->FindPreset(skinPresetName);
-    shop->ShowLockHint(buttonIsLocked, preset.unlockHint == EUnlockHint::Tomorrow, Position() * 10);
+    shop->ShowLockHint(buttonIsLocked, preset.unlockHint == EUnlockHint::Tomorrow,
+                       shop->OpenLevelOf(skinPresetName, Position() * 10));
     SetBack(EBackLook::Highlighted);
     skins->selectedSkinButton = this;
     skins->SetPlayerSkin(skinPresetName);

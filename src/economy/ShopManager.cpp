@@ -145,6 +145,12 @@ void ShopManager::ShowLockHint(bool locked, bool tomorrow, int level) {
     if (locked) SetShown(selectButton, false);
 }
 
+int ShopManager::OpenLevelOf(const std::string& presetName, int byPosition) const {
+    for (const BossSkin& boss : bossSkins)
+        if (boss.presetName == presetName) return boss.level;
+    return byPosition;
+}
+
 void ShopManager::SetInputEnabled(bool enabled) {
     inputHeldB = !enabled;
     if (EventSystem* events = eventSystem.Get()) events->SetEnabled(enabled);

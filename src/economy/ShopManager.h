@@ -3,6 +3,7 @@
 // looked at, the hints of a locked skin, apply and leave. Right after a boss win it plays the
 // new-skin moment with the input held off.
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -40,6 +41,12 @@ class ShopManager final : public ComponentOf<ShopManager> {
     Handle<EventSystem> eventSystem;
     float inputHoldSeconds = 5.0f;
     float leaveSeconds = 1.0f;
+    // Skins a boss gives, with the boss's level: the level their lock hint names.
+    struct BossSkin {
+        std::string presetName;
+        int level = 0;
+    };
+    std::vector<BossSkin> bossSkins;
 
     // ---- state ----
     std::string oldSkin;  // display name at entry
@@ -63,6 +70,8 @@ class ShopManager final : public ComponentOf<ShopManager> {
     // A button's preview: the hints and the name of the skin, the preview's accessories.
     void ShowSkin(const std::string& presetName, const std::string& displayName);
     void ShowLockHint(bool locked, bool tomorrow, int level);
+    // The level a locked skin opens at: its boss's, or `byPosition` for a skin no boss gives.
+    int OpenLevelOf(const std::string& presetName, int byPosition) const;
     void SetInputEnabled(bool enabled);
 
   private:

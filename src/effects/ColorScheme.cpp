@@ -11,6 +11,7 @@
 #include "platform/scene/Renderer.h"
 #include "platform/ui/Image.h"
 #include "play/GameSeeds.h"
+#include "play/LevelOverride.h"
 #include "track/TrackParentScript.h"
 
 namespace holdrun {
@@ -67,7 +68,8 @@ void ColorScheme::ForceStart() {
     }
     const int block =
         std::clamp((std::max(cycledLevel, 1) - 1) / 20, 0, static_cast<int>(settingsOrder.size()) - 1);
-    firstEnv = ValidEnv(settingsOrder[static_cast<size_t>(block)]);
+    firstEnv = ValidEnv(LevelOverride::environment >= 0 ? LevelOverride::environment
+                                                        : settingsOrder[static_cast<size_t>(block)]);
     // Left unset, a level that never changes environment would fade its water toward environment 0.
     secondEnv = firstEnv;
     LerpColorSchemeSnake(0.0f, true);
@@ -78,7 +80,8 @@ void ColorScheme::ForceStart() {
 void ColorScheme::Update() {
     if (firstUpdate) {
         firstUpdate = false;
-        if (setRandomSettingOnStart) {
+        // A tester's chosen environment is not drawn over.
+        if (setRandomSettingOnStart && LevelOverride::environment < 0) {
             firstEnv = DrawRandomEnvironment();
             secondEnv = firstEnv;
             LerpColorSchemeSnake(0.0f, false);

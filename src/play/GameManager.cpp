@@ -23,6 +23,7 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/ui/Button.h"
 #include "play/BossLevelsHelper.h"
+#include "play/EnemyLoadScreen.h"
 #include "play/GameSeeds.h"
 #include "play/GameStatsManager.h"
 #include "play/LevelOverride.h"
@@ -96,6 +97,8 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.Setting("shortCameraVersion", shortCameraVersion);
     v.Setting("resetObstacles", resetObstacles);
     v.Setting("showSplashScreen", showSplashScreen);
+    v.Setting("useEnemyLoadScreen", useEnemyLoadScreen);
+    v.Reference("enemyLoadScreen", enemyLoadScreen);
     v.Setting("ResetWinrateOnStart", ResetWinrateOnStart);
     v.Reference("gemCounter", gemCounter);
     v.Reference("statsPanel", statsPanel);
@@ -118,6 +121,8 @@ void GameManager::DescribeFields(FieldVisitor& v) {
     v.State("gameStarted", gameStarted);
     v.State("startCameraMove", startCameraMove);
     v.State("splashCountingB", splashCountingB);
+    v.State("entranceB", entranceB);
+    v.State("enemyLoadScreenB", enemyLoadScreenB);
     v.State("levelScrolling", levelScrolling);
     v.State("bossLevel", bossLevel);
     v.State("bossLevelAnimationsIsPlaying", bossLevelAnimationsIsPlaying);
@@ -256,6 +261,7 @@ void GameManager::Start() {
         }
     }
 
+    enemyLoadScreenB = OpensWithEnemyLoadScreen();
     if (Preferences::GetInt(keys::QuickStart, 0) == 1) {
         startCameraMove = false;
         StartGame();
@@ -263,10 +269,11 @@ void GameManager::Start() {
         gamePreStarted = false;
     } else {
         startCameraMove = true;
-        StartGame();
+        // Under the line-up the level only waits: the scene is loaded afresh for the race.
+        if (!enemyLoadScreenB) StartGame();
     }
 
-    if (level <= 6) {
+    if (level <= 6 && !enemyLoadScreenB) {
         float delay = level == 1 ? 0.0f : level == 2 ? 1.0f : level == 3 ? 2.0f : 6.0f;
         if (startCameraMove) delay += 1.5f;
         StartRoutine(HoldHint(delay));
@@ -300,6 +307,21 @@ void GameManager::Start() {
         scheme->cycledLevel = trackIndex;
         scheme->ForceStart();
     }
+}
+
+bool GameManager::OpensWithEnemyLoadScreen() {
+    if (!useEnemyLoadScreen || _enemyLoadScreenShown || Preferences::GetInt(keys::QuickStart, 0) == 1)
+        return false;
+    EnemyLoadScreen* screen = enemyLoadScreen.Get();
+    if (!screen) {
+        Log::Once(ELogLevel::Warning, "GameManager.enemyLoadScreen", "Level",
+                  "useEnemyLoadScreen is set but enemyLoadScreen is empty; the level starts without it");
+        return false;
+    }
+    _enemyLoadScreenShown = true;
+    screen->gameObject()->SetActive(true);
+    screen->SetEnabled(true);
+    return true;
 }
 
 int GameManager::ChooseTrackIndex() {
@@ -410,6 +432,12 @@ void GameManager::StartSequence() {
         return;
     }
     if (useCameraAnimations) {
+        // The bots walk on one after the other; until then only the player stands at the start.
+        if (PlayersParentScript* roster = playersParentScript.Get()) {
+            roster->SwitchPersOff(1);
+            roster->SwitchPersOff(2);
+        }
+        entranceB = true;
         StartRoutine(RunnerEntrance());
     } else if (showSplashScreen) {
         ShowSplashScreen();
@@ -444,6 +472,7 @@ Routine GameManager::RunnerEntrance() {
             cameraSetterManager->gameObject()->SetActive(true);
         }
     }
+    entranceB = false;
     if (showSplashScreen)
         ShowSplashScreen();
     else
@@ -451,12 +480,24 @@ Routine GameManager::RunnerEntrance() {
 }
 
 void GameManager::ShowSplashScreen() {
+    ShowSplash(startSplashScreenFast321GO, 2.5f);
+}
+
+void GameManager::ThreeTwoOneGO() {
+    ShowSplash(startSplashScreenFast321GO, 1.0f);
+}
+
+void GameManager::GO() {
+    ShowSplash(startSplashScreenGO, 0.06f);
+}
+
+void GameManager::ShowSplash(const Handle<GameObject>& splash, float delay) {
     if (splashCountingB) return;
     // The count holds the start gate: a touch meanwhile only pre-holds the run.
     splashCountingB = true;
     gameWantsToBeStarted = false;
-    Show(startSplashScreenFast321GO, true);
-    StartRoutine(DelayedStart(2.5f));
+    Show(splash, true);
+    StartRoutine(DelayedStart(delay));
 }
 
 Routine GameManager::DelayedStart(float delay) {
@@ -474,7 +515,9 @@ Routine GameManager::BossStartClip() {
 
 void GameManager::StartGameWithoutDelay() {
     TrackParentScript* track = thisTrackParentScript.Get();
-    if (!track || !track->trackIsReady || gameStarted || leavingB || splashCountingB) return;
+    if (!track || !track->trackIsReady || gameStarted || leavingB || splashCountingB || entranceB ||
+        enemyLoadScreenB)
+        return;
     if (const CameraSetterManager* m = cameraSetterManager.Get(); m && m->hasFinish)
         finishDistance = m->finishDistance;
     if (mayStartGame) {

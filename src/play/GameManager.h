@@ -23,6 +23,7 @@ class ClipPlayer;
 class UpgradeManager;
 class ColorScheme;
 class Button;
+class EnemyLoadScreen;
 
 // What the level's screens show; the interface binds its widgets to these.
 struct GameDisplay {
@@ -47,6 +48,7 @@ class GameManager final : public ComponentOf<GameManager> {
     static inline Handle<GameManager> gameManager;
     static inline Event<> onGameStarted;
     static inline bool _winrateReseted = false;
+    static inline bool _enemyLoadScreenShown = false;  // once per run of the application
 
     // ---- settings (filled by the scene) ----
     Handle<GameObject> playersParentTemplate;
@@ -62,6 +64,8 @@ class GameManager final : public ComponentOf<GameManager> {
     bool shortCameraVersion = false;
     bool resetObstacles = false;
     bool showSplashScreen = false;
+    bool useEnemyLoadScreen = false;  // the session's first level opens with the runners' line-up
+    Handle<EnemyLoadScreen> enemyLoadScreen;
     bool ResetWinrateOnStart = false;
     Handle<GameObject> gemCounter;
     Handle<GameObject> statsPanel;
@@ -85,7 +89,9 @@ class GameManager final : public ComponentOf<GameManager> {
     bool gamePreStarted = false;
     bool gameStarted = false;
     bool startCameraMove = false;
-    bool splashCountingB = false;  // the count-down splash is up; the race waits for its end
+    bool splashCountingB = false;   // the count-down splash is up; the race waits for its end
+    bool entranceB = false;         // the runners are walking on; the race waits for them
+    bool enemyLoadScreenB = false;  // this scene only shows the line-up, then loads the level afresh
     bool levelScrolling = false;
     bool bossLevel = false;
     bool bossLevelAnimationsIsPlaying = false;
@@ -180,6 +186,8 @@ class GameManager final : public ComponentOf<GameManager> {
     void PlaySound(AudioSource* source);
     void PlaySoundDelayed(AudioSource* source, float delay);
     void ShowWinrateStats(float winrate, float difficulty);
+    void ThreeTwoOneGO();
+    void GO();
     void NextLevelButton();
     // The developer settings, behind a long press of the settings button.
     static constexpr float kDevSettingsHoldTime = 5.0f;
@@ -206,6 +214,8 @@ class GameManager final : public ComponentOf<GameManager> {
     void CreateTrack(int index);
     void StartSequence();
     void ShowSplashScreen();
+    void ShowSplash(const Handle<GameObject>& splash, float delay);
+    bool OpensWithEnemyLoadScreen();
     void ResetCamera();
     void SaveWinProgress();
     void ShowButtons(bool show);

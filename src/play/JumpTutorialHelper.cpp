@@ -7,12 +7,6 @@
 #include "runner/PersScript.h"
 
 namespace holdrun {
-namespace {
-
-constexpr float kTapPollSeconds = 0.01f;
-
-}  // namespace
-
 void JumpTutorialHelper::DescribeFields(FieldVisitor& v) {
     for (float& d : overallLengthCheckpoints) v.Setting("overallLengthCheckpoints", d);
     v.Reference("backgroundPanel", backgroundPanel);
@@ -44,12 +38,13 @@ void JumpTutorialHelper::SetTimeScale(float value) {
 }
 
 // The runner keeps ignoring input while time stands still and on the frame of the tap, which it
-// has already read by the time this routine sees the tap: the tap is never a jump as well.
+// has already read by the time this routine sees the tap: the tap is never a jump as well. Every
+// frame is looked at: a press is down for one frame only, however fast the screen refreshes.
 Routine JumpTutorialHelper::WaitForTap() {
     SetTimeScale(0.0f);
     if (GameObject* panel = backgroundPanel.Get()) panel->SetActive(true);
     do {
-        co_await WaitForSecondsRealtime(kTapPollSeconds);
+        co_await NextFrame();
     } while (!Input::GetMouseButtonDown(0));
     SetTimeScale(1.0f);
     if (GameObject* panel = backgroundPanel.Get()) panel->SetActive(false);

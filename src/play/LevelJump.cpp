@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/data/Preferences.h"
+#include "play/BossLevelsHelper.h"
 #include "play/InitialSceneScript.h"
 #include "play/SavedKeys.h"
 
@@ -14,7 +15,7 @@ int LevelJump::CycledIndexOf(int level, int trackCount) {
     return (std::max(level, 1) - 1) % maxCycled + 1;
 }
 
-void LevelJump::StoreReached(int level, int trackCount) {
+void LevelJump::StoreReached(int level, int trackCount, const std::vector<LevelsToChange>& bosses) {
     // A first launch writes its defaults, "Level" among them, when the loading scene starts: write
     // them now, so they do not put the level back.
     InitialSceneScript::ApplyFirstLaunchDefaults();
@@ -26,6 +27,10 @@ void LevelJump::StoreReached(int level, int trackCount) {
     Preferences::SetInt(keys::CycledSavedLevel, cycled);
     Preferences::SetInt(keys::LevelForAds, 0);
     Preferences::SetInt(keys::QuickStart, 0);
+    // A boss level is one of the first pass, won when the level reached lies past it.
+    for (const LevelsToChange& boss : bosses)
+        if (boss.levelIndex < level && !boss.skinNameToUnlock.empty())
+            Preferences::SetInt(boss.skinNameToUnlock, 1);
 }
 
 }  // namespace holdrun

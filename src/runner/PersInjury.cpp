@@ -708,7 +708,7 @@ void PersScript::Regenerate() {
         transform()->SetLocalPosition({0.0f, 0.2f, 0.0f});
         if (CameraSetterManager* m = cameraSetterManager.Get()) m->StopObstacles();
         SetTrigger(a, "Lose");
-        faceIndex = 1;
+        SetFace(1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "camera/CameraScript.h"
 #include "camera/CameraSetterManager.h"
 #include "economy/UpgradeManager.h"
+#include "effects/FaceManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/JiggleBone.h"
 #include "platform/anim/SplineComputer.h"
@@ -200,6 +201,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     v.State("slicesCount", slicesCount);
     v.State("kicksCount", kicksCount);
     v.State("faceIndex", faceIndex);
+    v.Reference("faceManager", faceManager);
     v.State("lastPersPos", lastPersPos);
     v.State("injuredB", injuredB);
     v.State("crowlB", crowlB);
@@ -519,6 +521,7 @@ void PersScript::Movements() {
         StairsRun(dt);
         return;
     }
+    ScreamFace();
 
     const bool held = mouseHolded || levelFinishedB;
     speedRatio = Clamp01(speedRatio + (held ? accelerationSpeed : -decelerationSpeed) * dt);
@@ -556,7 +559,7 @@ void PersScript::Movements() {
     CheckFinishLine();
 
     if (thisObstacleScript && overallDistance > endScreamObstacleDistance) {
-        faceIndex = 1;
+        if (!fakePers) SetFace(1);
         GetNextDistanceObstacle();
     }
     if (thisObstacleScript && overallDistance > noncutObstacleDistance + 2.0f) GetCutDistances();
@@ -566,6 +569,28 @@ void PersScript::Movements() {
     TrackActionsTick();
     Heading(dt);
     if (isPlayer) RaiseRunEvents();
+}
+
+// In front of an obstacle a runner bent over at full tilt screams; upright, or once the zone is
+// behind it (the next obstacle's zone may be taken up before this one ends), it keeps its normal face.
+void PersScript::ScreamFace() {
+    if (injuredB) return;
+    const bool inZone = thisObstacleScript && overallDistance >= startScreamObstacleDistance &&
+                        overallDistance <= endScreamObstacleDistance;
+    SetFace(inZone && bendRatio > 0.5f ? 0 : 1);
+}
+
+void PersScript::SetFace(int id) {
+    if (id == faceIndex) return;
+    faceIndex = id;
+    FaceManager* face = faceManager.Get();
+    if (!face && carrier()) {
+        // A body's own face before one elsewhere under the carrier (a copy's original lies there too).
+        face = gameObject()->GetComponent<FaceManager>();
+        if (!face) face = carrier()->gameObject()->GetComponentInChildren<FaceManager>();
+        faceManager = face;
+    }
+    if (face) face->SetFace(id);
 }
 
 void PersScript::UpdateSpeed() {
@@ -635,7 +660,7 @@ void PersScript::CheckFinishLine() {
             }
         }
         SetRunnerBool(animator.Get(), "RunB", true);
-        faceIndex = 1;
+        SetFace(1);
         followerOffset.y += 0.4f;
         if (SplineFollower* f = splineFollower.Get()) f->offset = followerOffset;
         return;
@@ -852,7 +877,7 @@ void PersScript::Finish(bool moveCameraOnFinish, bool triggerAnimation) {
     }
     StopNearMiss();
     if (gm) gm->Finish(*this, moveCameraOnFinish, triggerAnimation, addedGemCount);
-    faceIndex = 1;
+    SetFace(1);
     SetEnabled(false);
     TouchUp();
     if (Animator* a = animator.Get()) a->SetInteger("DanceIndex", GameSeeds::decoration.Range(1, 6));
@@ -885,7 +910,7 @@ void PersScript::LoseInAdvance() {
     thisRegenerationTimer = 100.0f;
     transform()->SetLocalPosition(glm::vec3(0.0f, 0.2f, 0.0f));
     if (CameraSetterManager* m = cameraSetterManager.Get()) m->StopObstacles();
-    faceIndex = 1;
+    SetFace(1);
     Log::Info("Runner", "Early Stop");
     Regenerate();
     losedInAdvance = true;

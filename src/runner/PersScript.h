@@ -50,6 +50,7 @@ class Transform;
 class RagdollBlender;
 class ObstacleDetector;
 class SkinnedMeshRenderer;
+class FaceManager;
 
 // The injuries a runner can take, as the simulator counts them.
 enum class EInjuryKind : int {
@@ -234,7 +235,8 @@ class PersScript final : public ComponentOf<PersScript> {
     float thisRegenerationTimer = 0.0f;
     int slicesCount = 0;
     int kicksCount = 0;
-    int faceIndex = 1;
+    int faceIndex = 1;  // the face shown: 0 the scream near an obstacle, 1 the normal face
+    Handle<FaceManager> faceManager;
     glm::vec3 lastPersPos{0.0f};
 
     // State flags owned by the injury and traversal code; read here.
@@ -870,6 +872,8 @@ class PersScript final : public ComponentOf<PersScript> {
     void LegFiresFollowShoes();
 
     void Movements();
+    void ScreamFace();
+    void SetFace(int id);
     void ReadInput();
     void JumpTouchDown();
     void UpdateInJump();

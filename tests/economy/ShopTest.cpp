@@ -130,14 +130,40 @@ TEST_F(ShopTest, AFreshInstallOwnsAndWearsOnlyTheDefaultSkin) {
     EXPECT_EQ(ShopManager::shopManager->skinNameText->text, "Purple");
 }
 
-// Position p of the shop's order opens at level 10 p; the zombie's hint is for tomorrow.
+// A tester's start at level N owns the skins of the bosses before N, as wins there would, and
+// leaves the worn skin as it was.
+TEST_F(ShopTest, AStartPastABossOwnsItsSkin) {
+    const auto& bosses = ContentLibrary::Progression().bosses;
+    ASSERT_FALSE(bosses.empty());
+    const LevelsToChange& boss = bosses.front();
+    for (const int reached : {boss.levelIndex, boss.levelIndex + 1}) {
+        SCOPED_TRACE(reached);
+        OpenShop([&] {
+            LevelJump::StoreReached(reached, static_cast<int>(ContentLibrary::Tracks().size()), bosses);
+        });
+        EXPECT_EQ(ButtonOf(boss.skinNameToUnlock).buttonIsLocked, reached <= boss.levelIndex);
+        EXPECT_EQ(Preferences::GetString(keys::AppliedSkin), "Purple Skin");
+        sim.reset();
+        Preferences::DeleteAll();
+    }
+}
+
+// A locked skin opens at its boss's level, or at level 10 p for position p; the zombie's hint is for
+// tomorrow.
 TEST_F(ShopTest, ALockedSkinSaysWhereItOpens) {
     struct Case {
         const char* skin;
         int position;
         const char* atLevel;  // nullptr: the tomorrow hint
     };
-    const Case cases[] = {{"Sphered Skin", 1, "Opens at level 10"},
+    // A skin a boss gives opens at that boss's level; another names ten levels a place.
+    int bossLevel = 0;
+    for (const LevelsToChange& boss : ContentLibrary::Progression().bosses)
+        if (boss.skinNameToUnlock == "Sphered Skin") bossLevel = boss.levelIndex;
+    ASSERT_GT(bossLevel, 0) << "a boss gives the second skin";
+    ASSERT_NE(bossLevel, 10) << "the boss's level must tell apart from the place's";
+    const std::string atBoss = "Opens at level " + std::to_string(bossLevel);
+    const Case cases[] = {{"Sphered Skin", 1, atBoss.c_str()},
                           {"Pirate Skin", 2, "Opens at level 20"},
                           {"Cowboy Skin", 3, "Opens at level 30"},
                           {"Zombie Skin", 4, nullptr}};

@@ -5,11 +5,14 @@
 #include "../play/RaceFixture.h"
 #include "effects/ColorScheme.h"
 #include "effects/EnvironmentTable.h"
+#include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/DataReader.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/RenderSettings.h"
+#include "play/LevelOverride.h"
+#include "track/TrackParentScript.h"
 
 namespace holdrun {
 namespace {
@@ -201,19 +204,44 @@ TEST(EnvironmentTableTest, ProblemsNameTheFieldAndReadAsTheFirstEnvironment) {
     }
 }
 
-using GameSceneLooksTest = testing::RaceFixture;
+class GameSceneLooksTest : public testing::RaceFixture {
+  protected:
+    void TearDown() override {
+        LevelOverride::environment = -1;
+        RaceFixture::TearDown();
+    }
+};
 
-TEST_F(GameSceneLooksTest, TheGameSceneDressesItsLevelInTheEnvironmentOfItsBlock) {
-    Start(SimPolicy::Hold);
-    GameManager& gm = EnterGameScene();
-    sim->Frame();
-    ColorScheme* scheme = gm.colorScheme.Get();
-    ASSERT_NE(scheme, nullptr);
+// The level's block, or a tester's choice over it, dresses the whole level once its track is up:
+// floor, fog, the floor texture's turn on every path mesh, and the scenery.
+TEST_F(GameSceneLooksTest, TheGameSceneDressesItsLevelInTheEnvironmentOfItsBlockOrTheOneChosen) {
     const EnvironmentTable& table = ContentLibrary::Environments();
-    EXPECT_EQ(scheme->firstEnv, table.settingsOrder[0]) << "the first cycle's levels are in the first block";
-    EXPECT_EQ(scheme->refMaterialFloor->color(),
-              table.environments[static_cast<size_t>(scheme->firstEnv)].floorColor);
-    EXPECT_EQ(RenderSettings::fogColor, table.environments[static_cast<size_t>(scheme->firstEnv)].fogColor);
+    ASSERT_GE(table.environments.size(), 2u);
+    const int chosen[] = {-1, static_cast<int>(table.environments.size()) - 1};
+    for (int choice : chosen) {
+        SCOPED_TRACE(choice);
+        LevelOverride::environment = choice;
+        Start(SimPolicy::Hold);
+        GameManager& gm = EnterGameScene();
+        ColorScheme* scheme = gm.colorScheme.Get();
+        ASSERT_NE(scheme, nullptr);
+        scheme->setRandomSettingOnStart = true;  // a tester's choice is not drawn over
+        for (int i = 0; i < 10; ++i) sim->Frame();
+        const int env = choice >= 0 ? choice : table.settingsOrder[0];
+        EXPECT_EQ(scheme->firstEnv, env) << "the first cycle's levels are in the first block";
+        const EnvironmentLook& look = table.environments[static_cast<size_t>(env)];
+        EXPECT_EQ(scheme->refMaterialFloor->color(), look.floorColor);
+        EXPECT_EQ(RenderSettings::fogColor, look.fogColor);
+        const TrackParentScript* track = TrackParentScript::trackParentScript.Get();
+        ASSERT_TRUE(track && track->trackIsReady);
+        ASSERT_FALSE(track->splineMeshes.empty());
+        for (const auto& h : track->splineMeshes)
+            for (const SplineMesh::Channel& c : h.Get()->channels)
+                EXPECT_FLOAT_EQ(c.uvRotation, static_cast<float>(look.trackUVRotation));
+        for (size_t i = 0; i < scheme->enviroments.size(); ++i)
+            EXPECT_EQ(scheme->enviroments[i].Get()->activeSelf(), static_cast<int>(i) == env) << i;
+        sim.reset();
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "RaceFixture.h"
 #include "platform/core/Time.h"
 #include "platform/device/Input.h"
@@ -92,6 +94,27 @@ TEST_F(RunnerRaceTest, TheStartPlatformHandsOverToItsBoxOnceThePlayerIsUnderWay)
     EXPECT_TRUE(handedOver);
     EXPECT_GT(Player().overallDistance, StartSaverScript::kHandOverDistance);
     EXPECT_FALSE(saver->IsEnabled()) << "its work is done";
+}
+
+TEST_F(RunnerRaceTest, ALabelMarkedToGoOffIsHiddenAsTheRaceStartsAndTheOthersStay) {
+    Start(SimPolicy::Hold);
+    GameManager& gm = EnterGameScene();
+    ASSERT_EQ(gm.persScripts.size(), 3u);
+    // Lane order: left bot, player, right bot; the right bot and the player lose their labels.
+    const bool goes[] = {false, true, true};
+    std::vector<Handle<GameObject>> labels;
+    for (size_t lane = 0; lane < 3; ++lane) {
+        PersScript& r = *gm.persScripts[lane].Get();
+        r.switchIndicationOffOnPlay = goes[lane];
+        Transform* label = r.carrier()->Find("PlayerIndication");
+        ASSERT_NE(label, nullptr) << r.persName;
+        label->gameObject()->SetActive(true);
+        labels.emplace_back(label->gameObject());
+    }
+    RunUntilRaceStarts(*sim);
+    sim->Frame();
+    for (size_t lane = 0; lane < 3; ++lane)
+        EXPECT_NE(labels[lane]->activeSelf(), goes[lane]) << "lane " << lane;
 }
 
 TEST_F(RunnerRaceTest, BotCrossingFirstMakesThePlayerLoseAtOnce) {

@@ -5,6 +5,7 @@
 #include "boosts/InvincibilityManager.h"
 #include "camera/CameraSetter.h"
 #include "camera/CameraSetterManager.h"
+#include "effects/ColorScheme.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/anim/SplineMesh.h"
 #include "platform/core/Engine.h"
@@ -321,6 +322,41 @@ TEST_F(TrackActionRunTest, AHeldRunnerGoesThroughEveryActionOfATrackToItsFinish)
                                                "FallForward",
                                                "Restart Obstacle"};
     EXPECT_EQ(performed, expected) << "the player outside a boss level keeps its lane";
+}
+
+// A marker that changes the colour scheme, reached by the player: at once, or over its time, the
+// water fades toward the dry environment while the floor keeps the level's own.
+TEST_F(TrackActionRunTest, AColourChangeMarkerTurnsTheWaterTowardItsEnvironmentOverItsTime) {
+    const struct {
+        float changeTime;
+        int framesToHalf;
+    } cases[] = {{0.0f, 0}, {1.0f, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changeTime);
+        PersScript& p = StartRunning();
+        ColorScheme& scheme = *ColorScheme::instance.Get();
+        const int dry = 1;  // the content's environment without water
+        ASSERT_FALSE(ContentLibrary::Environments().environments[dry].hasWater);
+        ASSERT_NE(scheme.firstEnv, dry);
+        const glm::vec4 floor = scheme.refMaterialFloor->color();
+        CameraSetter& h = Holder(p, "", 0.5f);
+        h.changeSetting = true;
+        h.targetSettingIndex = dry;
+        h.changeTime = c.changeTime;
+        for (int i = 0; i < 60 && scheme.secondEnv != dry; ++i) Tick();
+        ASSERT_EQ(scheme.secondEnv, dry);
+        auto alpha = [&] { return scheme.refMaterialWater->GetColor("_DepthGradientShallow").a; };
+        const float full =
+            scheme.materialWater[static_cast<size_t>(scheme.firstEnv)]->GetColor("_DepthGradientShallow").a;
+        if (c.framesToHalf > 0) {
+            Tick(c.framesToHalf);
+            EXPECT_NEAR(alpha(), full * 0.5f, full * 0.1f) << "half way through the change";
+        }
+        Tick(c.framesToHalf + 2);
+        EXPECT_NEAR(alpha(), 0.0f, 1e-4f) << "the water has faded out";
+        EXPECT_EQ(scheme.refMaterialFloor->color(), floor) << "the floor keeps the level's environment";
+        sim.reset();
+    }
 }
 
 }  // namespace

@@ -23,6 +23,10 @@
 // With --hanging, the player on a rope (the yellow rope across its raised hands at its head) and
 // on a glider (its blue wing over it, the yellow grip bar at its hands).
 //   screenshot_check --hanging ROPE.png GLIDER.png
+// With --jump, the player running on a jump track and then in mid-jump over a cushion.
+//   screenshot_check --jump RUNNING.png JUMP.png
+// With --tutorial, the jump tutorial before and twice during its stop.
+//   screenshot_check --tutorial RUNNING.png STOPPED.png STOPPED_LATER.png
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -343,7 +347,87 @@ void CheckHanging(const char* ropeFile, const char* gliderFile) {
                " px, the bar at its hands, " + std::to_string(bar) + " px");
 }
 
+// The cushions' pink, lit or in shade, in a rectangle of pixels.
+int CountPink(const Shot& s, int x0, int x1, int y0, int y1) {
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(s.h - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(s.w - 1, x1); ++x) {
+            float hue = 0.0f, sat = 0.0f;
+            const Rgb c = s.At(x, y);
+            HueSat(c, hue, sat);
+            n += sat >= 0.3f && std::max({c.r, c.g, c.b}) >= 0.5f && hue >= 310.0f && hue <= 345.0f;
+        }
+    return n;
+}
+
+// The camera follows the player's height slowly, so a jump lifts the player on the screen: in
+// mid-jump its feet are well above where they are in the run, and the cushion it jumps lies just
+// under them.
+void CheckJump(const char* runFile, const char* jumpFile) {
+    const Shot run(runFile), jump(jumpFile);
+    if (!run.px || !jump.px || run.h != jump.h) {
+        Expect(false, "cannot read the jump screenshots at one size");
+        return;
+    }
+    const Box r = FindHue(run, 250.0f, 300.0f, kDisplay), j = FindHue(jump, 250.0f, 300.0f, kDisplay);
+    Expect(
+        r.pixels > run.w * run.h / 1000 && j.pixels > jump.w * jump.h / 1000,
+        "the player in both shots, " + std::to_string(r.pixels) + " and " + std::to_string(j.pixels) + " px");
+    if (r.pixels == 0 || j.pixels == 0) return;
+    const float lift = static_cast<float>(r.y1 - j.y1) / static_cast<float>(jump.h);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s: the feet %.1f %% of the screen above the run's", jumpFile,
+                  100.0 * static_cast<double>(lift));
+    Expect(lift > 0.03f, buf);
+    const int height = j.y1 - j.y0, width = j.x1 - j.x0;
+    const int under = CountPink(jump, j.x0, j.x1, j.y1, j.y1 + height / 2);
+    Expect(under > width * 4, std::string(jumpFile) + ": the cushion under the feet, " +
+                                  std::to_string(under) + " px below a " + std::to_string(width) +
+                                  " px wide runner");
+}
+
+// The tutorial's stop: the view is dimmed under its hint, and nothing in the world moves while it
+// waits for the tap.
+void CheckTutorial(const char* runFile, const char* stopFile, const char* laterFile) {
+    const Shot run(runFile), stop(stopFile), later(laterFile);
+    if (!run.px || !stop.px || !later.px || stop.w != later.w || stop.h != later.h) {
+        Expect(false, "cannot read the tutorial screenshots at one size");
+        return;
+    }
+    auto luma = [](const Rgb& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    const float bright = luma(run.Mean(0.3f, 0.7f, 0.4f, 0.7f)),
+                dim = luma(stop.Mean(0.3f, 0.7f, 0.4f, 0.7f));
+    Expect(dim < 0.8f * bright && dim > 0.1f,
+           Format("stopped: the road dimmed under the hint", stop.Mean(0.3f, 0.7f, 0.4f, 0.7f)));
+    // The hint's white words on their dark plate, low on the screen.
+    int words = 0;
+    for (int y = static_cast<int>(stop.h * 0.8f); y < static_cast<int>(stop.h * 0.95f); ++y)
+        for (int x = stop.w / 4; x < stop.w * 3 / 4; ++x)
+            words += std::min({stop.At(x, y).r, stop.At(x, y).g, stop.At(x, y).b}) > 0.85f;
+    Expect(words > stop.w / 4, "stopped: the hint's words, " + std::to_string(words) + " px");
+    // Everything above the hint, which pulses in real time, is the same picture a second later.
+    double diff = 0.0;
+    const int bottom = static_cast<int>(stop.h * 0.8f);
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < stop.w; ++x) {
+            const Rgb a = stop.At(x, y), b = later.At(x, y);
+            diff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+        }
+    diff /= 3.0 * stop.w * bottom;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "stopped: the world stands still, mean change %.4f", diff);
+    Expect(diff < 0.002, buf);
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--jump") {
+        CheckJump(argv[2], argv[3]);
+        return failures == 0 ? 0 : 1;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--tutorial") {
+        CheckTutorial(argv[2], argv[3], argv[4]);
+        return failures == 0 ? 0 : 1;
+    }
     if (argc == 4 && std::string(argv[1]) == "--hanging") {
         CheckHanging(argv[2], argv[3]);
         return failures == 0 ? 0 : 1;

@@ -4,7 +4,8 @@
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
 # Then the player on a rope and on a glider, the finish run (the climb up the staircase and the
-# podium with its trophy), a swim and last, a cut.
+# podium with its trophy), a swim, the jump tracks (a jump over a cushion and the tutorial's
+# stop), and last a cut.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -69,6 +70,17 @@ shoot podium_trophy.png 760 --hold --size 1080x1920 --track meadow_run --start-d
 xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/swim.png" --frames 300 --hold \
     --track river_bend --start-distance 146
 "$check" --swim "$out/swim.png"
+
+# A jump track: the player running, then in mid-jump over the first cushion.
+shoot jump_run.png 150 --hold --track pillow_pass --start-distance 12
+shoot jump_over.png 186 --hold --track pillow_pass --start-distance 12
+"$check" --jump "$out/jump_run.png" "$out/jump_over.png"
+
+# The tutorial: running, then stopped at its first checkpoint with its hint, twice a second apart.
+shoot tutorial_run.png 150 --hold --track hop_lane
+shoot tutorial_stop.png 175 --hold --track hop_lane
+shoot tutorial_stop_later.png 235 --hold --track hop_lane
+"$check" --tutorial "$out/tutorial_run.png" "$out/tutorial_stop.png" "$out/tutorial_stop_later.png"
 
 # A cut: the player held into the first track's opening blade, a moment after it went through,
 # beside the same moment with blades that do not cut.

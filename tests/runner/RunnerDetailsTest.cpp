@@ -4,6 +4,7 @@
 
 #include "../play/RaceFixture.h"
 #include "effects/EmojisManager.h"
+#include "effects/FaceManager.h"
 #include "platform/anim/SplineComputer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
@@ -19,6 +20,7 @@
 #include "runner/NearMissScript.h"
 #include "runner/Shoes.h"
 #include "services/HapticManager.h"
+#include "track/ObstacleScript.h"
 
 namespace holdrun::testing {
 namespace {
@@ -375,6 +377,37 @@ TEST_F(RunnerDetailsTest, ACopyTakesTheRosterPlaceOfTheLaneItRunsIn) {
         int position;
     } cases[] = {{0, 1}, {1, 0}, {2, 2}, {3, -1}, {-1, -1}};
     for (const auto& c : cases) EXPECT_EQ(PersScript::RosterPositionOfSlot(c.slot), c.position) << c.slot;
+}
+
+// The face the player's head shows through a real held race: the scream in the zone before an
+// obstacle while bent over at speed, the normal face again once past it, and nowhere else.
+TEST_F(RunnerDetailsTest, AHeldRunScreamsInFrontOfObstaclesAndSmilesAgainPastThem) {
+    PersScript& p = Race();
+    FaceManager* face = p.gameObject()->GetComponent<FaceManager>();
+    ASSERT_NE(face, nullptr);
+    int screams = 0, smilesAfter = 0, screamsOutside = 0;
+    bool screamed = false, outsideBefore = false;
+    for (int i = 0; i < 1200 && game && !p.levelFinishedB; ++i) {
+        sim->Frame();
+        const bool inZone = p.thisObstacleScript.Get() &&
+                            p.overallDistance >= p.startScreamObstacleDistance &&
+                            p.overallDistance <= p.endScreamObstacleDistance;
+        EXPECT_EQ(face->prevFaceId < 0 ? 1 : face->prevFaceId, p.faceIndex)
+            << "the head shows the runner's face";
+        if (p.faceIndex == 0) {
+            ++screams;
+            screamed = true;
+            // The face is chosen first in the runner's frame, so it follows a zone that moves
+            // on later in that frame one frame behind.
+            if (!inZone && !p.injuredB && outsideBefore) ++screamsOutside;
+        } else if (screamed) {
+            ++smilesAfter;
+        }
+        outsideBefore = !inZone && !p.injuredB;
+    }
+    EXPECT_GT(screams, 0) << "no scream in front of any obstacle";
+    EXPECT_GT(smilesAfter, 0) << "the scream never ended";
+    EXPECT_EQ(screamsOutside, 0);
 }
 
 }  // namespace

@@ -191,10 +191,12 @@ TEST_F(LevelMapTest, OnlyATapOnAnotherUnlockedCardLoadsItsLevel) {
         int card;
         float drag;  // pixels the pointer moves between the press and the release
         bool loads;
+        bool oneFrame = false;  // a touchpad's tap: press and release between two frames
     };
     const Case cases[] = {
         {"a tap", 5, 0.0f, true},
         {"a tap with a little slip", 5, 30.0f, true},
+        {"a tap pressed and released within one frame", 5, 0.0f, true, true},
         {"a drag past the threshold", 5, 80.0f, false},
         {"a drag there and back", 5, -1.0f, false},
         {"the waiting card", 6, 0.0f, false},
@@ -204,16 +206,23 @@ TEST_F(LevelMapTest, OnlyATapOnAnotherUnlockedCardLoadsItsLevel) {
         SCOPED_TRACE(c.name);
         OpenMap(6);
         const glm::vec2 at = Centre(*CardButton(c.card).gameObject());
-        Press(at);
-        if (c.drag > 0.0f) {
+        if (c.oneFrame) {
+            Input::QueuePointer(true, at);
+            Input::QueuePointer(false, at);
+            Tick();
+            Tick();
+        } else if (c.drag > 0.0f) {
+            Press(at);
             for (int step = 1; step <= 4; ++step)
                 MoveTo(at + glm::vec2(c.drag * static_cast<float>(step) / 4.0f, 0.0f));
             Release(at + glm::vec2(c.drag, 0.0f));
         } else if (c.drag < 0.0f) {
+            Press(at);
             MoveTo(at + glm::vec2(60.0f, 0.0f));
             MoveTo(at);
             Release(at);
         } else {
+            Press(at);
             Release(at);
         }
         EXPECT_EQ(Loads(c.card), c.loads);

@@ -40,39 +40,49 @@ void Input::ApplyQueued() {
     });
     for (Touch& t : touches) t.phase = ETouchPhase::Stationary;
 
-    for (const Queued& q : queue) {
-        switch (q.kind) {
-            case Queued::Kind::Pointer:
-                pointerPosition = q.position;
-                if (q.down && !pointerHeld) pointerDown = true;
-                if (!q.down && pointerHeld) pointerUp = true;
-                pointerHeld = q.down;
-                break;
-            case Queued::Kind::Move:
-                pointerPosition = q.position;
-                break;
-            case Queued::Kind::Touch: {
-                auto it = std::find_if(touches.begin(), touches.end(),
-                                       [&](const Touch& t) { return t.fingerId == q.id; });
-                if (it == touches.end()) {
-                    if (q.phase != ETouchPhase::Began) break;
-                    touches.push_back({q.id, q.position, ETouchPhase::Began});
-                } else {
-                    it->position = q.position;
-                    it->phase = q.phase;
-                }
-                break;
+    // A release of a press begun in this frame waits, with everything queued after it, for the
+    // next frame: a quick tap (a touchpad's, a fast click) is then seen held for one frame, so
+    // what acts on the press has run before its release is seen.
+    size_t used = 0;
+    while (used < queue.size() && Apply(queue[used])) ++used;
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+bool Input::Apply(const Queued& q) {
+    switch (q.kind) {
+        case Queued::Kind::Pointer:
+            if (!q.down && pointerDown) return false;
+            pointerPosition = q.position;
+            if (q.down && !pointerHeld) pointerDown = true;
+            if (!q.down && pointerHeld) pointerUp = true;
+            pointerHeld = q.down;
+            return true;
+        case Queued::Kind::Move:
+            pointerPosition = q.position;
+            return true;
+        case Queued::Kind::Touch: {
+            auto it = std::find_if(touches.begin(), touches.end(),
+                                   [&](const Touch& t) { return t.fingerId == q.id; });
+            if (it == touches.end()) {
+                if (q.phase == ETouchPhase::Began) touches.push_back({q.id, q.position, ETouchPhase::Began});
+                return true;
             }
-            case Queued::Kind::Key: {
-                const size_t i = Index(q.key);
-                if (q.down && !keyHeld[i]) keyDown[i] = true;
-                if (!q.down && keyHeld[i]) keyUp[i] = true;
-                keyHeld[i] = q.down;
-                break;
-            }
+            const bool ends = q.phase == ETouchPhase::Ended || q.phase == ETouchPhase::Canceled;
+            if (ends && it->phase == ETouchPhase::Began) return false;
+            it->position = q.position;
+            it->phase = q.phase;
+            return true;
+        }
+        case Queued::Kind::Key: {
+            const size_t i = Index(q.key);
+            if (!q.down && keyDown[i]) return false;
+            if (q.down && !keyHeld[i]) keyDown[i] = true;
+            if (!q.down && keyHeld[i]) keyUp[i] = true;
+            keyHeld[i] = q.down;
+            return true;
         }
     }
-    queue.clear();
+    return true;
 }
 
 }  // namespace holdrun

@@ -53,6 +53,7 @@ class Input {
         ETouchPhase phase;
         EKey key;
     };
+    static bool Apply(const Queued& q);  // false: the event waits for the next frame
     static inline std::vector<Queued> queue;
     static inline std::vector<Touch> touches;
     static inline bool pointerDown = false, pointerHeld = false, pointerUp = false;
