@@ -35,10 +35,7 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
-<<<<<<< HEAD
 #include "content/RunnerBody.h"
-=======
->>>>>>> main
 #include "content/SimPolicies.h"
 #include "economy/ShopManager.h"
 #include "platform/audio/Audio.h"
@@ -715,17 +712,14 @@ int main(int argc, char** argv) {
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;
-<<<<<<< HEAD
     RunnerBody::bladesCutBodies = !o.noCuts;
     // The window is where the cutting threads pay: the plane cut leaves the frame. A screenshot
     // cuts inline, so its pieces are there on the same frame every time.
     CutWorker::UseThreads = o.screenshot.empty();
-=======
     if (!o.environment.empty() && !ChooseEnvironment(o.environment)) {
         std::fputs(CLI::Formatter().make_usage(&app, app.get_name()).c_str(), stderr);
         return 2;
     }
->>>>>>> main
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
