@@ -276,6 +276,13 @@ void PersScript::Awake() {
     // A body copied while hurt (a cut replaces the body) carries on its original's wait from the
     // time already waited: routines stay with the object that started them, and without its own
     // wait the copy would never regrow.
+    if (isClone) {
+        // The copy's face starts afresh: ask it for the face the original showed.
+        const int shown = faceIndex;
+        faceIndex = -1;
+        faceManager = {};
+        SetFace(shown);
+    }
     if (isClone && injuredB) {
         reviveWaitRoutine = 0;
         if (gameObject()->activeInHierarchy()) reviveWaitRoutine = StartRoutine(ReviveWait(true));
