@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ContentLibrary.h"
+#include "economy/ShopManager.h"
 #include "economy/UpgradeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -266,10 +267,16 @@ SimLevelResult SimRunner::PlayLevel() {
     levelFrames = 0;
     raceFrames = 0;
     // The loading scene first, or the scene a button asked for.
+    int shopFrames = 0;
     while (levelFrames < maxFramesPerLevel &&
            !(engineInstance->activeSceneIndex() == 1 && GameManager::gameManager &&
-             !GameManager::gameManager->leavingB))
+             !GameManager::gameManager->leavingB)) {
         Frame();
+        // The skin shop a won level may open: play on once it takes taps, as a player would.
+        ShopManager* shop = ShopManager::shopManager.Get();
+        if (shop && !shop->leavingB && ++shopFrames * kFrameStep > shop->inputHoldSeconds)
+            shop->LoadNextScene();
+    }
 
     Handle<GameManager> gm = GameManager::gameManager;
     bool started = false;
