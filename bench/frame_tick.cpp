@@ -19,6 +19,7 @@
 #include "play/GameManager.h"
 #include "play/LevelOverride.h"
 #include "runner/PersScript.h"
+#include "runner/RunnerRef.h"
 #include "track/TrackParentScript.h"
 
 #include "CountingAllocator.h"
@@ -108,7 +109,8 @@ void RunFrames(benchmark::State& state, int track, bool boosted = false) {
         state.SkipWithError("the race did not start");
         return;
     }
-    PersScript* player = PersScript::playerPersScript.Get();
+    // Through the carrier: a blade's cut replaces the player's body.
+    const RunnerRef player(PersScript::playerPersScript.Get());
     if (boosted && player) player->levelInt = 2;
     auto frame = [&] {
         if (boosted && player && !player->nearMissBustB) player->NearMiss();
@@ -124,9 +126,24 @@ void RunFrames(benchmark::State& state, int track, bool boosted = false) {
     long long traversing = 0;  // runner-frames in a traversal
     const long long before = AllAllocations();
     long long rewindAllocations = 0;
+    // Cuts allocate (the kept body's copy, the pieces): frames that apply one are counted apart.
+    long long cuts = 0, cutFrames = 0, cutAllocations = 0;
+    const auto generations = [gm] {
+        int n = 0;
+        for (const auto& h : gm->persScripts)
+            if (const PersScript* p = h.Get()) n += p->bodyGeneration;
+        return n;
+    };
     for (auto _ : state) {
+        const int generationsBefore = generations();
+        const long long frameStart = AllAllocations();
         frame();
         ++frames;
+        if (const int made = generations() - generationsBefore; made > 0) {
+            cuts += made;
+            ++cutFrames;
+            cutAllocations += AllAllocations() - frameStart;
+        }
         for (const auto& h : gm->persScripts)
             if (const PersScript* p = h.Get()) traversing += InTraversal(*p) ? 1 : 0;
         if (NearTheFinish(*gm)) {
@@ -141,6 +158,10 @@ void RunFrames(benchmark::State& state, int track, bool boosted = false) {
     const double runners = static_cast<double>(gm->persScripts.size());
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    state.counters["allocs_per_frame_without_cuts"] =
+        benchmark::Counter(static_cast<double>(allocations - cutAllocations) /
+                           static_cast<double>(std::max(1LL, frames - cutFrames)));
+    state.counters["cuts"] = static_cast<double>(cuts);
     state.counters["runners"] = runners;
     // The share of runner-frames spent in a traversal.
     state.counters["traversing"] = static_cast<double>(traversing) / (runners * static_cast<double>(frames));

@@ -35,6 +35,7 @@
 #include "app/TemporaryFolder.h"
 #include "content/ContentLibrary.h"
 #include "content/GalleryTrack.h"
+#include "content/RunnerBody.h"
 #include "content/SimPolicies.h"
 #include "economy/ShopManager.h"
 #include "platform/audio/Audio.h"
@@ -64,6 +65,7 @@
 #include "render/Screenshot.h"
 #include "runner/PersScript.h"
 #include "services/LanguageSelector.h"
+#include "slicing/CutWorker.h"
 #include "track/TrackParentScript.h"
 #include "ui/PauseScreen.h"
 #include "ui/SettingsScreen.h"
@@ -101,6 +103,7 @@ struct Options {
     std::string track;  // a track's name or its file's name without ".json"
     bool gallery = false;
     float startDistance = 0.0f;
+    bool noCuts = false;
     int width = 540;  // portrait 9:16
     int height = 960;
     std::string show;         // a screen to bring up for a screenshot
@@ -666,6 +669,7 @@ int main(int argc, char** argv) {
     app.add_flag(
         "--hold", o.hold,
         "play by itself: hold through every race (tap the jumps of a jump track) and tap the end panel");
+    app.add_flag("--no-cuts", o.noCuts, "blades pass through the runners instead of cutting them");
     app.add_flag("--dev-panel", o.devPanel, "open the developer panel from the start (F1 toggles it)");
     app.add_option("--data-dir", o.dataDir,
                    "the saved data folder (default: HOLDRUN_DATA_DIR, then the system's)");
@@ -708,6 +712,10 @@ int main(int argc, char** argv) {
     if (const int status = cli::Parse(app, argc, argv); status >= 0) return status;
     if (!size.empty()) ParseSize(size, o);
     if (!LoadContent(o)) return 1;
+    RunnerBody::bladesCutBodies = !o.noCuts;
+    // The window is where the cutting threads pay: the plane cut leaves the frame. A screenshot
+    // cuts inline, so its pieces are there on the same frame every time.
+    CutWorker::UseThreads = o.screenshot.empty();
     if (!o.environment.empty() && !ChooseEnvironment(o.environment)) {
         std::fputs(CLI::Formatter().make_usage(&app, app.get_name()).c_str(), stderr);
         return 2;

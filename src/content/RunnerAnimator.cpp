@@ -107,8 +107,10 @@ constexpr StateDef kStates[] = {
     {"Fall Into Water", K::Sticky, 1.0f, "FallIntoWater", "", C::FallIntoWater},
     {"Slide", K::Sticky, 1.0f, "SlideT", "", C::Slide},
     {"Land", K::OneShot, 0.6f, "LandT", "", C::Land, {{{0.55f, "Landed"}}}},
+    // Caught rather than Sticky: an injury in the water plays its own clip, and a crawler's hips
+    // are what carry it on.
     {"Swim",
-     K::Sticky,
+     K::Caught,
      1.2f,
      "SwimT",
      "",

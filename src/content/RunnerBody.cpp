@@ -11,6 +11,9 @@
 #include "runner/HandTargetScript.h"
 #include "runner/IKHandsFREE.h"
 #include "runner/PersScript.h"
+#include "slicing/CuttedTrailScript.h"
+#include "slicing/CutterTarget.h"
+#include "slicing/MaskCutterController.h"
 #include "track/ObstacleDetector.h"
 
 namespace holdrun {
@@ -491,7 +494,18 @@ RunnerRig* RunnerBody::Build(GameObject& body, const glm::vec4& bodyColor, const
     face->SetColor("_SpecColor", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f));
     face->SetFloat("_Shininess", 60.0f);
     AddRenderer(body, kFaceName, FaceMesh(), {face}, *rig);
-    ObstacleDetector::AddTo(body);
+    // Blades look for a "Cucumber" among what enters them, and cut the target above it.
+    ObstacleDetector::AddTo(body)->gameObject()->SetTag("Cucumber");
+    if (bladesCutBodies) body.AddComponent<CutterTarget>()->mesh = body.transform()->Find(kFillName);
+    auto* mask = body.AddComponent<MaskCutterController>();
+    GameObject* holder = e.CreateGameObject("Cut Mask", body.transform());
+    holder->transform()->SetLocalPosition({0.0f, 1000.0f, 0.0f});
+    mask->positionParent = holder->transform();
+    mask->plane = e.CreateGameObject("Mask Plane", holder->transform())->transform();
+    mask->maskColor = cutColor;
+    auto* trail =
+        e.CreateGameObject("Cutted Trail Follower", body.transform())->AddComponent<CuttedTrailScript>();
+    trail->mainColor = glm::vec4(glm::vec3(cutColor), 0.85f);
     // Standing idle from the start: a copy is drawn once before its animator first runs.
     rig->lastPose = RunnerAnimator::Sample(Animator::StringToHash("Idle"), 0.0f, 0.0f, *animator);
     rig->Apply(rig->lastPose);

@@ -23,6 +23,10 @@ class RunnerBody {
     static constexpr const char* kLegsName = "Legs";
     static constexpr const char* kFaceName = "Face";
 
+    // Bodies built while this is set can be cut: they carry the `CutterTarget` the blades look
+    // for. Off, blades pass through them (`holdrun --no-cuts`).
+    static inline bool bladesCutBodies = true;
+
     // Builds the rig, the four skinned renderers and the runner state machine under `body`
     // (which gets an Animator if it has none), and its obstacle detector. Returns the rig.
     static RunnerRig* Build(GameObject& body, const glm::vec4& bodyColor, const glm::vec4& cutColor);

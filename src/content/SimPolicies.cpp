@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
+#include "slicing/Cutter.h"
 #include "slicing/CutterTrigger.h"
 #include "track/JumpTrigger.h"
 #include "track/ObstacleScript.h"
@@ -38,25 +39,29 @@ bool Shut(const ObstacleStateHandler& h) {
     return o && o->closed;
 }
 
-// A blade that sweeps low across the track, the one a jump track's runner jumps.
-bool SweepsLow(const ObstacleStateHandler& h) {
-    const ObstacleScript* o = h.Obstacle.Get();
-    return o && o->CuttingType == EObstacleCuttingType::Horizontal;
-}
-
 template <class... Kinds>
 bool HasAny(const GameObject& root) {
     return ((root.GetComponentInChildren<Kinds>(true) != nullptr) || ...);
 }
 
-// The obstacles the stand-in stands in for: those with a cutting volume that do not hurt runners
-// themselves. A vise, a cannon's goo or a stretch hold a runner by their own rules, and the
-// grinders that take every runner in grind it by theirs.
+// A cutting volume with no `Cutter` beside it: it takes a runner in but cuts nothing.
+bool CutsNothing(const GameObject& root) {
+    std::vector<CutterTrigger*> volumes;
+    root.GetComponentsInChildren(volumes, true);
+    for (const CutterTrigger* t : volumes)
+        if (t->mayCut && t->isCutObstacle && !t->gameObject()->GetComponent<Cutter>()) return true;
+    return false;
+}
+
+// The obstacles the stand-in stands in for: those whose cutting volume cuts nothing and that do
+// not hurt runners themselves. A real cut needs no stand-in, and two would cost a mistake twice. A
+// vise, a cannon's goo or a stretch hold a runner by their own rules, and the grinders that take
+// every runner in grind it by theirs.
 bool CutsOnlyByStandIn(const ObstacleStateHandler& h) {
     const ObstacleScript* o = h.Obstacle.Get();
     if (o && (o->kind == "spinner_grinder" || o->kind == "tarn_grinder")) return false;
     const GameObject& root = o ? *o->gameObject() : *h.gameObject();
-    return HasAny<CutterTrigger>(root) &&
+    return CutsNothing(root) &&
            !HasAny<GloveTrigger, PinTrigger, PusherScript, HummerScript, Smasher, BlenderControll>(root);
 }
 
@@ -193,6 +198,8 @@ void SimKnockbackStandIn::StartRace(const GameManager& gm) {
     std::erase_if(obstacles,
                   [](const Handle<ObstacleStateHandler>& h) { return !h || !CutsOnlyByStandIn(*h); });
     cooldowns.assign(gm.persScripts.size(), 0.0f);
+    playerGeneration = 0;
+    playerCrawlingB = false;
     knocks = 0;
 }
 
@@ -200,22 +207,25 @@ void SimKnockbackStandIn::Tick(const GameManager& gm, float deltaTime) {
     for (size_t i = 0; i < gm.persScripts.size() && i < cooldowns.size(); ++i) {
         cooldowns[i] = std::max(0.0f, cooldowns[i] - deltaTime);
         PersScript* r = gm.persScripts[i].Get();
-        if (!r || r->finishedB || r->injuredB || cooldowns[i] > 0.0f) continue;
+        if (!r) continue;
+        if (r->isPlayer) {
+            // A real cut replaces the player's body by a copy one generation on; a low blade that
+            // passes under the trunk only sets it crawling.
+            if (r->bodyGeneration > playerGeneration || (r->crowlB && !playerCrawlingB)) ++knocks;
+            playerGeneration = r->bodyGeneration;
+            playerCrawlingB = r->crowlB;
+        }
+        if (r->finishedB || r->injuredB || cooldowns[i] > 0.0f) continue;
         const float d = r->overallDistance;
         for (const auto& h : obstacles) {
-            if (!h || d < h->StartDistance || d > h->EndDistance) continue;
-            if (SweepsLow(*h) && r->jumpGameplay) {
-                // A low bar spins about a post in the runner's line and sweeps the lanes beside it
-                // whatever its phase: it is jumped, or it catches the runner at its post.
-                if (r->inJump || std::abs(d - h->Obstacle->overallObstacleDistance) > kLowBladeReach)
-                    continue;
-            } else if (!Shut(*h) || (r->inJump && SweepsLow(*h))) {
-                continue;  // in the air over a low blade, as the body clears its volume
-            }
+            if (!h || d < h->StartDistance || d > h->EndDistance || !Shut(*h)) continue;
             // What a blade does to its legs: the runner crawls until it has grown them back.
             r->Crowl(false, true);
             cooldowns[i] = kCooldown;
-            if (r->isPlayer) ++knocks;
+            if (r->isPlayer) {
+                ++knocks;
+                playerCrawlingB = true;
+            }
             break;
         }
     }

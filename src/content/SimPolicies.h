@@ -59,24 +59,24 @@ class SimTimingFinger {
     int tapFrames = 0;  // frames the finger is still down
 };
 
-// STAND-IN for the blades, until their cut decides: a runner inside one while it is closed is
-// caught as a cut runner is, crawling until it has grown back, so a mistake costs what a cut
-// costs. Only obstacles with a cutting volume count; knockers, hammers, smashers and blenders hurt
-// through the runner's injuries themselves and are left out, as are the vise, the cannons and the
-// other holds, which cost what their own traversal costs. A runner in the air over a low blade
-// is not caught; on a jump track one on the ground at a low bar's post is, whatever its phase.
+// STAND-IN for a cutting volume that cuts nothing (it has no `Cutter`; today the vertical
+// grinder's): a runner inside one while it is shut is caught as a cut runner is, crawling until it
+// has grown back, so a mistake there costs what a cut costs. Real blades cut for themselves and are
+// left out, as are knockers, hammers, smashers, blenders, the vise, the cannons and the other
+// holds, which cost what their own traversal costs.
 class SimKnockbackStandIn {
   public:
-    static constexpr float kCooldown = 0.6f;       // seconds before the same runner is caught again
-    static constexpr float kLowBladeReach = 1.0f;  // metres either side of a low bar's post
+    static constexpr float kCooldown = 0.6f;  // seconds before the same runner is caught again
 
     void StartRace(const GameManager& gm);
     void Tick(const GameManager& gm, float deltaTime);
-    int knocks = 0;  // times the player was caught this race
+    int knocks = 0;  // times the player was cut, or caught by this stand-in, this race
 
   private:
     std::vector<Handle<ObstacleStateHandler>> obstacles;
     std::vector<float> cooldowns;  // per roster entry
+    int playerGeneration = 0;      // the player's body generation last tick
+    bool playerCrawlingB = false;  // and whether it crawled
 };
 
 }  // namespace holdrun

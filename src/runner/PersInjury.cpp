@@ -640,6 +640,7 @@ Routine PersScript::ReviveWait(bool keepWaitedTime) {
 
 void PersScript::Regenerate() {
     if (!injuredB) return;
+    ClearCutBookkeeping();
     if (ObstacleDetector* d = Detector.Get()) d->SwitchDetectorToNormal();
     UpdateMaterials(false);
     ShowBoneChildren(true, 0);
@@ -677,6 +678,8 @@ void PersScript::Regenerate() {
         SetBool(a, "HalfB", false);
         halfB = false;
     }
+    // Regrown in the water, it swims on rather than running.
+    if (swimB) SetTrigger(a, "SwimT");
     if (ropedInjuryB) {
         if (GameObject* d = dripEffectGO.Get()) d->SetActive(false);
         ropedInjuryB = false;

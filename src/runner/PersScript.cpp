@@ -250,6 +250,7 @@ void PersScript::DescribeFields(FieldVisitor& v) {
     DescribeInjuryFields(v);
     DescribeHangingFields(v);
     DescribeDeformingFields(v);
+    DescribeCutFields(v);
     v.Reference("animator", animator);
     v.Reference("gameManager", gameManager);
     v.Reference("playersParentScript", playersParentScript);
@@ -272,6 +273,20 @@ Transform* PersScript::carrier() const {
 
 void PersScript::Awake() {
     if (isPlayer && isLeadingCamera) playerPersScript = this;
+    // A body copied while hurt (a cut replaces the body) carries on its original's wait from the
+    // time already waited: routines stay with the object that started them, and without its own
+    // wait the copy would never regrow.
+    if (isClone) {
+        // The copy's face starts afresh: ask it for the face the original showed.
+        const int shown = faceIndex;
+        faceIndex = -1;
+        faceManager = {};
+        SetFace(shown);
+    }
+    if (isClone && injuredB) {
+        reviveWaitRoutine = 0;
+        if (gameObject()->activeInHierarchy()) reviveWaitRoutine = StartRoutine(ReviveWait(true));
+    }
 }
 
 void PersScript::ForcedAwake() {
@@ -279,6 +294,7 @@ void PersScript::ForcedAwake() {
     animator = gameObject()->GetComponent<Animator>();
     RandomIdle();
     SetAllBones();
+    ResetCutterTarget();
     if (Transform* c = transform()->parent()) {
         parentRigidbody = c->gameObject()->GetComponent<Rigidbody>();
         parentCollider = c->gameObject()->GetComponent<SphereCollider>();
@@ -450,6 +466,7 @@ void PersScript::PlaceCarrierNow() {
 void PersScript::Update() {
     if (isPlayer && isLeadingCamera && cameraSetterManager) cameraSetterManager->persScript = this;
     firstUpdate = false;
+    PlannedCuts(Time::deltaTime());
     ReadInput();
     if (!PlayAsBot)
         bot.UpdateObstacles(*this);

@@ -19,6 +19,11 @@ namespace holdrun {
 class Animator;
 class AudioSource;
 class Collider;
+class CutterTarget;
+class CuttedTrailScript;
+class CutterTrigger;
+class MaskCutterController;
+class SkinnedMeshRenderer;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
@@ -399,6 +404,26 @@ class PersScript final : public ComponentOf<PersScript> {
   public:
     // ---- end of injuries ----
 
+    // ---- cuts: the blades' bookkeeping, planned cuts and the replaced body (PersCut.cpp) ----
+    std::vector<Handle<CutterTrigger>> alreadyCuttedBy;
+    // The blade that cut this runner last: while injured, only its cutterTriggerSets may cut again.
+    Handle<CutterTrigger> canBeCuttedBy;
+    std::vector<Handle<CutterTrigger>> plannedCutterTriggers;
+    std::vector<float> plannedCutsDelays;
+    int bodyGeneration = 0;  // counts the copies this runner's body has been replaced by
+    Handle<CutterTarget> cutterTarget;
+    Handle<MaskCutterController> maskCutter;
+    Handle<CuttedTrailScript> cuttedTrail;  // the follower that lays the crawl's slime line
+    Handle<Transform> cuttedBone;
+    glm::vec3 cutCenter{0.0f};
+
+    void PlanCut(CutterTrigger& cutterTrigger, float delay);
+    bool CanBeCuttedBy(const CutterTrigger& cutterTrigger) const;
+    bool HasPlannedCut() const { return !plannedCutterTriggers.empty(); }
+    void ResetCutterTarget();
+    void ClearCutBookkeeping();
+    void DescribeCutFields(FieldVisitor& v);
+    // ---- end of cuts ----
     // ---- hanging: rope, glider, grinders' entry, monkey bars (PersHanging.cpp) ----
     std::array<Handle<HandTargetScript>, 2> IKHandScripts;  // the rope's hand targets, left then right
     Handle<IKHandsFREE> ikHands;
@@ -799,6 +824,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void ShootDephtStart();
 
   private:
+    void PlannedCuts(float deltaTime);  // PersCut.cpp
     // Traversals (PersTraversals.cpp).
     bool StateSpeeds(float deltaTime);  // false: the rest of the movement step is skipped
     void TrueRunGate();

@@ -137,17 +137,18 @@ TEST_F(RunnerPoseTest, ANegativeBendTiltsNothingButReachesTheAnimation) {
 }
 
 TEST_F(RunnerPoseTest, TheLateralOffsetRampsFollowTheTrackDistance) {
-    PersScript& p = StartRunning();
+    // The jumps along the track may take the runner through a blade: a cut replaces its body.
+    const RunnerRef p(&StartRunning());
     TrackParentScript& track = Track();
-    const float s = p.overallDistance + 5.0f;
+    const float s = p->overallDistance + 5.0f;
     // The second ramp has no length: it is a step, and the third still runs after it.
     track.startOffsetDistances = {s, s + 20.0f, s + 25.0f};
     track.endOffsetDistances = {s + 10.0f, s + 20.0f, s + 35.0f};
     track.endPosOffsets = {{1.0f, 0.0f, 0.0f}, {-0.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
-    p.useOffset = true;
-    p.thisOffsetIndex = 0;
-    p.offsetCurve = AnimationCurve::Linear();
-    const glm::vec3 rest = p.transform()->localPosition();
+    p->useOffset = true;
+    p->thisOffsetIndex = 0;
+    p->offsetCurve = AnimationCurve::Linear();
+    const glm::vec3 rest = p->transform()->localPosition();
     struct Case {
         float at;
         float x;
@@ -155,12 +156,12 @@ TEST_F(RunnerPoseTest, TheLateralOffsetRampsFollowTheTrackDistance) {
     const Case cases[] = {{-1.0f, rest.x}, {5.0f, 0.5f},    {10.0f, 1.0f}, {15.0f, 1.0f},
                           {20.0f, -0.5f},  {30.0f, -0.25f}, {36.0f, 0.0f}};
     for (const Case& c : cases) {
-        p.SetNewOverallDistanceImmediately(s + c.at - p.thisSpeed * SimRunner::kFrameStep);
+        p->SetNewOverallDistanceImmediately(s + c.at - p->thisSpeed * SimRunner::kFrameStep);
         Tick(1);
         SCOPED_TRACE(c.at);
-        EXPECT_NEAR(p.transform()->localPosition().x, c.x, 0.01f);
+        EXPECT_NEAR(p->transform()->localPosition().x, c.x, 0.01f);
     }
-    EXPECT_EQ(p.thisOffsetIndex, 3);
+    EXPECT_EQ(p->thisOffsetIndex, 3);
 }
 
 // Straight down has no horizontal direction: the carrier keeps its heading, never a NaN.

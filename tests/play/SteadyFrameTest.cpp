@@ -1,5 +1,6 @@
 // A race in its steady state changes no interface structure, so no canvas is laid out again.
 #include "RaceFixture.h"
+#include "content/RunnerBody.h"
 #include "platform/ui/Canvas.h"
 
 namespace holdrun::testing {
@@ -14,6 +15,8 @@ int LayoutPasses() {
 }
 
 TEST_F(SteadyFrameTest, RunningRaceLaysOutNoCanvas) {
+    // A cut is an event, not the steady state: the pieces it makes are new objects.
+    RunnerBody::bladesCutBodies = false;
     Start(SimPolicy::Hold);
     GameManager& gm = EnterGameScene();
     for (int i = 0; i < 120; ++i) sim->Frame();
@@ -22,6 +25,7 @@ TEST_F(SteadyFrameTest, RunningRaceLaysOutNoCanvas) {
     const int passes = LayoutPasses();
     for (int i = 0; i < 300 && !gm.win && !gm.lose; ++i) sim->Frame();
     EXPECT_EQ(LayoutPasses(), passes);
+    RunnerBody::bladesCutBodies = true;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // closed obstacle, the forward fall, the platforms, the narrow run, and a held runner taken
 // through every action of a test track to its finish.
 #include "RaceFixture.h"
+#include "boosts/InvincibilityManager.h"
 #include "camera/CameraSetter.h"
 #include "camera/CameraSetterManager.h"
 #include "effects/ColorScheme.h"
@@ -143,6 +144,8 @@ TEST_F(TrackActionRunTest, ARunnerReachingAClosedObstacleWaitsUntilItOpens) {
 
 TEST_F(TrackActionRunTest, AForwardFallStartsWithinItsSpeedBoundsAndSlowsDown) {
     PersScript& p = StartRunning();
+    // The falls cross a blade, which would cut the runner and hand its speed to the crawl.
+    InvincibilityManager::_isInvincibilityActive = true;
     // Clear of the start platform, whose collider would catch the fall at once.
     p.SetNewOverallDistanceImmediately(StartSaverScript::kHandOverDistance + 12.0f);
     struct Case {
@@ -162,6 +165,7 @@ TEST_F(TrackActionRunTest, AForwardFallStartsWithinItsSpeedBoundsAndSlowsDown) {
         EXPECT_FALSE(p.fallForwardB) << "lands on the road";
         EXPECT_TRUE(p.parentRigidbody->isKinematic);
     }
+    InvincibilityManager::_isInvincibilityActive = false;
 }
 
 // Off a ledge with nothing below: the player falls on, its fall never turning into a run
@@ -169,6 +173,8 @@ TEST_F(TrackActionRunTest, AForwardFallStartsWithinItsSpeedBoundsAndSlowsDown) {
 TEST_F(TrackActionRunTest, AForwardFallThatFindsNoGroundFallsOnUntilTheLevelIsLost) {
     PersScript& p = StartRunning();
     GameManager& gm = *GameManager::gameManager.Get();
+    // The fall crosses a blade, which would cut the runner and hand its speed to the crawl.
+    InvincibilityManager::_isInvincibilityActive = true;
     p.SetNewOverallDistanceImmediately(StartSaverScript::kHandOverDistance + 12.0f);
     for (auto& road : TrackParentScript::trackParentScript->splineMeshes)
         if (SplineMesh* m = road.Get()) m->gaps = {{-1.0f, 1e6f}};
@@ -186,6 +192,7 @@ TEST_F(TrackActionRunTest, AForwardFallThatFindsNoGroundFallsOnUntilTheLevelIsLo
     EXPECT_TRUE(p.fallForwardB) << "landed on nothing";
     EXPECT_GE(p.fallForwardCurrentSpeed, 0.0f);
     EXPECT_TRUE(gm.lose);
+    InvincibilityManager::_isInvincibilityActive = false;
 }
 
 TEST_F(TrackActionRunTest, PlatformsShuttleInOppositePhasesBetweenStartAndFinish) {

@@ -157,6 +157,14 @@ TEST_F(RunnerAnimatorTest, TraversalsEndWhereTheirEndTriggerOrTheirClipSends) {
     animator->SetTrigger("UnswimT");
     Tick(1);
     EXPECT_EQ(animator->currentStateName(), "Injured");
+    // Cut in the water, a swimmer crawls: the crawl's hips are what move it on.
+    animator->SetBool("InjuredB", false);
+    animator->Play("Idle");
+    animator->SetTrigger("SwimT");
+    Tick(30);
+    animator->SetBool("CrowlB", true);
+    Tick(1);
+    EXPECT_EQ(animator->currentStateName(), "Crawl");
 }
 
 TEST_F(RunnerAnimatorTest, ClipEventsCallTheBodysMethodsByName) {

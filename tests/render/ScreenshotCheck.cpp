@@ -17,6 +17,9 @@
 //   screenshot_check --finish CLIMB.png PODIUM.png
 // With --swim, a runner swimming: in frame and in the water.
 //   screenshot_check --swim SWIM.png
+// With --cut, the player just cut by a blade, beside the same moment with blades that do not cut:
+// the pale caps of the two pieces.
+//   screenshot_check --cut JUST.png UNCUT.png
 // With --hanging, the player on a rope (the yellow rope across its raised hands at its head) and
 // on a glider (its blue wing over it, the yellow grip bar at its hands).
 //   screenshot_check --hanging ROPE.png GLIDER.png
@@ -289,6 +292,35 @@ void CheckSwim(const char* file) {
                              std::to_string(static_cast<int>(share * 100.0f)) + " % of its surroundings");
 }
 
+// The pale, lightly saturated lavender of the player's cut caps, in the region of a box.
+int CountCap(const Shot& s, const Box& b) {
+    int n = 0;
+    for (int y = std::max(0, b.y0); y <= std::min(s.h - 1, b.y1); ++y)
+        for (int x = std::max(0, b.x0); x <= std::min(s.w - 1, b.x1); ++x) {
+            float hue = 0.0f, sat = 0.0f;
+            const Rgb c = s.At(x, y);
+            HueSat(c, hue, sat);
+            n += hue > 240.0f && hue < 300.0f && sat > 0.08f && sat < 0.35f &&
+                 std::max({c.r, c.g, c.b}) > 0.8f;
+        }
+    return n;
+}
+
+// The player just cut by a blade, beside the same moment of the race with blades that do not
+// cut: the pale caps of its two pieces show where the uncut runner has none.
+void CheckCut(const char* justFile, const char* uncutFile) {
+    const Shot just(justFile), uncut(uncutFile);
+    if (!just.px || !uncut.px) {
+        Expect(false, "cannot read the cut screenshots");
+        return;
+    }
+    const Box j = FindHue(just, 250.0f, 300.0f, kDisplay), u = FindHue(uncut, 250.0f, 300.0f, kDisplay);
+    const int capsJust = CountCap(just, j), capsUncut = CountCap(uncut, u);
+    Expect(j.pixels > just.w * just.h / 1000 && capsJust > 150 && capsJust > 4 * capsUncut,
+           std::string(justFile) + ": the pale caps of the cut, " + std::to_string(capsJust) +
+               " px against " + std::to_string(capsUncut) + " uncut");
+}
+
 // The player hanging: on the rope the rope crosses the top of its body, where its hands hold it;
 // on the glider its plane's blue wing is over it and the grip bar at its hands.
 void CheckHanging(const char* ropeFile, const char* gliderFile) {
@@ -398,6 +430,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--hanging") {
         CheckHanging(argv[2], argv[3]);
+        return failures == 0 ? 0 : 1;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--cut") {
+        CheckCut(argv[2], argv[3]);
         return failures == 0 ? 0 : 1;
     }
     if (argc == 3 && std::string(argv[1]) == "--swim") {

@@ -4,8 +4,8 @@
 # frame again with the developer panel open. Then the start screen after the intro (nobody
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
 # Then the player on a rope and on a glider, the finish run (the climb up the staircase and the
-# podium with its trophy), a swim, and last the jump tracks: a jump over a cushion and the
-# tutorial's stop.
+# podium with its trophy), a swim, the jump tracks (a jump over a cushion and the tutorial's
+# stop), and last a cut.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -81,3 +81,13 @@ shoot tutorial_run.png 150 --hold --track hop_lane
 shoot tutorial_stop.png 175 --hold --track hop_lane
 shoot tutorial_stop_later.png 235 --hold --track hop_lane
 "$check" --tutorial "$out/tutorial_run.png" "$out/tutorial_stop.png" "$out/tutorial_stop_later.png"
+
+# A cut: the player held into the first track's opening blade, a moment after it went through,
+# beside the same moment with blades that do not cut.
+cut() {
+    xvfb-run -a -s "-screen 0 540x960x24" "$holdrun" --screenshot "$out/$1" --frames 250 --hold \
+        --track meadow_run --start-distance 22 "${@:2}"
+}
+cut cut.png
+cut uncut.png --no-cuts
+"$check" --cut "$out/cut.png" "$out/uncut.png"

@@ -239,6 +239,40 @@ TEST_F(JumpVariantTest, ATrapFallOntoAnUnderFloorEndsOnTheFeetAtFullSpeed) {
     EXPECT_GT(p.overallDistance, landedAt + 2.0f) << "running on along the floor";
 }
 
+// The floor under a trap door lies below a road that is only open over the door, so a runner who
+// fell is lifted back onto the road once past the door and landed, never carried on inside the
+// road, wherever along the door it fell.
+TEST_F(JumpVariantTest, ARunnerWhoFellThroughATrapDoorIsBackOnTheRoadJustPastIt) {
+    const auto& track = *ContentLibrary::Tracks()[kPillowPass];
+    const TrackMarkerData& door = track.parts[1].markers[0];
+    ASSERT_TRUE(door.obstacle.has_value());
+    const auto opening = door.obstacle->kindType->RoadOpening(*door.obstacle->settings);
+    ASSERT_TRUE(opening.has_value());
+    const float gapAt = track.parts[0].length + door.distance;
+    const float gapEnd = gapAt + opening->second;
+    for (const float fallAt : {gapAt + 0.5f, gapEnd - 0.2f}) {
+        SCOPED_TRACE(fallAt);
+        LevelOverride::trackIndex = kPillowPass;
+        StartLevel(kPillowPass, gapAt - 6.0f);
+        PersScript& p = Player();
+        const CameraSetter* trap = nullptr;
+        for (const auto& h : TrackParentScript::trackParentScript->actionsHolders)
+            if (h && h->action == "TrapFall") {
+                trap = h.Get();
+                break;
+            }
+        ASSERT_NE(trap, nullptr);
+        const float floorY = trap->actionTargetTr->position().y;
+        ASSERT_TRUE(RunUntil([&] { return p.overallDistance > fallAt; }, 60 * 5));
+        p.StartTrapFall(floorY);
+        ASSERT_TRUE(RunUntil([&] { return !p.trappedB; }, 60 * 4));
+        EXPECT_FALSE(p.trapFallB);
+        EXPECT_LT(p.overallDistance, gapEnd + 4.0f)
+            << "lifted soon after the door, not run on below the road";
+        sim.reset();
+    }
+}
+
 // ---------------------------------------------------------------- the tutorial
 
 TEST_F(JumpVariantTest, TutorialStopsTimeAtEachCheckpointAndATapOnlyCarriesOn) {

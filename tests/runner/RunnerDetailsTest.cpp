@@ -382,28 +382,29 @@ TEST_F(RunnerDetailsTest, ACopyTakesTheRosterPlaceOfTheLaneItRunsIn) {
 // The face the player's head shows through a real held race: the scream in the zone before an
 // obstacle while bent over at speed, the normal face again once past it, and nowhere else.
 TEST_F(RunnerDetailsTest, AHeldRunScreamsInFrontOfObstaclesAndSmilesAgainPastThem) {
-    PersScript& p = Race();
-    FaceManager* face = p.gameObject()->GetComponent<FaceManager>();
-    ASSERT_NE(face, nullptr);
+    // Through the carrier: a blade on the way cuts the runner and replaces its body.
+    const RunnerRef p(&Race());
+    ASSERT_NE(p->gameObject()->GetComponent<FaceManager>(), nullptr);
     int screams = 0, smilesAfter = 0, screamsOutside = 0;
     bool screamed = false, outsideBefore = false;
-    for (int i = 0; i < 1200 && game && !p.levelFinishedB; ++i) {
+    for (int i = 0; i < 1200 && game && !p->levelFinishedB; ++i) {
         sim->Frame();
-        const bool inZone = p.thisObstacleScript.Get() &&
-                            p.overallDistance >= p.startScreamObstacleDistance &&
-                            p.overallDistance <= p.endScreamObstacleDistance;
-        EXPECT_EQ(face->prevFaceId < 0 ? 1 : face->prevFaceId, p.faceIndex)
+        const FaceManager* face = p->gameObject()->GetComponent<FaceManager>();
+        const bool inZone = p->thisObstacleScript.Get() &&
+                            p->overallDistance >= p->startScreamObstacleDistance &&
+                            p->overallDistance <= p->endScreamObstacleDistance;
+        EXPECT_EQ(face->prevFaceId < 0 ? 1 : face->prevFaceId, p->faceIndex)
             << "the head shows the runner's face";
-        if (p.faceIndex == 0) {
+        if (p->faceIndex == 0) {
             ++screams;
             screamed = true;
             // The face is chosen first in the runner's frame, so it follows a zone that moves
             // on later in that frame one frame behind.
-            if (!inZone && !p.injuredB && outsideBefore) ++screamsOutside;
+            if (!inZone && !p->injuredB && outsideBefore) ++screamsOutside;
         } else if (screamed) {
             ++smilesAfter;
         }
-        outsideBefore = !inZone && !p.injuredB;
+        outsideBefore = !inZone && !p->injuredB;
     }
     EXPECT_GT(screams, 0) << "no scream in front of any obstacle";
     EXPECT_GT(smilesAfter, 0) << "the scream never ended";

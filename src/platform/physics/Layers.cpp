@@ -15,7 +15,7 @@ constexpr std::string_view kNames[Layers::kCount] = {
     "Blade",
     "Ground",
     "Debris",
-    "",
+    "PieceFloor",
     "RunnerLeft",
     "RunnerMiddle",
     "RunnerRight",

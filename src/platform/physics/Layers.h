@@ -15,6 +15,7 @@ struct Layers {
     static constexpr int kBlade = 8;          // blade volumes, revive blocks and jump triggers
     static constexpr int kGround = 9;         // water and ground surfaces
     static constexpr int kDebris = 10;        // flying pieces and effects
+    static constexpr int kPieceFloor = 11;    // floors laid for flying pieces; only debris meets them
     static constexpr int kRunnerLeft = 12;    // a runner's body, by its lane slot 0, 1, 2
     static constexpr int kRunnerMiddle = 13;
     static constexpr int kRunnerRight = 14;

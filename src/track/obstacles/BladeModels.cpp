@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/scene/Shapes.h"
+#include "slicing/Cutter.h"
 #include "track/obstacles/MotionHelpers.h"
 
 namespace holdrun::BladeModels {
@@ -26,6 +27,11 @@ CutterTrigger* AddBladeVolume(GameObject& holder, const glm::vec3& size, EObstac
     c->isSafeForVertical = cutting == EObstacleCuttingType::Vertical;
     c->isSafeForHorizontal = cutting == EObstacleCuttingType::HorizontalBendSafe;
     c->minSafeBendRatio = 0.5f;
+    // An upright blade takes the head and leaves the runner dizzy; a level one takes the legs.
+    auto* cutter = holder.AddComponent<Cutter>();
+    const bool upright = cutting == EObstacleCuttingType::Vertical;
+    cutter->makeCrowl = !upright;
+    cutter->makeDizzy = upright;
     return c;
 }
 
