@@ -22,6 +22,7 @@
 #include "platform/scene/SkinnedMeshRenderer.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
+#include "slicing/MaskCutterController.h"
 #include "track/ObstacleDetector.h"
 #include "track/ObstacleStateHandler.h"
 #include "track/TrackParentScript.h"
@@ -642,8 +643,12 @@ void PersScript::Regenerate() {
     if (!injuredB) return;
     ClearCutBookkeeping();
     if (ObstacleDetector* d = Detector.Get()) d->SwitchDetectorToNormal();
+    ShowCompleteBody();
     UpdateMaterials(false);
     ShowBoneChildren(true, 0);
+    for (const Handle<Transform>* marker :
+         {&headAccessory, &chestAccessory, &spineAccessory, &waistAccessory})
+        if (Transform* m = marker->Get()) m->gameObject()->SetActive(true);
     SetMeshShown(hands_SMR, true);
     SetMeshShown(legs_SMR, true);
     SetMeshShown(fill_SMR, true);
@@ -720,19 +725,27 @@ void PersScript::StartMaskRegeneration() {
 
 Routine PersScript::MaskRegeneration() {
     co_await WaitForSeconds(regenerationStartDelay);
+    // The whole body again, clipped at the cut: what lies below the mask grows back as it slides.
+    ShowCompleteBody();
     UpdateMaterials(true);
     SetMeshShown(hands_SMR, true);
+    MaskCutterController* mask = maskCutter.Get();
+    if (mask) mask->ApplyPlaneValues();
     if (!crowlB) {
         maskRegenerationRoutine = 0;
         co_return;
     }
     regrowSpeed = RegrowSpeed(MaskDistanceToRegrow(), thisRegenerationTime, regenerationStartDelay);
     if (regrowSpeed <= 0.0f) {
+        if (mask) mask->ResetMask();
         SetMeshShown(legs_SMR, true);
         maskRegenerationRoutine = 0;
         co_return;
     }
-    while (regenerationB) co_await NextFrame();
+    while (regenerationB) {
+        if (mask) mask->MoveMask(-regrowSpeed * Time::deltaTime(), *this);
+        co_await NextFrame();
+    }
     maskRegenerationRoutine = 0;
 }
 
@@ -747,7 +760,8 @@ float PersScript::MaskDistanceToRegrow() const {
     const Transform* plane = maskPlaneTr.Get();
     const Transform* hips = spineBones[0].Get();
     if (!plane || !hips) return 0.0f;
-    return glm::distance(plane->position(), hips->position() - 0.1f * hips->up());
+    return glm::distance(plane->position(),
+                         hips->position() - MaskCutterController::kRegrownBelowHips * hips->up());
 }
 
 // ---------------------------------------------------------------- ticks
@@ -767,6 +781,10 @@ void PersScript::InjuryTick(float deltaTime) {
 // Splats, the blade splash and the floor splash need the effect templates the runner does not
 // carry yet; the hits call here so they appear with them.
 void PersScript::HitEffects(Collider*) {}
+
+void PersScript::ShowCompleteBody() {
+    if (SkinnedMeshRenderer* r = fill_SMR.Get(); r && completeMesh) r->sharedMesh = completeMesh;
+}
 
 void PersScript::SetMeshShown(const Handle<SkinnedMeshRenderer>& mesh, bool shown) {
     if (SkinnedMeshRenderer* r = mesh.Get()) r->SetEnabled(shown);

@@ -24,6 +24,7 @@ class CuttedTrailScript;
 class CutterTrigger;
 class MaskCutterController;
 class SkinnedMeshRenderer;
+class Mesh;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
@@ -312,6 +313,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<Transform> dripParentTr;
     Handle<GameObject> dripEffectGO;
     Handle<SkinnedMeshRenderer> fill_SMR;
+    std::shared_ptr<Mesh> completeMesh;  // the uncut body, drawn again while a cut body regrows
     Handle<SkinnedMeshRenderer> hands_SMR;
     Handle<SkinnedMeshRenderer> legs_SMR;
     Handle<AudioSource> hitAS;
@@ -368,6 +370,7 @@ class PersScript final : public ComponentOf<PersScript> {
     // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
     static float RegrowSpeed(float distance, float reviveTime, float startDelay);
     float MaskDistanceToRegrow() const;
+    void ShowCompleteBody();
     float regrowSpeed = 0.0f;  // read by the cut mask while it slides back
     int InjuriesTaken(EInjuryKind kind) const { return injuriesTaken[static_cast<size_t>(kind)]; }
 

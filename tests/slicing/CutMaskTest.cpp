@@ -1,5 +1,7 @@
 // The cut mask: it follows a grinder down and never back up, and hides the accessories on the
 // side of the cut the body lost.
+#include <cmath>
+
 #include "CutFixture.h"
 #include "platform/scene/LineRenderer.h"
 #include "slicing/CuttedTrailScript.h"
@@ -68,6 +70,83 @@ TEST_F(CutMaskTest, AccessoriesOnTheLostSideAreHidden) {
         EXPECT_EQ(!p->chestAccessory->gameObject()->activeSelf(), c.chest);
         EXPECT_EQ(!p->headAccessory->gameObject()->activeSelf(), c.head);
         engine.DestroyImmediate(p->gameObject());
+    }
+}
+
+// A crawler cut by a real blade: the mask sits at the cut, slides over the revive time to its rest
+// under the hips without ever going back, and the regrown body is whole and unclipped.
+TEST_F(CutMaskTest, ACrawlersMaskSlidesToItsRestOverTheReviveTime) {
+    const struct {
+        const char* name;
+        float reviveTime;
+        bool slides;  // false: nothing left after the start delay, whole at once
+    } cases[] = {{"three seconds", 3.0f, true}, {"upgraded to the start delay", 1.52f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersScript* p = Runner(1);
+        p->thisRegenerationTime = c.reviveTime;
+        const std::shared_ptr<Mesh> whole = p->fill_SMR->sharedMesh;
+        CutterTrigger* blade = Blade(1.1f);
+        Ask(*blade, *p);
+        const RunnerRef runner(p);
+        Frames(3);
+        PersScript* cut = Current(runner);
+        ASSERT_NE(cut, p);
+        ASSERT_TRUE(cut->crowlB);
+        engine.DestroyImmediate(blade->gameObject());  // nothing left in the body's volume
+        MaskCutterController* mask = cut->maskCutter.Get();
+        const Transform* holder = mask->positionParent.Get();
+        // The materials are the body's own copies once it turns maskable: read them afresh.
+        auto pushed = [&] {
+            const Material& fill = *cut->fill_SMR->sharedMaterials.front();
+            return glm::vec3(*fill.FindValue(Material::PropertyToID("_PlanePosition")));
+        };
+        // What is drawn: the plane the material holds against the holder, as the frame is drawn.
+        float drawnOff = 0.0f;
+        engine.onDraw = [&] {
+            if (mask->maskPlacedB) drawnOff = std::max(drawnOff, glm::distance(pushed(), holder->position()));
+        };
+        EXPECT_NEAR(glm::distance(holder->position(), cut->cutCenter), 0.0f, 0.05f) << "at the cut";
+        EXPECT_NEAR(glm::distance(pushed(), holder->position()), 0.0f, 1e-3f);
+        EXPECT_LT(holder->up().y, 0.0f) << "facing down: the lost legs are clipped";
+        // Height over the rest point, along the hips.
+        auto aboveRest = [&] {
+            const Transform* hips = cut->spineBones[0].Get();
+            const glm::vec3 rest = hips->position() - MaskCutterController::kRegrownBelowHips * hips->up();
+            return glm::dot(holder->position() - rest, hips->up());
+        };
+        const float atCut = aboveRest();
+        EXPECT_GT(atCut, 0.2f);
+        const int delayFrames = static_cast<int>(cut->regenerationStartDelay / kStep);
+        Frames(delayFrames - 5);
+        EXPECT_NEAR(aboveRest(), atCut, 0.02f) << "still during the start delay";
+        EXPECT_NE(cut->fill_SMR->sharedMesh, whole) << "only the kept piece";
+        Frames(6);
+        EXPECT_EQ(cut->fill_SMR->sharedMesh, whole) << "the whole body again, clipped by the mask";
+        float last = aboveRest();
+        int frames = 0;
+        while (cut->injuredB && frames < 600) {
+            EXPECT_TRUE(std::isfinite(last));
+            if (c.slides) {
+                EXPECT_LE(aboveRest(), last + 1e-3f) << "never back toward the cut";
+            }
+            last = aboveRest();
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_FALSE(cut->injuredB) << "regrown";
+        engine.onDraw = nullptr;
+        EXPECT_LT(drawnOff, 1e-3f) << "the body is drawn clipped where the mask is";
+        if (c.slides) {
+            // The revive time counts from the cut; the delay is over when the slide starts.
+            const float slideSeconds = c.reviveTime - cut->regenerationStartDelay;
+            EXPECT_NEAR(static_cast<float>(frames) * kStep, slideSeconds, 0.2f);
+            EXPECT_NEAR(last, 0.0f, 0.03f) << "at its rest as the revive time ends";
+        }
+        EXPECT_GE(pushed().y, 100.0f) << "regrown: nothing clipped";
+        EXPECT_EQ(cut->fill_SMR->sharedMesh, whole);
+        engine.DestroyImmediate(cut->gameObject());
+        Frames(1);
     }
 }
 
