@@ -349,6 +349,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void KipUpDelayed(float delay);
     void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
     void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
+    void EndCuttedTrail();
     void UpdateMaterials(bool useMaskedMaterial);
     void ThrowAccessoriesEOF();
     void HitHaptic();
@@ -382,6 +383,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Routine EndReviveAfter(float delay);
     Routine DisableBlenderAfter(float delay);
     Routine CrowlDelayed(float delay);
+    Routine CuttedTrailAt(glm::vec3 newPos, bool parentToBone, float delay);
     Routine GrinderCutAfter(float delay);
     Routine GrinderHapticRepeat();
     Routine KipUpAfter(float delay);
@@ -403,6 +405,7 @@ class PersScript final : public ComponentOf<PersScript> {
     RoutineId grinderHapticRoutine = 0;
     RoutineId grinderCutRoutine = 0;
     RoutineId crowlDelayRoutine = 0;
+    RoutineId cuttedTrailRoutine = 0;  // a trail asked for, laid at the end of the frame
 
   public:
     // ---- end of injuries ----

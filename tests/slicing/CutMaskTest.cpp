@@ -164,6 +164,63 @@ TEST_F(CutMaskTest, AResetMaskLeavesTheWholeBodyDrawn) {
     EXPECT_FALSE(mask->maskPlacedB);
 }
 
+// A real crawl cut: the trail starts on the kept piece once the cut has hurt it, lays a point
+// every spacing as the piece crawls, stops with the regrowth, and later trails reuse the lines.
+TEST_F(CutMaskTest, ACutCrawlerLeavesATrailOfEvenlySpacedPoints) {
+    {
+        Engine::BuildScope build;
+        GameObject* ground = engine.CreateGameObject("Ground");
+        ground->SetLayer(CuttedTrailScript::kGroundLayer);
+        ground->transform()->SetPosition({0.0f, -0.05f, 10.0f});
+        ground->AddComponent<BoxCollider>()->size = {6.0f, 0.1f, 30.0f};
+    }
+    PersScript* p = Runner(1);
+    CutterTrigger* blade = Blade(1.1f);
+    Ask(*blade, *p);
+    const RunnerRef runner(p);
+    Frames(3);
+    engine.DestroyImmediate(blade->gameObject());
+    CuttedTrailScript* trail = Current(runner)->cuttedTrail.Get();
+    ASSERT_NE(trail, nullptr);
+    const LineRenderer* line = trail->thisTrail.Get();
+    ASSERT_NE(line, nullptr) << "laid once the cut has hurt the piece";
+    EXPECT_EQ(line->positionCount(), 1);
+    const float spacing = trail->minInterPointDist;
+    const float crawled = 3.0f;
+    const int frames = 100;
+    for (int i = 1; i <= frames; ++i) {
+        Current(runner)->carrier()->SetPosition({0.0f, 0.0f, crawled * static_cast<float>(i) / frames});
+        Frames(1);
+    }
+    const auto& points = line->positions();
+    ASSERT_GT(points.size(), 2u);
+    const float span = points.back().z - points.front().z;
+    EXPECT_GT(span, crawled - 0.4f) << "the whole crawl";
+    EXPECT_LE(static_cast<float>(points.size() - 1), span / spacing + 1.0f)
+        << "no more than its spacing allows";
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].y, 0.02f, 1e-3f) << "on the ground";
+        const glm::vec2 step(points[i].x - points[i - 1].x, points[i].z - points[i - 1].z);
+        EXPECT_GE(glm::length(step), spacing - 0.02f);
+        EXPECT_LE(glm::length(step), spacing + crawled / frames + 0.05f);
+    }
+    Current(runner)->Regenerate();
+    EXPECT_FALSE(Current(runner)->cuttedTrail->thisTrail) << "regrown, it stops laying";
+    const size_t laid = points.size();
+    Current(runner)->carrier()->SetPosition({0.0f, 0.0f, 5.0f});
+    Frames(2);
+    EXPECT_EQ(line->positions().size(), laid);
+    // Trails after the pool's few take the oldest line back: nothing new is made.
+    CuttedTrailScript* t = Current(runner)->cuttedTrail.Get();
+    for (int i = 0; i < 2 * CuttedTrailScript::kPoolSize; ++i) {
+        t->StartTrail(nullptr);
+        t->EndTrail();
+    }
+    int lines = 0;
+    for (const Renderer* r : Registry<Renderer>::All()) lines += r->gameObject()->GetName() == "Cutted Trail";
+    EXPECT_EQ(lines, CuttedTrailScript::kPoolSize);
+}
+
 TEST_F(CutMaskTest, TheTrailLaysPointsOnTheGroundAtTheirSpacingAndJumpsGaps) {
     PersScript* p = Runner(1);
     {
