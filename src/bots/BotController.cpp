@@ -521,11 +521,17 @@ void BotController::CalculateObstacleFail() {
 }
 
 void BotController::ProcessBotRun(PersScript& self) {
-    self.TouchDown();
+    GoingHolds(self) ? self.TouchDown() : self.TouchUp();
+}
+
+bool BotController::GoingHolds(const PersScript& self) {
+    if (!self.stretchB) return true;
+    return self.mouseHolded ? self.stretchRatio < 1.0f : self.stretchRatio <= 0.0f;
 }
 
 void BotController::ProcessBotStop(PersScript& self) {
-    self.TouchUp();
+    // Letting go in a stretch pulls the runner in, forward: it stands still at full reach instead.
+    self.stretchB ? self.TouchDown() : self.TouchUp();
 }
 
 void BotController::SeedFromRace() {

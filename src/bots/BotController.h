@@ -124,6 +124,10 @@ class BotController {
     void RecalculateBotPosition();
     void ResetBotState() { BotState = EBotState::RunningToObstacle; }
     static void ProcessBotRun(PersScript& self);
+    // Whether a runner that wants to go holds this frame. In a stretch it advances only by pulling
+    // in, so going means reaching out fully, letting go until pulled in, and reaching out again;
+    // standing still there means holding.
+    static bool GoingHolds(const PersScript& self);
     static void ProcessBotStop(PersScript& self);
     bool CheckProbability(float value);
     // The bot's own stream, drawn from the race's once per race: a copy of the runner goes on with

@@ -78,6 +78,9 @@ std::vector<SimLevelResult> PlayCareer(SimPolicy policy, uint32_t seed, SimHuman
                                        int maxRaces) {
     std::vector<SimLevelResult> out;
     SimRunner runner(policy, seed, timing);
+    // A player spends the gems a win brings on the upgrades the start screen offers: the bots'
+    // world speed grows with the level, and a career that never upgrades is not one people play.
+    runner.buyUpgrades = true;
     while (static_cast<int>(out.size()) < maxRaces) {
         out.push_back(runner.PlayLevel());
         const SimLevelResult& r = out.back();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "camera/CameraRigLoader.h"
 #include "platform/anim/AnimationClip.h"
@@ -40,6 +41,30 @@ void CheckSkipCounts(const std::vector<BotLevelSettings>& rows,
                 row + ".ignoreOrderedObstacleCount: " + std::to_string(s.IgnoreOrderedObstacleCount) +
                 " is more than the obstacles of any track (at most " + std::to_string(most) + ")");
     }
+}
+
+// A pair that names a skill level without a row leaves that bot with no errors and no waits at
+// all: on a table meant to be forgiving it is the hardest bot there is.
+void CheckPairsHaveRows(const ProgressionSettings& progression, const std::vector<BotLevelSettings>& rows,
+                        const std::filesystem::path& progressionFile, const std::filesystem::path& rowsFile,
+                        std::vector<std::string>& problems) {
+    const auto hasRow = [&](int level) {
+        const auto l = static_cast<EBotDifficultyLevel>(level);
+        return l == EBotDifficultyLevel::Undefined || l == EBotDifficultyLevel::NonStop ||
+               std::any_of(rows.begin(), rows.end(), [&](const BotLevelSettings& r) { return r.Level == l; });
+    };
+    const auto check = [&](const std::vector<BotDifficultySettings>& list, const char* name) {
+        for (size_t i = 0; i < list.size(); ++i)
+            for (const auto& [side, level] :
+                 {std::pair{"left", list[i].LeftBotSettings}, std::pair{"right", list[i].RightBotSettings}})
+                if (!hasRow(level))
+                    problems.push_back(progressionFile.string() + ": difficulty." + name + "[" +
+                                       std::to_string(i) + "]." + side + ": " +
+                                       std::string(BotDifficultyLevelName(level)) + " has no row in " +
+                                       rowsFile.string() + "; that bot would never err");
+    };
+    check(progression.sequence, "sequence");
+    check(progression.table, "table");
 }
 
 std::filesystem::path UpgradesFile(const std::filesystem::path& contentDir) {
@@ -150,7 +175,10 @@ void ContentLibrary::Load(const std::filesystem::path& contentDir) {
         if (t)
             for (const std::string& w : t->warnings) Log::Warning("Content", w);
     std::vector<std::string> botProblems;
-    botLevels = BotLevelTable::Make(ReadBotLevelTable(BotLevelsFile(contentDir), botProblems), "bot levels");
+    std::vector<BotLevelSettings> botRows = ReadBotLevelTable(BotLevelsFile(contentDir), botProblems);
+    CheckPairsHaveRows(progression, botRows, ProgressionFile(contentDir), BotLevelsFile(contentDir),
+                       botProblems);
+    botLevels = BotLevelTable::Make(std::move(botRows), "bot levels");
     for (const std::string& e : botProblems) Log::Error("Bots", e);
     errors.insert(errors.end(), botProblems.begin(), botProblems.end());
     loaded = true;
@@ -185,6 +213,7 @@ std::vector<std::string> ContentLibrary::Validate(const std::filesystem::path& c
     std::vector<std::optional<TrackData>> duels;
     const ProgressionSettings progression =
         LoadProgression(contentDir, static_cast<int>(list.size()), duels, problems);
+    CheckPairsHaveRows(progression, rows, ProgressionFile(contentDir), BotLevelsFile(contentDir), problems);
     LoadSkins(contentDir, progression, problems);
     return problems;
 }

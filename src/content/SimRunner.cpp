@@ -266,16 +266,15 @@ SimLevelResult SimRunner::PlayLevel() {
     SimLevelResult r;
     levelFrames = 0;
     raceFrames = 0;
-    // The loading scene first, or the scene a button asked for.
-    int shopFrames = 0;
+    // The loading scene first, or the scene a button asked for. The shop a boss win opens is left
+    // as a player leaves it, once it takes touches again.
     while (levelFrames < maxFramesPerLevel &&
            !(engineInstance->activeSceneIndex() == 1 && GameManager::gameManager &&
              !GameManager::gameManager->leavingB)) {
-        Frame();
-        // The skin shop a won level may open: play on once it takes taps, as a player would.
-        ShopManager* shop = ShopManager::shopManager.Get();
-        if (shop && !shop->leavingB && ++shopFrames * kFrameStep > shop->inputHoldSeconds)
+        if (ShopManager* shop = ShopManager::shopManager.Get();
+            shop && shop->IsActiveAndEnabled() && !shop->inputHeldB && !shop->leavingB)
             shop->LoadNextScene();
+        Frame();
     }
 
     Handle<GameManager> gm = GameManager::gameManager;

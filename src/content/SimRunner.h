@@ -42,7 +42,7 @@ struct SimLevelResult {
     float difficulty = 0.0f;  // the stored bot difficulty when the race started
     int leftBotLevel = 0;     // the skill levels the bots raced with (ids of their settings)
     int rightBotLevel = 0;    // 0 when the roster has no right bot (a duel)
-    int knocks = 0;           // times the player was caught by the stand-in knock
+    int knocks = 0;           // times the player was cut, or caught by the stand-in
     // Per runner, by name in roster order: the track actions it performed, in order.
     std::vector<std::pair<std::string, std::vector<std::string>>> actions;
     // Per runner, in roster order: the level's counters and the injuries taken, by kind.

@@ -125,7 +125,9 @@ const std::array<ActionRow, 27> kRows = {{
     {"TrapFall",
      [](PersScript& p, CameraSetter& h) {
          float y = 0.0f;
-         if (p.trapFallB || p.swimB || !h.actionIsActive || (p.inJump && !p.mayFallInJump)) return false;
+         // A runner already in the trap, landed on the floor under a jump track's door, stays on it.
+         if (p.trapFallB || p.swimB || p.trappedB || !h.actionIsActive || (p.inJump && !p.mayFallInJump))
+             return false;
          if (!TargetHeight(p, h, y)) return false;
          p.StartTrapFall(y);
          return true;

@@ -265,6 +265,12 @@ void Cutter::ReportFailed(CutterInfo& info, bool crashed) {
         auto& list = p->alreadyCuttedBy;
         list.erase(std::remove(list.begin(), list.end(), info.cutterTrigger), list.end());
     }
+    // A blade low enough to pass under the trunk still takes the legs it met: the runner crawls
+    // as if the body had been cut, or a low bar would cost nothing.
+    if (PersScript* now = info.runner.Get();
+        now && !crashed && makeCrowl && info.CutterPlane.IsUsable() && !now->injuredB &&
+        info.CutterPlane.WorldPosition().y < now->transform()->position().y + kLegsReach)
+        StartRoutine(MakeDamages(info.CutterPlane.WorldPosition(), Handle<PersScript>(now)));
     if (info.callback) info.callback(false, nullptr, info.CutterPlane, info.UserData);
     OnFailed.Invoke(target ? target->gameObject() : nullptr);
 }

@@ -53,6 +53,9 @@ struct CutterInfo {
 
 class Cutter final : public ComponentOf<Cutter> {
   public:
+    // Metres above a runner's feet a blade's plane may pass and still meet only the legs.
+    static constexpr float kLegsReach = 0.6f;
+
     // ---- settings ----
     int partIndexToSafe = 1;  // 0: the side the plane's normal points to (below the blade), 1: above
     int partIndexToCut = 0;

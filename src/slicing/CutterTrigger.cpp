@@ -98,7 +98,8 @@ void CutterTrigger::ChecksForCutCucumber(Collider* other, Transform* otherParent
 
 void CutterTrigger::ProcessHorizontalCut() {
     PersScript* runner = persScript.Get();
-    if (!runner || runner->crowlB) return;
+    // A runner in its jump has its legs tucked over a low blade: the jump is the answer to one.
+    if (!runner || runner->crowlB || runner->inJump) return;
     CutCucumber();
 }
 

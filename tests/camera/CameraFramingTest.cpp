@@ -90,8 +90,9 @@ TEST_F(CameraFramingTest, TheRaceKeepsThePlayerInTheFrame) {
         ExpectFramed(gm, true);
         for (int k = 0; k < 9; ++k) sim->Frame();
     }
-    // Up to the line: after it the end moves frame the finish.
-    for (int i = 0; i < 60 * 40 && Player().overallDistance < gm.finishDistance; ++i) {
+    // Up to the line or the race's end: after either the end moves frame the finish. A held player
+    // is cut by the blades it runs into, and a bot may win while it crawls.
+    for (int i = 0; i < 60 * 40 && Player().overallDistance < gm.finishDistance && !gm.win && !gm.lose; ++i) {
         sim->Frame();
         if (i % 15 == 0) ExpectFramed(gm, false);
         if (HasFailure()) return;

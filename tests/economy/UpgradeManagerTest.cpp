@@ -280,7 +280,7 @@ TEST_F(UpgradeTest, TheWorldSpeedOfTheLevelReachesTheBotsAndTheObstacles) {
     struct Case {
         int level;
         float speed;
-    } cases[] = {{1, 1.0f}, {6, 1.125f}, {11, 1.25f}, {30, 1.25f}};
+    } cases[] = {{1, 1.0f}, {31, 1.0f + 0.25f * 30.0f / 59.0f}, {60, 1.25f}, {80, 1.25f}};  // top at 60
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         TearDown();
@@ -417,7 +417,7 @@ TEST_F(UpgradeTest, TheValidatorNamesTheUpgradeFileAndField) {
 
 TEST_F(UpgradeTest, TheSimulatorsGemFiguresAccountForEveryStoredGem) {
     Preferences::SetInt("GemsCount", 700);
-    Start(SimPolicy::Hold);
+    Start(SimPolicy::Timing);  // the third level's duel ends in a stretch, which holding never leaves
     sim->buyUpgrades = true;
     sim->onRaceStart = [](GameManager& gm) { SlowBots(gm, 0.0f); };  // wins, which pay
     int spent = 0;

@@ -181,6 +181,22 @@ TEST(TrackLoaderTest, ListKeepsItsOrderAndLeavesAnEmptySlotForEachBadEntry) {
     fs::remove_all(dir);
 }
 
+TEST_F(BadInputTest, ABotPairNamingASkillLevelWithoutARowIsNamed) {
+    const fs::path dir = fs::temp_directory_path() / ("holdrun-pairs-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(ContentLibrary::DefaultDir(), dir, fs::copy_options::recursive);
+    nlohmann::json p = nlohmann::json::parse(std::ifstream(dir / "levels" / "progression.json"));
+    p["difficulty"]["table"][0]["right"] = "Level11";  // no row has it
+    std::ofstream(dir / "levels" / "progression.json") << p.dump();
+
+    const std::vector<std::string> problems = ContentLibrary::Validate(dir);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], (dir / "levels" / "progression.json").string() +
+                               ": difficulty.table[0].right: Level11 has no row in " +
+                               (dir / "bots" / "bot_levels.json").string() + "; that bot would never err");
+    fs::remove_all(dir);
+}
+
 TEST_F(BadInputTest, BrokenTrackFileFallsBackToAValidTrackAndFailsValidation) {
     const fs::path dir = fs::temp_directory_path() / ("holdrun-content-" + std::to_string(::getpid()));
     fs::remove_all(dir);

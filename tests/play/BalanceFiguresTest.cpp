@@ -24,14 +24,17 @@ bool TracksHaveTimedObstacles() {
     return false;
 }
 
+// Eight careers a figure: with four, one lucky career moves a win rate by several points.
+constexpr int kCareers = 8;
+
 class BalanceFiguresTest : public RaceFixture {
   protected:
     void SetUp() override {
         RaceFixture::SetUp();
         if (!kBotsPlay || !TracksHaveTimedObstacles())
             GTEST_SKIP() << "pending: needs the bot loop and tracks with configured obstacles";
-        // Hundreds of races: seconds in a release build, many minutes under the sanitizers, and the
-        // difficulty table is not tuned to them yet. Run on demand until it is.
+        // Hundreds of races: a couple of minutes in a release build, far longer under the
+        // sanitizers. CI runs them on the release build (.ci/run); elsewhere on demand.
         if (!std::getenv("HOLDRUN_BALANCE_FIGURES"))
             GTEST_SKIP() << "set HOLDRUN_BALANCE_FIGURES=1 to measure the balance figures";
     }
@@ -49,18 +52,18 @@ class BalanceFiguresTest : public RaceFixture {
 };
 
 TEST_F(BalanceFiguresTest, AHumanTimingPlayerSettlesAtTheTargetWinRate) {
-    const BalanceFigures f = Careers(SimPolicy::Timing, {0.2f, 0.3f, 0.08f}, 4, 50);
+    const BalanceFigures f = Careers(SimPolicy::Timing, {0.2f, 0.3f, 0.08f}, kCareers, 50);
     const double late = f.WinRateBetween(30, 50);
     EXPECT_NEAR(late, ContentLibrary::Progression().targetWinrate, 0.05) << "levels 30 to 50";
 }
 
 TEST_F(BalanceFiguresTest, ACarelessPlayerLosesMostRacesFromLevelThreeOn) {
-    const BalanceFigures f = Careers(SimPolicy::Careless, {}, 4, 8);
+    const BalanceFigures f = Careers(SimPolicy::Careless, {}, kCareers, 8);
     EXPECT_LT(f.WinRateBetween(3, 8), 0.5);
 }
 
 TEST_F(BalanceFiguresTest, APerfectTimingPlayerWinsNearlyEverything) {
-    const BalanceFigures f = Careers(SimPolicy::Timing, {}, 4, 20);
+    const BalanceFigures f = Careers(SimPolicy::Timing, {}, kCareers, 20);
     EXPECT_GE(f.WinRateBetween(1, 20), 0.95);
 }
 

@@ -34,8 +34,10 @@ void ExpectKeys(const LevelKeys& want, const std::string& what) {
 
 class LevelProgressTest : public RaceFixture {
   protected:
-    // Lets the loading scene write its defaults, then stores the keys the case starts from.
-    GameManager& EnterWith(const LevelKeys& keys, SimPolicy policy = SimPolicy::Hold) {
+    // Lets the loading scene write its defaults, then stores the keys the case starts from. A timing
+    // player by default: one that holds through is caught by every blade of a jump track it never
+    // jumps, and crawls each time for longer than half-speed bots need to pass it.
+    GameManager& EnterWith(const LevelKeys& keys, SimPolicy policy = SimPolicy::Timing) {
         Start(policy);
         while (sim->engine().activeSceneIndex() != 1) sim->Frame();
         Store(keys);

@@ -49,8 +49,8 @@ TEST_F(LevelSoundsTest, TheLevelsEndIsHeardOnlyWithSoundOn) {
     const Case cases[] = {
         {"win, sound on", true, 0.5f, true},
         {"win, sound off", false, 0.5f, true},
-        {"loss, sound on", true, 1.5f, false},
-        {"loss, sound off", false, 1.5f, false},
+        {"loss, sound on", true, 2.5f, false},
+        {"loss, sound off", false, 2.5f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,8 +44,10 @@ TEST(TrackChoiceTest, TheFirstPassPlaysInOrderAndLaterLevelsDrawBySeed) {
 
 class BossLevelTest : public RaceFixture {
   protected:
+    // A timing player: the duel track ends in a stretch, where one who only holds stays at full
+    // reach and never gets to the line.
     GameManager& EnterWith(int level, int cycledLevel, int trueSaved, int cycledSaved) {
-        Start(SimPolicy::Hold);
+        Start(SimPolicy::Timing);
         while (sim->engine().activeSceneIndex() != 1) sim->Frame();
         Preferences::SetInt("Level", level);
         Preferences::SetInt("Cycled Level", cycledLevel);

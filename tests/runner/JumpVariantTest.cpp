@@ -200,14 +200,15 @@ TEST_F(JumpVariantTest, TheTimingFingerAndTheBotsJumpAtTheTriggers) {
     EXPECT_GE(botJumps, 4);
 }
 
-// A runner who falls through a trap of the jump variant lands on the floor under it and runs on.
+// A runner who falls through a trap of the jump variant lands on the floor under it and runs on,
+// and stays on it with the door still open above until it climbs out at "Untrap".
 TEST_F(JumpVariantTest, ATrapFallOntoAnUnderFloorEndsOnTheFeetAtFullSpeed) {
     LevelOverride::trackIndex = kPillowPass;
     const auto& track = *ContentLibrary::Tracks()[kPillowPass];
     const float gapAt = track.parts[0].length + track.parts[1].markers[0].distance;
     StartLevel(kPillowPass, gapAt - 6.0f);
     PersScript& p = Player();
-    const CameraSetter* trap = nullptr;
+    CameraSetter* trap = nullptr;
     for (const auto& h : TrackParentScript::trackParentScript->actionsHolders)
         if (h && h->action == "TrapFall") {
             trap = h.Get();
@@ -216,17 +217,25 @@ TEST_F(JumpVariantTest, ATrapFallOntoAnUnderFloorEndsOnTheFeetAtFullSpeed) {
     ASSERT_NE(trap, nullptr);
     ASSERT_NE(trap->actionTargetTr.Get(), nullptr);
     const float floorY = trap->actionTargetTr->position().y;
-    ASSERT_TRUE(RunUntil([&] { return p.overallDistance > trap->trueDistance + 0.5f; }, 60 * 5));
-    p.StartTrapFall(floorY);  // the door is open under the runner
-    ASSERT_TRUE(RunUntil([&] { return !p.trapFallB; }, 120));
-    EXPECT_FALSE(p.swimB);
+    const auto doorOpen = [&] { trap->actionIsActive = true; };
+    ASSERT_TRUE(RunUntil([&] { return doorOpen(), p.trapFallB; }, 60 * 5)) << "the open door drops it";
+    ASSERT_TRUE(RunUntil([&] { return doorOpen(), !p.trapFallB; }, 120));
     EXPECT_TRUE(p.trappedB) << "below the road until Untrap";
     EXPECT_NEAR(p.carrier()->position().y, floorY, 0.01f);
-    EXPECT_FLOAT_EQ(p.targetSpeed, p.maxSpeed);
     const float landedAt = p.overallDistance;
-    Frames(30);
-    EXPECT_FALSE(p.animator->IsInState("Swim"));
-    EXPECT_FALSE(p.animator->IsInState("Fall Into Water"));
+    int fellAgain = 0, swam = 0, slowed = 0;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            doorOpen();
+            fellAgain += p.trapFallB;
+            swam += p.swimB || p.animator->IsInState("Swim");
+            slowed += p.targetSpeed != p.maxSpeed;
+            return !p.trappedB;
+        },
+        60 * 10));
+    EXPECT_EQ(fellAgain, 0);
+    EXPECT_EQ(swam, 0);
+    EXPECT_EQ(slowed, 0) << "frames below full speed";
     EXPECT_GT(p.overallDistance, landedAt + 2.0f) << "running on along the floor";
 }
 
