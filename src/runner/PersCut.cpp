@@ -62,6 +62,9 @@ void PersScript::ResetCutterTarget() {
         t->persScript = this;
         if (SkinnedMeshRenderer* smr = fill_SMR.Get()) t->mesh = smr->transform();
     }
+    // Taken before any cut; a copy carries the original's.
+    if (!completeMesh)
+        if (const SkinnedMeshRenderer* smr = fill_SMR.Get()) completeMesh = smr->sharedMesh;
     cuttedTrail = gameObject()->GetComponentInChildren<CuttedTrailScript>(true);
     if (CuttedTrailScript* t = cuttedTrail.Get()) t->persParent = carrier();
     maskCutter = gameObject()->GetComponent<MaskCutterController>();

@@ -348,6 +348,7 @@ void PersScript::StartRake(Collider& /*rakeCollider*/, SplineComputer* /*rakePat
 
 void PersScript::EndRake(float distanceDrag, float reviveTime) {
     if (!rakedB) return;
+    EndCuttedTrail();
     ChangeDistanceImmediately(distanceDrag, true);
     ++kicksCount;
     rakedB = false;

@@ -1,6 +1,7 @@
 // What happens to a runner between the moment an obstacle damages it and the moment it is whole
 // again: the injury kinds, the knock-over, the revive wait and the regrowth.
 #include <algorithm>
+#include <limits>
 
 #include "camera/CameraSetterManager.h"
 #include "effects/EmojisManager.h"
@@ -19,9 +20,12 @@
 #include "platform/physics/RagdollBlender.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Material.h"
+#include "platform/scene/ParticleSystem.h"
 #include "platform/scene/SkinnedMeshRenderer.h"
 #include "play/GameManager.h"
 #include "runner/PersScript.h"
+#include "slicing/CuttedTrailScript.h"
+#include "slicing/MaskCutterController.h"
 #include "track/ObstacleDetector.h"
 #include "track/ObstacleStateHandler.h"
 #include "track/TrackParentScript.h"
@@ -642,8 +646,12 @@ void PersScript::Regenerate() {
     if (!injuredB) return;
     ClearCutBookkeeping();
     if (ObstacleDetector* d = Detector.Get()) d->SwitchDetectorToNormal();
+    ShowCompleteBody();
     UpdateMaterials(false);
     ShowBoneChildren(true, 0);
+    for (const Handle<Transform>* marker :
+         {&headAccessory, &chestAccessory, &spineAccessory, &waistAccessory})
+        if (Transform* m = marker->Get()) m->gameObject()->SetActive(true);
     SetMeshShown(hands_SMR, true);
     SetMeshShown(legs_SMR, true);
     SetMeshShown(fill_SMR, true);
@@ -668,6 +676,7 @@ void PersScript::Regenerate() {
         dizzyB = false;
     }
     if (crowlB) {
+        EndCuttedTrail();
         SetBool(a, "CrowlB", false);
         jumpTime = uncrowlJumpTime;
         jumpHeight = uncrowlJumpHeight;
@@ -720,19 +729,27 @@ void PersScript::StartMaskRegeneration() {
 
 Routine PersScript::MaskRegeneration() {
     co_await WaitForSeconds(regenerationStartDelay);
+    // The whole body again, clipped at the cut: what lies below the mask grows back as it slides.
+    ShowCompleteBody();
     UpdateMaterials(true);
     SetMeshShown(hands_SMR, true);
+    MaskCutterController* mask = maskCutter.Get();
+    if (mask) mask->ApplyPlaneValues();
     if (!crowlB) {
         maskRegenerationRoutine = 0;
         co_return;
     }
     regrowSpeed = RegrowSpeed(MaskDistanceToRegrow(), thisRegenerationTime, regenerationStartDelay);
     if (regrowSpeed <= 0.0f) {
+        if (mask) mask->ResetMask();
         SetMeshShown(legs_SMR, true);
         maskRegenerationRoutine = 0;
         co_return;
     }
-    while (regenerationB) co_await NextFrame();
+    while (regenerationB) {
+        if (mask) mask->MoveMask(-regrowSpeed * Time::deltaTime(), *this);
+        co_await NextFrame();
+    }
     maskRegenerationRoutine = 0;
 }
 
@@ -747,7 +764,8 @@ float PersScript::MaskDistanceToRegrow() const {
     const Transform* plane = maskPlaneTr.Get();
     const Transform* hips = spineBones[0].Get();
     if (!plane || !hips) return 0.0f;
-    return glm::distance(plane->position(), hips->position() - 0.1f * hips->up());
+    return glm::distance(plane->position(),
+                         hips->position() - MaskCutterController::kRegrownBelowHips * hips->up());
 }
 
 // ---------------------------------------------------------------- ticks
@@ -767,6 +785,10 @@ void PersScript::InjuryTick(float deltaTime) {
 // Splats, the blade splash and the floor splash need the effect templates the runner does not
 // carry yet; the hits call here so they appear with them.
 void PersScript::HitEffects(Collider*) {}
+
+void PersScript::ShowCompleteBody() {
+    if (SkinnedMeshRenderer* r = fill_SMR.Get(); r && completeMesh) r->sharedMesh = completeMesh;
+}
 
 void PersScript::SetMeshShown(const Handle<SkinnedMeshRenderer>& mesh, bool shown) {
     if (SkinnedMeshRenderer* r = mesh.Get()) r->SetEnabled(shown);
@@ -792,8 +814,47 @@ void PersScript::UpdateMaterials(bool useMaskedMaterial) {
 // The worn accessories' loose copies come with the accessories; until then nothing flies off.
 void PersScript::ThrowAccessoriesEOF() {}
 
-void PersScript::SetCuttedTrail(glm::vec3, bool) {}
-void PersScript::SetCuttedTrailWithDelay(Transform*, float, bool) {}
+void PersScript::SetCuttedTrail(glm::vec3 newPos, bool parentToBone) {
+    StopRoutine(cuttedTrailRoutine);
+    cuttedTrailRoutine = StartRoutine(CuttedTrailAt(newPos, parentToBone, 0.0f));
+}
+
+void PersScript::SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone) {
+    if (!posTr) return;
+    StopRoutine(cuttedTrailRoutine);
+    cuttedTrailRoutine = StartRoutine(CuttedTrailAt(posTr->position(), parentToBone, delay));
+}
+
+Routine PersScript::CuttedTrailAt(glm::vec3 newPos, bool parentToBone, float delay) {
+    if (delay > 0.0f) co_await WaitForSeconds(delay);
+    co_await WaitForEndOfFrame();
+    cuttedTrailRoutine = 0;
+    CuttedTrailScript* trail = cuttedTrail.Get();
+    // Trails are a hit effect: off with the blade splash.
+    const ParticleSystem* splash = bladeSplashPS.Get();
+    if (!trail || (splash && !splash->gameObject()->activeInHierarchy())) co_return;
+    trail->persParent = carrier();
+    // Riding on the body rather than the carrier, the follower stays in the tree a cut copies.
+    Transform* parent = transform();
+    if (parentToBone) {
+        float best = std::numeric_limits<float>::max();
+        for (const Handle<Transform>& b : spineBones)
+            if (Transform* bone = b.Get(); bone && glm::distance(bone->position(), newPos) < best) {
+                best = glm::distance(bone->position(), newPos);
+                parent = bone;
+            }
+    }
+    trail->thisParent = parent;
+    trail->transform()->SetParent(parent, true);
+    trail->transform()->SetPosition(newPos);
+    trail->StartTrail(nullptr);
+}
+
+void PersScript::EndCuttedTrail() {
+    StopRoutine(cuttedTrailRoutine);
+    cuttedTrailRoutine = 0;
+    if (CuttedTrailScript* t = cuttedTrail.Get()) t->EndTrail();
+}
 
 // ---------------------------------------------------------------- haptics and sounds
 

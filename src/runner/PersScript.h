@@ -24,6 +24,7 @@ class CuttedTrailScript;
 class CutterTrigger;
 class MaskCutterController;
 class SkinnedMeshRenderer;
+class Mesh;
 class GameManager;
 class PlayersParentScript;
 class CameraScript;
@@ -312,6 +313,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Handle<Transform> dripParentTr;
     Handle<GameObject> dripEffectGO;
     Handle<SkinnedMeshRenderer> fill_SMR;
+    std::shared_ptr<Mesh> completeMesh;  // the uncut body, drawn again while a cut body regrows
     Handle<SkinnedMeshRenderer> hands_SMR;
     Handle<SkinnedMeshRenderer> legs_SMR;
     Handle<AudioSource> hitAS;
@@ -347,6 +349,7 @@ class PersScript final : public ComponentOf<PersScript> {
     void KipUpDelayed(float delay);
     void SetCuttedTrail(glm::vec3 newPos, bool parentToBone);
     void SetCuttedTrailWithDelay(Transform* posTr, float delay, bool parentToBone);
+    void EndCuttedTrail();
     void UpdateMaterials(bool useMaskedMaterial);
     void ThrowAccessoriesEOF();
     void HitHaptic();
@@ -368,6 +371,7 @@ class PersScript final : public ComponentOf<PersScript> {
     // The regrowth's speed along the mask's bone; 0 (at once) when no time is left to regrow in.
     static float RegrowSpeed(float distance, float reviveTime, float startDelay);
     float MaskDistanceToRegrow() const;
+    void ShowCompleteBody();
     float regrowSpeed = 0.0f;  // read by the cut mask while it slides back
     int InjuriesTaken(EInjuryKind kind) const { return injuriesTaken[static_cast<size_t>(kind)]; }
 
@@ -379,6 +383,7 @@ class PersScript final : public ComponentOf<PersScript> {
     Routine EndReviveAfter(float delay);
     Routine DisableBlenderAfter(float delay);
     Routine CrowlDelayed(float delay);
+    Routine CuttedTrailAt(glm::vec3 newPos, bool parentToBone, float delay);
     Routine GrinderCutAfter(float delay);
     Routine GrinderHapticRepeat();
     Routine KipUpAfter(float delay);
@@ -400,6 +405,7 @@ class PersScript final : public ComponentOf<PersScript> {
     RoutineId grinderHapticRoutine = 0;
     RoutineId grinderCutRoutine = 0;
     RoutineId crowlDelayRoutine = 0;
+    RoutineId cuttedTrailRoutine = 0;  // a trail asked for, laid at the end of the frame
 
   public:
     // ---- end of injuries ----

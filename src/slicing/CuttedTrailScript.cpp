@@ -16,6 +16,8 @@ void CuttedTrailScript::DescribeFields(FieldVisitor& v) {
     v.Setting("trailWidth", trailWidth);
     v.Setting("pathIsGround", pathIsGround);
     v.Reference("thisTrail", thisTrail);
+    for (Handle<LineRenderer>& line : pool) v.Reference("pool", line);
+    v.State("nextInPool", nextInPool);
     v.State("previousPointPos", previousPointPos);
     v.Reference("thisParent", thisParent);
     v.Reference("persParent", persParent);
@@ -25,26 +27,27 @@ void CuttedTrailScript::DescribeFields(FieldVisitor& v) {
 
 void CuttedTrailScript::LateUpdate() {
     if (!thisTrail) return;
-    if (glm::distance(transform()->position(), previousPointPos) > minInterPointDist) LayPoint();
+    // Along the ground: a crawler's bobbing would crowd the line with points.
+    glm::vec3 moved = transform()->position() - previousPointPos;
+    moved.y = 0.0f;
+    if (glm::length(moved) > minInterPointDist) LayPoint();
 }
 
 // ---------------------------------------------------------------- operations
 
 void CuttedTrailScript::StartTrail(Transform* newParent) {
-    GameObject* go = Engine::Get().CreateGameObject("Cutted Trail", newParent);
-    go->SetLayer(Layers::kDebris);
-    go->transform()->SetRotation(Euler(90.0f, 0.0f, 0.0f));
-    auto* line = go->AddComponent<LineRenderer>();
-    line->useWorldSpace = true;
-    line->startWidth = line->endWidth = trailWidth;
+    Handle<LineRenderer>& slot = pool[static_cast<size_t>(nextInPool)];
+    nextInPool = (nextInPool + 1) % kPoolSize;
+    LineRenderer* line = slot.Get();
+    if (!line) {
+        line = MakeLine(newParent);
+        slot = line;
+    } else {
+        line->transform()->SetParent(newParent, true);
+        line->SetPositionCount(0);  // the points' room is kept
+    }
     line->startColor = glm::vec4(glm::vec3(mainColor), 0.0f);
     line->endColor = mainColor;
-    line->SetPositionCount(kReservedPoints);  // room for a whole crawl, kept when emptied
-    line->SetPositionCount(0);
-    auto material = std::make_shared<Material>("Holdrun/Unlit");
-    material->name = "Cutted Trail";
-    material->SetMainColor(mainColor);
-    line->sharedMaterials = {material};
     thisTrail = line;
     LayPoint();
 }
@@ -55,7 +58,26 @@ void CuttedTrailScript::EndTrail() {
 
 // ---------------------------------------------------------------- private helpers
 
+LineRenderer* CuttedTrailScript::MakeLine(Transform* parent) {
+    GameObject* go = Engine::Get().CreateGameObject("Cutted Trail", parent);
+    go->SetLayer(Layers::kDebris);
+    go->transform()->SetRotation(Euler(90.0f, 0.0f, 0.0f));
+    auto* line = go->AddComponent<LineRenderer>();
+    line->useWorldSpace = true;
+    line->startWidth = line->endWidth = trailWidth;
+    line->SetPositionCount(kReservedPoints);  // room for a whole crawl, kept when emptied
+    line->SetPositionCount(0);
+    if (!trailMaterial) {
+        trailMaterial = std::make_shared<Material>("Holdrun/Unlit");
+        trailMaterial->name = "Cutted Trail";
+        trailMaterial->SetMainColor(mainColor);
+    }
+    line->sharedMaterials = {trailMaterial};
+    return line;
+}
+
 void CuttedTrailScript::LayPoint() {
+    if (const LineRenderer* line = thisTrail.Get(); line && line->positionCount() >= kReservedPoints) return;
     const Transform* carrier = persParent.Get();
     const glm::vec3 forward = carrier ? carrier->forward() : transform()->forward();
     const glm::vec3 from = transform()->position() + 0.2f * forward + glm::vec3(0.0f, 1.0f, 0.0f);

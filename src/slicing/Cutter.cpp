@@ -405,6 +405,7 @@ GameObject* Cutter::CutKeptPart(CutterInfo& info, PersScript& runner,
             glm::vec3 up = info.CutterPlane.WorldNormal();
             if (glm::dot(up, glm::vec3(0.0f, -1.0f, 0.0f)) < 0.0f) up = -up;
             mask->PlaceAt(worldCenter, up, mask->cuttedBone.Get());
+            copy->maskPlaneTr = mask->positionParent;
             copy->StartMaskRegeneration();
         }
     }

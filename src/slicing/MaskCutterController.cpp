@@ -156,13 +156,19 @@ void MaskCutterController::PlaceAt(const glm::vec3& point, const glm::vec3& up, 
     ApplyPlaneValues();
 }
 
-void MaskCutterController::MoveMask(float speed, PersScript&) {
+void MaskCutterController::MoveMask(float speed, PersScript& runner) {
     Transform* holder = positionParent.Get();
     if (!holder || !maskPlacedB) return;
-    glm::vec3 local = holder->localPosition();
-    local.y += speed;
-    holder->SetLocalPosition(local);
-    ApplyPlane(FindCuttedBone(holder->position()));
+    const Transform* bone = holder->parent();
+    glm::vec3 p = holder->position() + (bone ? bone->up() : holder->up()) * speed;
+    // A regrowth stops just under the hips, where the whole body shows; a last long frame must
+    // not carry the plane past it.
+    if (const Transform* hips = runner.spineBones[0].Get(); hips && speed < 0.0f) {
+        const glm::vec3 rest = hips->position() - kRegrownBelowHips * hips->up();
+        if (glm::dot(p - rest, hips->up()) < 0.0f) p = rest;
+    }
+    holder->SetPosition(p);
+    ApplyPlane(FindCuttedBone(p));
     ApplyPlaneValues();
 }
 

@@ -20,6 +20,7 @@ class Transform;
 class MaskCutterController final : public ComponentOf<MaskCutterController> {
   public:
     static constexpr int kChainLength = 5;
+    static constexpr float kRegrownBelowHips = 0.1f;  // where a regrowth's mask comes to rest
 
     // ---- settings (the runner template) ----
     Handle<PersScript> Player;
@@ -62,6 +63,8 @@ class MaskCutterController final : public ComponentOf<MaskCutterController> {
     void ApplyPlane(Transform* bone);
     // Puts the holder at `point` with its up axis along `up`, on `bone`.
     void PlaceAt(const glm::vec3& point, const glm::vec3& up, Transform* bone);
+    // Slides the holder by `speed` metres along its bone's up axis, onto the chain bone it reaches;
+    // moving down, never past the runner's rest point under the hips.
     void MoveMask(float speed, PersScript& runner);
     void SetWorldPos(const glm::vec3& point);
     void FollowGrinder(Transform* blade, ObstacleScript* obstacle, ObstacleStateHandler* handler);

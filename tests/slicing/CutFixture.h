@@ -27,6 +27,27 @@ inline Cutter& CutterOf(CutterTrigger& t) {
     return *t.gameObject()->GetComponent<Cutter>();
 }
 
+// Asks for cuts from inside a frame, as a blade's contact does.
+struct Requester : ComponentOf<Requester> {
+    struct Ask {
+        Handle<CutterTrigger> blade;
+        Handle<PersScript> runner;
+    };
+    std::vector<Ask> asks;
+    int64_t frame = -1;
+    void Update() override {
+        if (asks.empty()) return;
+        frame = Time::frameCount();
+        for (Ask& a : asks)
+            if (CutterTrigger* t = a.blade.Get(); t && a.runner) {
+                a.runner->alreadyCuttedBy.emplace_back(t);
+                CutterOf(*t).Cut(*a.runner->cutterTarget, t, t->transform()->position(),
+                                 -t->transform()->up(), a.runner.Get(), nullptr, t->gameObject()->GetName());
+            }
+        asks.clear();
+    }
+};
+
 class CutFixture : public ::testing::Test {
   protected:
     static constexpr float kStep = 1.0f / 60.0f;
@@ -93,6 +114,13 @@ class CutFixture : public ::testing::Test {
         return *p.gameObject()->GetComponentInChildren<Collider>(true);
     }
 
+    Requester& Asker() {
+        if (!asker) asker = engine.CreateGameObject("Asker")->AddComponent<Requester>();
+        return *asker;
+    }
+    // A blade's cut of `runner`, asked from inside the next frame.
+    void Ask(CutterTrigger& blade, PersScript& runner) { Asker().asks.push_back({&blade, &runner}); }
+
     // The runner now under the carrier of `original` (the copy once a cut has replaced it).
     static PersScript* Current(const RunnerRef& runner) { return runner.Get(); }
 
@@ -106,6 +134,7 @@ class CutFixture : public ::testing::Test {
     GameObject* lanes = nullptr;
     int blades = 0;
     std::vector<std::string> lines;
+    Requester* asker = nullptr;
 };
 
 }  // namespace holdrun::testing

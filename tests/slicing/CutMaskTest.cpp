@@ -1,5 +1,7 @@
 // The cut mask: it follows a grinder down and never back up, and hides the accessories on the
 // side of the cut the body lost.
+#include <cmath>
+
 #include "CutFixture.h"
 #include "platform/scene/LineRenderer.h"
 #include "slicing/CuttedTrailScript.h"
@@ -71,6 +73,83 @@ TEST_F(CutMaskTest, AccessoriesOnTheLostSideAreHidden) {
     }
 }
 
+// A crawler cut by a real blade: the mask sits at the cut, slides over the revive time to its rest
+// under the hips without ever going back, and the regrown body is whole and unclipped.
+TEST_F(CutMaskTest, ACrawlersMaskSlidesToItsRestOverTheReviveTime) {
+    const struct {
+        const char* name;
+        float reviveTime;
+        bool slides;  // false: nothing left after the start delay, whole at once
+    } cases[] = {{"three seconds", 3.0f, true}, {"upgraded to the start delay", 1.52f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersScript* p = Runner(1);
+        p->thisRegenerationTime = c.reviveTime;
+        const std::shared_ptr<Mesh> whole = p->fill_SMR->sharedMesh;
+        CutterTrigger* blade = Blade(1.1f);
+        Ask(*blade, *p);
+        const RunnerRef runner(p);
+        Frames(3);
+        PersScript* cut = Current(runner);
+        ASSERT_NE(cut, p);
+        ASSERT_TRUE(cut->crowlB);
+        engine.DestroyImmediate(blade->gameObject());  // nothing left in the body's volume
+        MaskCutterController* mask = cut->maskCutter.Get();
+        const Transform* holder = mask->positionParent.Get();
+        // The materials are the body's own copies once it turns maskable: read them afresh.
+        auto pushed = [&] {
+            const Material& fill = *cut->fill_SMR->sharedMaterials.front();
+            return glm::vec3(*fill.FindValue(Material::PropertyToID("_PlanePosition")));
+        };
+        // What is drawn: the plane the material holds against the holder, as the frame is drawn.
+        float drawnOff = 0.0f;
+        engine.onDraw = [&] {
+            if (mask->maskPlacedB) drawnOff = std::max(drawnOff, glm::distance(pushed(), holder->position()));
+        };
+        EXPECT_NEAR(glm::distance(holder->position(), cut->cutCenter), 0.0f, 0.05f) << "at the cut";
+        EXPECT_NEAR(glm::distance(pushed(), holder->position()), 0.0f, 1e-3f);
+        EXPECT_LT(holder->up().y, 0.0f) << "facing down: the lost legs are clipped";
+        // Height over the rest point, along the hips.
+        auto aboveRest = [&] {
+            const Transform* hips = cut->spineBones[0].Get();
+            const glm::vec3 rest = hips->position() - MaskCutterController::kRegrownBelowHips * hips->up();
+            return glm::dot(holder->position() - rest, hips->up());
+        };
+        const float atCut = aboveRest();
+        EXPECT_GT(atCut, 0.2f);
+        const int delayFrames = static_cast<int>(cut->regenerationStartDelay / kStep);
+        Frames(delayFrames - 5);
+        EXPECT_NEAR(aboveRest(), atCut, 0.02f) << "still during the start delay";
+        EXPECT_NE(cut->fill_SMR->sharedMesh, whole) << "only the kept piece";
+        Frames(6);
+        EXPECT_EQ(cut->fill_SMR->sharedMesh, whole) << "the whole body again, clipped by the mask";
+        float last = aboveRest();
+        int frames = 0;
+        while (cut->injuredB && frames < 600) {
+            EXPECT_TRUE(std::isfinite(last));
+            if (c.slides) {
+                EXPECT_LE(aboveRest(), last + 1e-3f) << "never back toward the cut";
+            }
+            last = aboveRest();
+            Frames(1);
+            ++frames;
+        }
+        ASSERT_FALSE(cut->injuredB) << "regrown";
+        engine.onDraw = nullptr;
+        EXPECT_LT(drawnOff, 1e-3f) << "the body is drawn clipped where the mask is";
+        if (c.slides) {
+            // The revive time counts from the cut; the delay is over when the slide starts.
+            const float slideSeconds = c.reviveTime - cut->regenerationStartDelay;
+            EXPECT_NEAR(static_cast<float>(frames) * kStep, slideSeconds, 0.2f);
+            EXPECT_NEAR(last, 0.0f, 0.03f) << "at its rest as the revive time ends";
+        }
+        EXPECT_GE(pushed().y, 100.0f) << "regrown: nothing clipped";
+        EXPECT_EQ(cut->fill_SMR->sharedMesh, whole);
+        engine.DestroyImmediate(cut->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(CutMaskTest, AResetMaskLeavesTheWholeBodyDrawn) {
     PersScript* p = Runner(1);
     MaskCutterController* mask = p->maskCutter.Get();
@@ -83,6 +162,63 @@ TEST_F(CutMaskTest, AResetMaskLeavesTheWholeBodyDrawn) {
     Frames(1);
     EXPECT_GE(fill.FindValue(Material::PropertyToID("_PlanePosition"))->y, 100.0f);
     EXPECT_FALSE(mask->maskPlacedB);
+}
+
+// A real crawl cut: the trail starts on the kept piece once the cut has hurt it, lays a point
+// every spacing as the piece crawls, stops with the regrowth, and later trails reuse the lines.
+TEST_F(CutMaskTest, ACutCrawlerLeavesATrailOfEvenlySpacedPoints) {
+    {
+        Engine::BuildScope build;
+        GameObject* ground = engine.CreateGameObject("Ground");
+        ground->SetLayer(CuttedTrailScript::kGroundLayer);
+        ground->transform()->SetPosition({0.0f, -0.05f, 10.0f});
+        ground->AddComponent<BoxCollider>()->size = {6.0f, 0.1f, 30.0f};
+    }
+    PersScript* p = Runner(1);
+    CutterTrigger* blade = Blade(1.1f);
+    Ask(*blade, *p);
+    const RunnerRef runner(p);
+    Frames(3);
+    engine.DestroyImmediate(blade->gameObject());
+    CuttedTrailScript* trail = Current(runner)->cuttedTrail.Get();
+    ASSERT_NE(trail, nullptr);
+    const LineRenderer* line = trail->thisTrail.Get();
+    ASSERT_NE(line, nullptr) << "laid once the cut has hurt the piece";
+    EXPECT_EQ(line->positionCount(), 1);
+    const float spacing = trail->minInterPointDist;
+    const float crawled = 3.0f;
+    const int frames = 100;
+    for (int i = 1; i <= frames; ++i) {
+        Current(runner)->carrier()->SetPosition({0.0f, 0.0f, crawled * static_cast<float>(i) / frames});
+        Frames(1);
+    }
+    const auto& points = line->positions();
+    ASSERT_GT(points.size(), 2u);
+    const float span = points.back().z - points.front().z;
+    EXPECT_GT(span, crawled - 0.4f) << "the whole crawl";
+    EXPECT_LE(static_cast<float>(points.size() - 1), span / spacing + 1.0f)
+        << "no more than its spacing allows";
+    for (size_t i = 1; i < points.size(); ++i) {
+        EXPECT_NEAR(points[i].y, 0.02f, 1e-3f) << "on the ground";
+        const glm::vec2 step(points[i].x - points[i - 1].x, points[i].z - points[i - 1].z);
+        EXPECT_GE(glm::length(step), spacing - 0.02f);
+        EXPECT_LE(glm::length(step), spacing + crawled / frames + 0.05f);
+    }
+    Current(runner)->Regenerate();
+    EXPECT_FALSE(Current(runner)->cuttedTrail->thisTrail) << "regrown, it stops laying";
+    const size_t laid = points.size();
+    Current(runner)->carrier()->SetPosition({0.0f, 0.0f, 5.0f});
+    Frames(2);
+    EXPECT_EQ(line->positions().size(), laid);
+    // Trails after the pool's few take the oldest line back: nothing new is made.
+    CuttedTrailScript* t = Current(runner)->cuttedTrail.Get();
+    for (int i = 0; i < 2 * CuttedTrailScript::kPoolSize; ++i) {
+        t->StartTrail(nullptr);
+        t->EndTrail();
+    }
+    int lines = 0;
+    for (const Renderer* r : Registry<Renderer>::All()) lines += r->gameObject()->GetName() == "Cutted Trail";
+    EXPECT_EQ(lines, CuttedTrailScript::kPoolSize);
 }
 
 TEST_F(CutMaskTest, TheTrailLaysPointsOnTheGroundAtTheirSpacingAndJumpsGaps) {

@@ -12,34 +12,8 @@
 namespace holdrun::testing {
 namespace {
 
-// Asks for cuts from inside a frame, as a blade's contact does.
-struct Requester : ComponentOf<Requester> {
-    struct Ask {
-        Handle<CutterTrigger> blade;
-        Handle<PersScript> runner;
-    };
-    std::vector<Ask> asks;
-    int64_t frame = -1;
-    void Update() override {
-        if (asks.empty()) return;
-        frame = Time::frameCount();
-        for (Ask& a : asks)
-            if (CutterTrigger* t = a.blade.Get(); t && a.runner) {
-                a.runner->alreadyCuttedBy.emplace_back(t);
-                CutterOf(*t).Cut(*a.runner->cutterTarget, t, t->transform()->position(),
-                                 -t->transform()->up(), a.runner.Get(), nullptr, t->gameObject()->GetName());
-            }
-        asks.clear();
-    }
-};
-
 class CutPipelineTest : public CutFixture {
   protected:
-    Requester& Asker() {
-        if (!asker) asker = engine.CreateGameObject("Asker")->AddComponent<Requester>();
-        return *asker;
-    }
-    void Ask(CutterTrigger& blade, PersScript& runner) { Asker().asks.push_back({&blade, &runner}); }
     // Frames until nothing is in flight on the given blades (the threads take their time).
     void Settle(std::initializer_list<CutterTrigger*> list) {
         for (int i = 0; i < 600; ++i) {
@@ -51,7 +25,6 @@ class CutPipelineTest : public CutFixture {
         }
         ADD_FAILURE() << "cuts still in flight";
     }
-    Requester* asker = nullptr;
 };
 
 std::shared_ptr<Mesh> KeptMesh(PersScript& p) {
