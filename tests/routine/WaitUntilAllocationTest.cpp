@@ -2,28 +2,11 @@
 // once the routine pool has warmed up.
 #include <gtest/gtest.h>
 
+#include "../CountingNew.h"
+
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/core/Engine.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace holdrun {
 namespace {
@@ -52,9 +35,9 @@ TEST(WaitUntilAllocation, WaitingOnAConditionAllocatesNothing) {
     waiter->StartRoutine(waiter->Loop());
     for (int i = 0; i < 20; ++i) engine.Tick(kStep);  // warm-up
     const int waitsBefore = waiter->waits;
-    const long before = gAllocations.load();
+    const long before = testing::heapAllocations.load();
     for (int i = 0; i < 120; ++i) engine.Tick(kStep);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(testing::heapAllocations.load() - before, 0);
     EXPECT_GE(waiter->waits - waitsBefore, 40) << "the condition is tested and the routine resumes";
 }
 

@@ -3,9 +3,7 @@
 // reaches the heap only the first time.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "../CountingNew.h"
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
@@ -13,29 +11,13 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace holdrun {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
 long Allocations() {
-    return gAllocations.load() + static_cast<long>(Physics::NativeAllocationCount());
+    return testing::heapAllocations.load() + static_cast<long>(Physics::NativeAllocationCount());
 }
 
 // A floor, a three-bone ragdoll held above it and a cushion whose height breathes.
