@@ -50,6 +50,19 @@ touch "$work/file"
 TMPDIR="$work/file" "$sim" play --levels 1 >"$work/out" 2>"$work/err" || { fail "TMPDIR as a file"; cat "$work/err"; }
 grep -q "TMPDIR" "$work/err" || fail "TMPDIR as a file is not reported"
 
+# A balance report: its files, the game's log lines in each career's own log and not on the
+# terminal, and a report folder that is a file refused.
+"$sim" balance --levels 1 --runs 1 --policy tap --out "$work/report" >"$work/out" 2>"$work/err" ||
+    { fail "balance failed"; cat "$work/err"; }
+for f in index.html levels.csv report.json winrate.png difficulty.png race_time.png raw/tap-0.jsonl; do
+    [ -s "$work/report/$f" ] || fail "balance wrote no $f"
+done
+[ -f "$work/report/raw/tap-0.log" ] || fail "balance kept no log of its career"
+grep -q '^\[' "$work/err" && fail "a game log line over the progress: $(grep '^\[' "$work/err" | head -1)"
+"$sim" balance --levels 1 --runs 1 --policy tap --out "$work/file" >"$work/out" 2>"$work/err" &&
+    fail "balance into a file succeeded"
+grep -q "cannot make" "$work/err" || fail "balance into a file is not reported"
+
 if [ -n "$window" ]; then
     expect 0 "$window" --help
     grep -q -- "--screenshot" "$work/out" || fail "holdrun --help shows no --screenshot"

@@ -1,5 +1,6 @@
 #include "app/BalanceCommand.h"
 
+#include <fcntl.h>
 #include <plplot/plplot.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,12 +30,19 @@ struct Job {
     std::string policy;
     int run = 0;
     fs::path file() const { return "raw/" + policy + "-" + std::to_string(run) + ".jsonl"; }
+    fs::path log() const { return "raw/" + policy + "-" + std::to_string(run) + ".log"; }
 };
 
 // ---------------------------------------------------------------- workers
 
 // In the worker process: one career, its races as JSON lines, written whole or not at all.
 int PlayJob(const BalanceOptions& o, const Job& job) {
+    // The game's log lines go to the career's own file, not over the progress bar.
+    const fs::path logFile = fs::path(o.out) / job.log();
+    if (const int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); fd >= 0) {
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
     SimPolicy policy = SimPolicy::Hold;
     ParseSimPolicy(job.policy, policy);
     std::string lines;
@@ -72,6 +80,7 @@ void Progress(size_t done, size_t total) {
 bool RunWorkers(const BalanceOptions& o, const std::vector<Job>& jobs, int parallel) {
     size_t next = 0, done = 0;
     int running = 0;
+    std::map<pid_t, size_t> workers;
     bool ok = true;
     Progress(0, jobs.size());
     while (done < jobs.size()) {
@@ -83,14 +92,20 @@ bool RunWorkers(const BalanceOptions& o, const std::vector<Job>& jobs, int paral
                 Log::Error("Balance", "cannot start a worker process");
                 return false;
             }
+            workers[pid] = next;
             ++next;
             ++running;
         }
         int status = 0;
-        if (wait(&status) < 0) break;
+        const pid_t pid = wait(&status);
+        if (pid < 0) break;
         --running;
         ++done;
-        ok &= WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!passed)
+            Log::Error("Balance",
+                       "a career failed; see " + (fs::path(o.out) / jobs[workers[pid]].log()).string());
+        ok &= passed;
         Progress(done, jobs.size());
     }
     return ok;
