@@ -1,5 +1,6 @@
 #include "content/SimRunner.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -38,7 +39,7 @@ void ReadInjuries(const GameManager& gm, SimLevelResult& r) {
     for (const RunnerRef& ref : gm.persScripts) {
         const PersScript* p = ref.Get();
         if (!p) continue;
-        SimLevelResult::RunnerInjuries ri{p->persName, p->slicesCount, p->kicksCount, {}};
+        SimLevelResult::RunnerInjuries ri{p->persName, p->slicesCount, p->kicksCount, p->targetSpeedMultiplier, {}};
         for (int k = 0; k < static_cast<int>(EInjuryKind::Count); ++k)
             if (const int n = p->InjuriesTaken(static_cast<EInjuryKind>(k)); n > 0)
                 ri.injuries.emplace_back(InjuryKindName(static_cast<EInjuryKind>(k)), n);
@@ -148,6 +149,7 @@ std::string SimLevelResult::ToJson() const {
         o["name"] = ri.name;
         o["slices"] = ri.slices;
         o["kicks"] = ri.kicks;
+        o["speed"] = std::round(ri.speed * 1000.0f) / 1000.0f;
         nlohmann::ordered_json in = nlohmann::ordered_json::object();
         for (const auto& [kind, count] : ri.injuries) in[kind] = count;
         o["injuries"] = in;

@@ -50,6 +50,7 @@ struct SimLevelResult {
         std::string name;
         int slices = 0;
         int kicks = 0;
+        float speed = 0.0f;  // the speed multiplier it ended the race with
         std::vector<std::pair<std::string, int>> injuries;  // kinds taken at least once
     };
     std::vector<RunnerInjuries> runners;

@@ -662,6 +662,7 @@ void PersScript::Regenerate() {
         if (Transform* m = marker->Get()) m->gameObject()->SetActive(true);
     SetMeshShown(hands_SMR, true);
     SetMeshShown(legs_SMR, true);
+    if (hasShoeses) SwitchShoesOn();  // those a cut or a knock threw off grow back with the legs
     SetMeshShown(fill_SMR, true);
     StopRoutine(maskRegenerationRoutine);
     StopRoutine(reviveWaitRoutine);

@@ -1,6 +1,7 @@
 // The runner's body pose on real frames of the game scene: path parts and the forward fall, the
 // bend model, the lateral offset ramps, the heading and the crawl's root motion.
 #include "RaceFixture.h"
+#include "boosts/InvincibilityManager.h"
 #include "camera/CameraSetterManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/SplineComputer.h"
@@ -137,8 +138,9 @@ TEST_F(RunnerPoseTest, ANegativeBendTiltsNothingButReachesTheAnimation) {
 }
 
 TEST_F(RunnerPoseTest, TheLateralOffsetRampsFollowTheTrackDistance) {
-    // The jumps along the track may take the runner through a blade: a cut replaces its body.
+    // The jumps along the track take the runner through blades, whose cuts and nudges would move it.
     const RunnerRef p(&StartRunning());
+    InvincibilityManager::_isInvincibilityActive = true;
     TrackParentScript& track = Track();
     const float s = p->overallDistance + 5.0f;
     // The second ramp has no length: it is a step, and the third still runs after it.
@@ -162,6 +164,7 @@ TEST_F(RunnerPoseTest, TheLateralOffsetRampsFollowTheTrackDistance) {
         EXPECT_NEAR(p->transform()->localPosition().x, c.x, 0.01f);
     }
     EXPECT_EQ(p->thisOffsetIndex, 3);
+    InvincibilityManager::_isInvincibilityActive = false;
 }
 
 // Straight down has no horizontal direction: the carrier keeps its heading, never a NaN.

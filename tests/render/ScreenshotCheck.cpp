@@ -33,8 +33,10 @@
 //   screenshot_check --tutorial RUNNING.png STOPPED.png STOPPED_LATER.png
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -131,6 +133,46 @@ Box FindHue(const Shot& s, float hueLo, float hueHi, float top) {
     return b;
 }
 
+// The largest connected patch of a hue range below the display: a runner's body, apart from
+// scenery painted a like colour further off.
+Box FindBlob(const Shot& s, float hueLo, float hueHi, float top) {
+    const int y0 = static_cast<int>(s.h * top);
+    std::vector<uint8_t> mask(static_cast<size_t>(s.w) * s.h, 0);
+    for (int y = y0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            float hue = 0.0f, sat = 0.0f;
+            const Rgb c = s.At(x, y);
+            HueSat(c, hue, sat);
+            mask[static_cast<size_t>(y) * s.w + x] =
+                sat >= 0.45f && std::max({c.r, c.g, c.b}) >= 0.25f && hue >= hueLo && hue <= hueHi;
+        }
+    Box best;
+    std::vector<int> stack;
+    for (int start = 0; start < s.w * s.h; ++start) {
+        if (mask[static_cast<size_t>(start)] != 1) continue;
+        Box b;
+        stack.assign(1, start);
+        mask[static_cast<size_t>(start)] = 2;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % s.w, y = i / s.w;
+            b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+            b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            ++b.pixels;
+            const int next[4] = {x > 0 ? i - 1 : -1, x + 1 < s.w ? i + 1 : -1, y > 0 ? i - s.w : -1,
+                                 y + 1 < s.h ? i + s.w : -1};
+            for (const int n : next)
+                if (n >= 0 && mask[static_cast<size_t>(n)] == 1) {
+                    mask[static_cast<size_t>(n)] = 2;
+                    stack.push_back(n);
+                }
+        }
+        if (b.pixels > best.pixels) best = b;
+    }
+    return best;
+}
+
 // The strongly coloured pixels of a hue range inside a rectangle of pixels.
 int CountHue(const Shot& s, float hueLo, float hueHi, int x0, int x1, int y0, int y1) {
     int n = 0;
@@ -225,7 +267,7 @@ void CheckFramed(const char* file, float display) {
     };
     for (const Runner r :
          {Runner{"orange", 22.0f, 48.0f}, Runner{"green", 80.0f, 150.0f}, Runner{"purple", 250.0f, 300.0f}}) {
-        const Box b = FindHue(s, r.hueLo, r.hueHi, display);
+        const Box b = FindBlob(s, r.hueLo, r.hueHi, display);
         // A tenth of a percent of the screen is a runner; less is a stray pixel of a gem or an edge.
         const bool found = b.pixels > s.w * s.h / 1000;
         const int margin = 2;
@@ -297,21 +339,21 @@ void CheckSwim(const char* file) {
 }
 
 // The pale, lightly saturated pixels of a hue range in the region of a box: cut faces and trails.
-int CountPale(const Shot& s, const Box& b, float hueLo, float hueHi) {
+int CountPale(const Shot& s, const Box& b, float hueLo, float hueHi, float satHi) {
     int n = 0;
     for (int y = std::max(0, b.y0); y <= std::min(s.h - 1, b.y1); ++y)
         for (int x = std::max(0, b.x0); x <= std::min(s.w - 1, b.x1); ++x) {
             float hue = 0.0f, sat = 0.0f;
             const Rgb c = s.At(x, y);
             HueSat(c, hue, sat);
-            n += hue > hueLo && hue < hueHi && sat > 0.08f && sat < 0.5f && std::max({c.r, c.g, c.b}) > 0.8f;
+            n += hue > hueLo && hue < hueHi && sat > 0.08f && sat < satHi && std::max({c.r, c.g, c.b}) > 0.8f;
         }
     return n;
 }
 
-// The pale lavender of the player's cut caps.
+// The pale, lightly saturated lavender of the player's cut caps.
 int CountCap(const Shot& s, const Box& b) {
-    return CountPale(s, b, 240.0f, 300.0f);
+    return CountPale(s, b, 240.0f, 300.0f, 0.35f);
 }
 
 // The player just cut by a blade, beside the same moment of the race with blades that do not
@@ -339,7 +381,7 @@ void CheckRegrowth(const char* crawlFile, const char* regrownFile, const char* u
         return;
     }
     const Box c = FindHue(crawl, 250.0f, 300.0f, kDisplay);
-    const int own = CountCap(crawl, c), green = CountPale(crawl, c, 60.0f, 110.0f);
+    const int own = CountCap(crawl, c), green = CountPale(crawl, c, 60.0f, 110.0f, 0.5f);
     Expect(own > 150 && green < 40, std::string(crawlFile) + ": the crawler's cuts in its cut colour, " +
                                         std::to_string(own) + " px, pale green " + std::to_string(green) +
                                         " px");

@@ -32,8 +32,9 @@ shoot race_landscape.png 240 --hold --size 1920x1080
 "$check" --framed-menu "$out/start_portrait.png" "$out/start_landscape.png"
 "$check" --framed "$out/race_portrait.png" "$out/race_landscape.png"
 
-# The first track's opening blade, seen from just before it while the level waits for the touch: drawn,
-# where the same track without it shows bare road, and turning between two frames.
+# The first track's opening blade, seen from just before it while the level waits for the touch, its
+# bar across the road: drawn, where the same track without it shows bare road, and turning between
+# two frames.
 bare="$out/bare-content"
 rm -rf "$bare"
 cp -r "$(dirname "$0")/../../content" "$bare"
@@ -48,9 +49,9 @@ EOF
 still() {
     xvfb-run -a -s "-screen 0 1280x1024x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --track meadow_run --start-distance 22 "${@:3}"
 }
-still blade.png 300
-still blade-later.png 310
-still blade-bare.png 300 --content "$bare"
+still blade.png 322
+still blade-later.png 332
+still blade-bare.png 322 --content "$bare"
 "$check" --obstacle "$out/blade.png" "$out/blade-later.png" "$out/blade-bare.png"
 
 # The gallery opens with every kind built and shows the first of them.
@@ -85,11 +86,11 @@ shoot tutorial_stop_later.png 235 --hold --track hop_lane
 # A cut: the player held into the first track's opening blade, a moment after it went through,
 # beside the same moment with blades that do not cut.
 cut() {
-    xvfb-run -a -s "-screen 0 540x960x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --hold \
-        --track meadow_run --start-distance 22 "${@:3}"
+    xvfb-run -a -s "-screen 0 720x1280x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --hold \
+        --track meadow_run --start-distance 22 --size 720x1280 "${@:3}"
 }
-cut cut.png 250
-cut uncut.png 250 --no-cuts
+cut cut.png 258
+cut uncut.png 258 --no-cuts
 "$check" --cut "$out/cut.png" "$out/uncut.png"
 # The same cut later: the kept piece crawling as it grows back, then grown back, beside the
 # runner that was never cut at that moment.

@@ -115,5 +115,72 @@ TEST_F(AllKindsTest, EveryKindBuildsMovesAndIsDetectedWhereItHasBlades) {
     }
 }
 
+// A single low bar turns about a post in the middle lane, which it covers whatever its phase, and
+// barely reaches the side lanes. A row of bars covers every lane alike, so each lane must be
+// jumped; a long bar about a post at the road's edge sweeps every lane for a part of its turn.
+TEST_F(AllKindsTest, ALowBarCoversEachLaneForItsShareOfTheTurn) {
+    const ObstacleKind* blade = nullptr;
+    for (const ObstacleKind* kind : ObstacleKinds::All())
+        if (kind->Name() == "blade") blade = kind;
+    ASSERT_NE(blade, nullptr);
+    struct Share {
+        float min, max;
+    };
+    constexpr Share kAlways{1.0f, 1.0f}, kHardly{0.0f, 0.25f}, kPart{0.05f, 0.6f};
+    const struct {
+        const char* settings;
+        Share lanes[3];  // left, middle, right: the share of frames the lane's runner has it inside
+    } cases[] = {
+        {R"({"settings": {"height": 0.45}})", {kHardly, kAlways, kHardly}},
+        {R"({"settings": {"height": 0.45, "lanes": 3, "length": 1.8}})", {kAlways, kAlways, kAlways}},
+        {R"({"settings": {"length": 13, "postOffset": -3.4, "halfTurnSeconds": 1.1}})",
+         {kPart, kPart, kPart}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        DataReader reader;
+        reader.Parse(c.settings, "blade.json");
+        const auto settings = blade->ReadSettings(reader.Root().OptionalObject("settings"));
+        ASSERT_TRUE(settings);
+        ASSERT_FALSE(reader.HasErrors());
+        GameObject* obstacle;
+        ObstacleDetector* lanes[3];
+        {
+            Engine::BuildScope build;
+            obstacle = engine.CreateGameObject("Blade");
+            obstacle->AddComponent<ObstacleScript>()->kind = "blade";
+            blade->Build(*obstacle, *settings);
+            for (int i = 0; i < 3; ++i) {
+                GameObject* runner = engine.CreateGameObject("Runner " + std::to_string(i));
+                runner->transform()->SetLocalPosition({2.0f * static_cast<float>(i - 1), 0.0f, 0.0f});
+                lanes[i] = ObstacleDetector::AddTo(*runner);
+            }
+        }
+        int inside[3] = {0, 0, 0};
+        constexpr int kFrames = 2 * 60;  // more than a whole turn
+        engine.Tick(1.0f / 60.0f);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            engine.Tick(1.0f / 60.0f);
+            for (int i = 0; i < 3; ++i) inside[i] += lanes[i]->HasObstacleInside ? 1 : 0;
+        }
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const float share = static_cast<float>(inside[i]) / kFrames;
+            EXPECT_GE(share, c.lanes[i].min);
+            EXPECT_LE(share, c.lanes[i].max);
+        }
+        engine.DestroyImmediate(obstacle);
+        for (ObstacleDetector* d : lanes) engine.DestroyImmediate(d->transform()->parent()->gameObject());
+    }
+
+    // Bars side by side longer than the lanes' spacing would sweep through each other.
+    DataReader reader;
+    reader.Parse(R"({"settings": {"lanes": 3, "length": 3.6}})", "row.json");
+    const auto row = blade->ReadSettings(reader.Root().OptionalObject("settings"));
+    ASSERT_TRUE(row);
+    ASSERT_EQ(reader.Errors().size(), 1u);
+    EXPECT_NE(reader.Errors()[0].find("row.json: settings.length"), std::string::npos) << reader.Errors()[0];
+}
+
 }  // namespace
 }  // namespace holdrun::testing

@@ -18,7 +18,7 @@ class Transform;
 namespace BladeModels {
 
 inline constexpr glm::vec4 kSteel{0.80f, 0.84f, 0.90f, 1.0f};
-inline constexpr glm::vec4 kHazard{0.95f, 0.55f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kHazard{0.95f, 0.85f, 0.10f, 1.0f};  // a yellow no runner wears
 inline constexpr glm::vec4 kDark{0.22f, 0.24f, 0.30f, 1.0f};
 
 using Shapes::Empty;
