@@ -3,6 +3,9 @@
 #include "content/RunnerBody.h"
 #include "content/SkinLooks.h"
 #include "platform/core/GameObject.h"
+#include "runner/PersScript.h"
+#include "slicing/CuttedTrailScript.h"
+#include "slicing/MaskCutterController.h"
 #include "track/PlayersParentScript.h"
 
 namespace holdrun {
@@ -16,6 +19,7 @@ void RunnerLookScript::Start() {
     if (lane < roster->refMaterials.size() && roster->refMaterials[lane] &&
         lane < roster->cuttedColors.size()) {
         SkinLooks::Wear(*gameObject(), roster->refMaterials[lane], roster->cuttedColors[lane]);
+        UseCutColor(roster->cuttedColors[lane]);
         return;
     }
     if (!roster->changeMainMaterials || lane >= roster->mainColors.size() ||
@@ -23,6 +27,16 @@ void RunnerLookScript::Start() {
         return;
     if (lane == 1 && !roster->changePlayerMaterial) return;
     RunnerBody::SetColors(*gameObject(), roster->mainColors[lane], roster->cuttedColors[lane]);
+    UseCutColor(roster->cuttedColors[lane]);
+}
+
+// Where the mask clips the body (a regrowth, a grinder) the clipped face shows the colour of a
+// cut's caps, and a crawler's trail is of that colour too.
+void RunnerLookScript::UseCutColor(const glm::vec4& cutColor) {
+    if (auto* runner = gameObject()->GetComponent<PersScript>()) runner->maskColor = cutColor;
+    if (auto* mask = gameObject()->GetComponent<MaskCutterController>()) mask->maskColor = cutColor;
+    if (auto* trail = gameObject()->GetComponentInChildren<CuttedTrailScript>(true))
+        trail->mainColor = glm::vec4(glm::vec3(cutColor), trail->mainColor.a);
 }
 
 }  // namespace holdrun

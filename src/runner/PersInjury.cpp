@@ -27,6 +27,7 @@
 #include "slicing/CuttedTrailScript.h"
 #include "slicing/MaskCutterController.h"
 #include "track/ObstacleDetector.h"
+#include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
 #include "track/TrackParentScript.h"
 
@@ -292,11 +293,18 @@ void PersScript::HangedInjury(glm::vec3 injuryPoint) {
     CountInjury(EInjuryKind::Hanged);
 }
 
-void PersScript::StopToGrind(Transform*) {
-    // The mask's descent with the blade belongs to the cut mask; here the body turns maskable.
+void PersScript::StopToGrind(Transform* bladeTransform) {
+    // The body turns maskable and the cut mask follows the blade down it from here on.
     UpdateMaterials(true);
     stopToGrindB = true;
     CountInjury(EInjuryKind::Grind);
+    MaskCutterController* mask = maskCutter.Get();
+    if (!mask || !bladeTransform) return;
+    ObstacleScript* obstacle = bladeTransform->gameObject()->GetComponentInParent<ObstacleScript>();
+    ObstacleStateHandler* handler =
+        obstacle ? obstacle->gameObject()->GetComponent<ObstacleStateHandler>() : nullptr;
+    if (!handler) handler = bladeTransform->gameObject()->GetComponentInParent<ObstacleStateHandler>();
+    mask->FollowGrinder(bladeTransform, obstacle, handler);
 }
 
 void PersScript::Mixer() {
@@ -654,6 +662,7 @@ void PersScript::Regenerate() {
         if (Transform* m = marker->Get()) m->gameObject()->SetActive(true);
     SetMeshShown(hands_SMR, true);
     SetMeshShown(legs_SMR, true);
+    if (hasShoeses) SwitchShoesOn();  // those a cut or a knock threw off grow back with the legs
     SetMeshShown(fill_SMR, true);
     StopRoutine(maskRegenerationRoutine);
     StopRoutine(reviveWaitRoutine);

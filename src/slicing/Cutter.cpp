@@ -414,6 +414,8 @@ GameObject* Cutter::CutKeptPart(CutterInfo& info, PersScript& runner,
     if (Transform* hands = copyGo->transform()->Find("Hands")) hands->gameObject()->SetActive(!makeDizzy);
     if (Transform* legs = copyGo->transform()->Find("Legs"))
         legs->gameObject()->SetActive(!(makeCrowl || makeHangedInjury));
+    // Worn shoes would hang in the air under a body that lost its legs: they fly off instead.
+    if (makeCrowl || makeHalf || makeHangedInjury || copy->swimB) copy->SwitchShoesOff(true, 5.0f);
     copy->superIdleB = false;
     if (pushPers) copy->ChangeDistanceImmediately(pushDistance, true);
     return fillTr->gameObject();

@@ -20,6 +20,10 @@
 // With --cut, the player just cut by a blade, beside the same moment with blades that do not cut:
 // the pale caps of the two pieces.
 //   screenshot_check --cut JUST.png UNCUT.png
+// With --regrowth, the player crawling as it grows back after a cut, then grown back, beside a
+// runner never cut at that moment: the crawler's cut faces in its own cut colour, and the regrown
+// runner as big as the never-cut one, with no caps left.
+//   screenshot_check --regrowth CRAWL.png REGROWN.png NEVER_CUT.png
 // With --hanging, the player on a rope (the yellow rope across its raised hands at its head) and
 // on a glider (its blue wing over it, the yellow grip bar at its hands).
 //   screenshot_check --hanging ROPE.png GLIDER.png
@@ -334,18 +338,22 @@ void CheckSwim(const char* file) {
                              std::to_string(static_cast<int>(share * 100.0f)) + " % of its surroundings");
 }
 
-// The pale, lightly saturated lavender of the player's cut caps, in the region of a box.
-int CountCap(const Shot& s, const Box& b) {
+// The pale, lightly saturated pixels of a hue range in the region of a box: cut faces and trails.
+int CountPale(const Shot& s, const Box& b, float hueLo, float hueHi, float satHi) {
     int n = 0;
     for (int y = std::max(0, b.y0); y <= std::min(s.h - 1, b.y1); ++y)
         for (int x = std::max(0, b.x0); x <= std::min(s.w - 1, b.x1); ++x) {
             float hue = 0.0f, sat = 0.0f;
             const Rgb c = s.At(x, y);
             HueSat(c, hue, sat);
-            n += hue > 240.0f && hue < 300.0f && sat > 0.08f && sat < 0.35f &&
-                 std::max({c.r, c.g, c.b}) > 0.8f;
+            n += hue > hueLo && hue < hueHi && sat > 0.08f && sat < satHi && std::max({c.r, c.g, c.b}) > 0.8f;
         }
     return n;
+}
+
+// The pale, lightly saturated lavender of the player's cut caps.
+int CountCap(const Shot& s, const Box& b) {
+    return CountPale(s, b, 240.0f, 300.0f, 0.35f);
 }
 
 // The player just cut by a blade, beside the same moment of the race with blades that do not
@@ -361,6 +369,33 @@ void CheckCut(const char* justFile, const char* uncutFile) {
     Expect(j.pixels > just.w * just.h / 1000 && capsJust > 150 && capsJust > 4 * capsUncut,
            std::string(justFile) + ": the pale caps of the cut, " + std::to_string(capsJust) +
                " px against " + std::to_string(capsUncut) + " uncut");
+}
+
+// The player crawling while it grows back, then grown back, beside a runner never cut at that
+// moment. Crawling, its cut faces and trail are in its own cut colour, none in the pale green of
+// an unskinned lane's; grown back, it is drawn as whole as the never-cut runner, caps and all gone.
+void CheckRegrowth(const char* crawlFile, const char* regrownFile, const char* uncutFile) {
+    const Shot crawl(crawlFile), regrown(regrownFile), uncut(uncutFile);
+    if (!crawl.px || !regrown.px || !uncut.px) {
+        Expect(false, "cannot read the regrowth screenshots");
+        return;
+    }
+    const Box c = FindHue(crawl, 250.0f, 300.0f, kDisplay);
+    const int own = CountCap(crawl, c), green = CountPale(crawl, c, 60.0f, 110.0f, 0.5f);
+    Expect(own > 150 && green < 40, std::string(crawlFile) + ": the crawler's cuts in its cut colour, " +
+                                        std::to_string(own) + " px, pale green " + std::to_string(green) +
+                                        " px");
+    const Box r = FindHue(regrown, 250.0f, 300.0f, kDisplay), u = FindHue(uncut, 250.0f, 300.0f, kDisplay);
+    auto near = [](int a, int b) { return a > 0 && b > 0 && std::abs(a - b) * 4 <= std::max(a, b); };
+    Expect(near(r.pixels, u.pixels) && near(r.x1 - r.x0, u.x1 - u.x0) && near(r.y1 - r.y0, u.y1 - u.y0),
+           std::string(regrownFile) + ": the regrown runner as big as a never-cut one, " +
+               std::to_string(r.pixels) + " px in " + std::to_string(r.x1 - r.x0) + "x" +
+               std::to_string(r.y1 - r.y0) + " against " + std::to_string(u.pixels) + " px in " +
+               std::to_string(u.x1 - u.x0) + "x" + std::to_string(u.y1 - u.y0));
+    const int capsRegrown = CountCap(regrown, r), capsUncut = CountCap(uncut, u);
+    Expect(capsRegrown <= capsUncut + 60, std::string(regrownFile) + ": no caps left, " +
+                                              std::to_string(capsRegrown) + " px against " +
+                                              std::to_string(capsUncut) + " never cut");
 }
 
 // The player hanging: on the rope the rope crosses the top of its body, where its hands hold it;
@@ -472,6 +507,10 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::string(argv[1]) == "--hanging") {
         CheckHanging(argv[2], argv[3]);
+        return failures == 0 ? 0 : 1;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--regrowth") {
+        CheckRegrowth(argv[2], argv[3], argv[4]);
         return failures == 0 ? 0 : 1;
     }
     if (argc == 4 && std::string(argv[1]) == "--cut") {

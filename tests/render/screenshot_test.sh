@@ -5,7 +5,7 @@
 # touches) and the race, on a phone's portrait and landscape screens: the runners are in frame.
 # Then the player on a rope and on a glider, the finish run (the climb up the staircase and the
 # podium with its trophy), a swim, the jump tracks (a jump over a cushion and the tutorial's
-# stop), and last a cut.
+# stop), and last a cut, the crawl after it and the regrowth.
 #   screenshot_test.sh HOLDRUN SCREENSHOT_CHECK OUTPUT_DIR
 set -euo pipefail
 holdrun=$1
@@ -86,9 +86,15 @@ shoot tutorial_stop_later.png 235 --hold --track hop_lane
 # A cut: the player held into the first track's opening blade, a moment after it went through,
 # beside the same moment with blades that do not cut.
 cut() {
-    xvfb-run -a -s "-screen 0 720x1280x24" "$holdrun" --screenshot "$out/$1" --frames 258 --hold \
-        --track meadow_run --start-distance 22 --size 720x1280 "${@:2}"
+    xvfb-run -a -s "-screen 0 720x1280x24" "$holdrun" --screenshot "$out/$1" --frames "$2" --hold \
+        --track meadow_run --start-distance 22 --size 720x1280 "${@:3}"
 }
-cut cut.png
-cut uncut.png --no-cuts
+cut cut.png 258
+cut uncut.png 258 --no-cuts
 "$check" --cut "$out/cut.png" "$out/uncut.png"
+# The same cut later: the kept piece crawling as it grows back, then grown back, beside the
+# runner that was never cut at that moment.
+cut crawl.png 330
+cut regrown.png 420
+cut never_cut.png 420 --no-cuts
+"$check" --regrowth "$out/crawl.png" "$out/regrown.png" "$out/never_cut.png"

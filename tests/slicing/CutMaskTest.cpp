@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "CutFixture.h"
+#include "content/TrackBuilder.h"
 #include "platform/scene/LineRenderer.h"
 #include "slicing/CuttedTrailScript.h"
 #include "track/ObstacleScript.h"
 #include "track/ObstacleStateHandler.h"
+#include "track/TrackLoader.h"
 
 namespace holdrun::testing {
 
@@ -261,6 +263,66 @@ TEST_F(CutMaskTest, TheTrailLaysPointsOnTheGroundAtTheirSpacingAndJumpsGaps) {
     p->carrier()->SetPosition({0.0f, 0.0f, 6.0f});
     Frames(2);
     EXPECT_EQ(line->positionCount(), static_cast<int>(laid)) << "an ended trail stays as it is";
+}
+
+}  // namespace holdrun::testing
+
+namespace holdrun::testing {
+
+// A runner held inside a real vertical grinder as it comes down: the blade takes the top of its
+// head, leaves it dizzy and grinding, and the mask follows the blade down the body and never up.
+TEST_F(CutMaskTest, AVerticalGrinderGrindsARunnerFromTheTop) {
+    std::vector<std::string> errors;
+    const auto data = TrackLoader::Parse(
+        "grinder.json",
+        R"({"name": "Grinder", "parts": [{"points": [[0, 0, 0], [0, 0, 40]], "markers": [{"distance": 10,
+            "obstacle": {"kind": "vertical_grinder", "settings": {}}}]}], "finish": {"distance": 30}})",
+        errors);
+    ASSERT_TRUE(data && errors.empty());
+    GameObject* track = nullptr;
+    {
+        Engine::BuildScope build;
+        track = TrackBuilder::BuildTrack(*data, nullptr, nullptr);
+    }
+    Transform* obstacle = track->transform()->Find("Part 0/ObstaclesParent/Marker 0/vertical_grinder");
+    ASSERT_NE(obstacle, nullptr);
+    auto* handler = obstacle->gameObject()->GetComponent<ObstacleStateHandler>();
+    ASSERT_NE(handler, nullptr);
+    handler->EndDistance = 100.0f;  // no track distances in a bare engine: the runner stays inside
+    const Transform* blade = obstacle->Find("Blade Carriage/Grinder Blade Volume");
+    ASSERT_NE(blade, nullptr);
+
+    PersScript* p = Runner(1, obstacle->position());
+    const RunnerRef runner(p);
+    float lowestBlade = 1e9f, lowestMask = 1e9f;
+    bool bladeRoseInside = false;
+    for (int frame = 0; frame < 240 && !bladeRoseInside; ++frame) {
+        const float before = blade->position().y;
+        Frames(1);
+        PersScript* now = Current(runner);
+        lowestBlade = std::min(lowestBlade, blade->position().y);
+        if (now->bodyGeneration == 0) continue;
+        const MaskCutterController* mask = now->maskCutter.Get();
+        ASSERT_TRUE(mask->isInsideObstacle);
+        EXPECT_LE(mask->CutPlanePosition.y, lowestMask + 1e-4f) << "the mask never goes back up";
+        lowestMask = std::min(lowestMask, mask->CutPlanePosition.y);
+        bladeRoseInside = blade->position().y > before + 0.05f && blade->position().y > 1.5f;
+    }
+    PersScript* cut = Current(runner);
+    ASSERT_EQ(cut->bodyGeneration, 1) << "cut once, by the blade itself";
+    EXPECT_TRUE(bladeRoseInside) << "the blade went down and up again";
+    EXPECT_TRUE(cut->injuredB && cut->dizzyB && cut->stopToGrindB);
+    EXPECT_EQ(cut->InjuriesTaken(EInjuryKind::Grind), 1);
+    EXPECT_EQ(cut->InjuriesTaken(EInjuryKind::Dizzy), 1);
+    EXPECT_EQ(LinesWith("cuts nothing"), 0u);
+    // The body is clipped where the blade got to, at its lowest, though the blade is back up.
+    const MaskCutterController* mask = cut->maskCutter.Get();
+    EXPECT_NEAR(mask->CutPlanePosition.y, lowestBlade, 0.2f);
+    EXPECT_LT(lowestMask, 0.5f) << "ground down to the road";
+    const Material& fill = *cut->fill_SMR->sharedMaterials.front();
+    const glm::vec4 pushed = *fill.FindValue(Material::PropertyToID("_PlanePosition"));
+    EXPECT_NEAR(pushed.y, mask->CutPlanePosition.y, 0.05f);
+    EXPECT_GT(fill.FindValue(Material::PropertyToID("_PlaneNormal"))->y, 0.9f) << "what is above is gone";
 }
 
 }  // namespace holdrun::testing

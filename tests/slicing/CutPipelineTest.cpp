@@ -386,3 +386,91 @@ TEST_F(CutPipelineTest, ACopiedBladeHasNoneOfItsOriginalsCutsInFlight) {
 }
 
 }  // namespace holdrun::testing
+
+namespace holdrun::testing {
+namespace {
+
+// Carries a runner's carrier forward at a running speed, so its loose bones swing as on a track.
+struct CarrierMover : ComponentOf<CarrierMover> {
+    Handle<Transform> carrier;
+    float speed = 8.0f;
+    void Update() override {
+        if (Transform* c = carrier.Get())
+            c->SetPosition(c->position() + glm::vec3(0.0f, 0.0f, speed * Time::deltaTime()));
+    }
+};
+
+// What one frame drew of a runner's fill, in its carrier's space (the carrier moves on).
+struct DrawnFill {
+    int generation = 0;
+    std::vector<glm::vec3> points;     // the drawn vertices, the cap's left out
+    std::vector<glm::vec3> wholeBody;  // the uncut body skinned by the same bones, drawn alongside
+};
+
+float MeanNearest(const std::vector<glm::vec3>& from, const std::vector<glm::vec3>& to) {
+    float sum = 0.0f;
+    for (const glm::vec3& p : from) {
+        float best = 1e9f;
+        for (const glm::vec3& q : to) best = std::min(best, glm::distance(p, q));
+        sum += best;
+    }
+    return from.empty() ? 1e9f : sum / static_cast<float>(from.size());
+}
+
+}  // namespace
+
+// The kept piece goes on from the pose the body was drawn in and is drawn on its copied skeleton
+// as that skeleton animates: no jump back to the clip's pose in the first frame after the cut.
+TEST_F(CutPipelineTest, TheKeptPieceGoesOnFromTheDrawnPoseOnItsCopiedSkeleton) {
+    PersScript* p = Runner(1);
+    const RunnerRef runner(p);
+    p->TouchDown();
+    engine.CreateGameObject("Mover")->AddComponent<CarrierMover>()->carrier = p->carrier();
+    Frames(45);  // running, the trunk and arms swinging behind the clip
+    std::vector<DrawnFill> drawn;
+    engine.onDraw = [&] {
+        PersScript* now = Current(runner);
+        SkinnedMeshRenderer* fill = now->fill_SMR.Get();
+        const std::shared_ptr<Mesh> shown = fill->sharedMesh;
+        const glm::mat4 toCarrier = now->carrier()->worldToLocalMatrix() * fill->bakeToWorld();
+        DrawnFill d;
+        d.generation = now->bodyGeneration;
+        const SkinnedMeshRenderer::Pose& pose = fill->CurrentPose();
+        std::vector<char> cap(pose.positions.size(), 0);
+        if (d.generation > 0)
+            for (uint32_t i : shown->GetIndices(shown->subMeshCount() - 1)) cap[i] = 1;
+        for (size_t i = 0; i < pose.positions.size(); i += 9)
+            if (!cap[i]) d.points.push_back(glm::vec3(toCarrier * glm::vec4(pose.positions[i], 1.0f)));
+        std::vector<glm::vec3> whole, normals;
+        fill->sharedMesh = now->completeMesh;
+        fill->Skin(whole, normals);
+        fill->sharedMesh = shown;
+        for (const glm::vec3& v : whole) d.wholeBody.push_back(glm::vec3(toCarrier * glm::vec4(v, 1.0f)));
+        drawn.push_back(std::move(d));
+    };
+    Frames(10);
+    CutterTrigger* blade = Blade(1.1f, EObstacleCuttingType::Horizontal, p->carrier()->position());
+    Ask(*blade, *p);
+    Frames(40);
+    engine.onDraw = nullptr;
+    ASSERT_EQ(Current(runner)->bodyGeneration, 1);
+    ASSERT_TRUE(Current(runner)->crowlB);
+
+    size_t first = 0;
+    while (first < drawn.size() && drawn[first].generation == 0) ++first;
+    ASSERT_GE(first, 5u);
+    ASSERT_LT(first + 30, drawn.size());
+    // Falling into the crawl moves the body some centimetres a frame; a body snapping back to
+    // the clip's pose jumps a quarter of a metre.
+    for (size_t k = first; k < drawn.size(); ++k) {
+        SCOPED_TRACE(k - first);
+        EXPECT_LT(MeanNearest(drawn[k].points, drawn[k - 1].points), 0.1f)
+            << "the piece carries on from the last drawn pose";
+        EXPECT_LT(MeanNearest(drawn[k].points, drawn[k].wholeBody), 0.005f)
+            << "the piece is drawn where its skeleton holds the body";
+    }
+    // And that skeleton moves: the piece goes down into the crawl.
+    EXPECT_GT(MeanNearest(drawn[first + 30].points, drawn[first].points), 0.1f);
+}
+
+}  // namespace holdrun::testing

@@ -20,8 +20,9 @@ void JiggleBone::DescribeFields(FieldVisitor& v) {
     v.State("lastAngle", lastAngle);
 }
 
-void JiggleBone::OnEnable() {
-    // A bone switched back on starts from its animated pose, not from where it was left.
+void JiggleBone::OnDisable() {
+    // A bone switched back on starts from its animated pose, not from where it was left; a copy
+    // of a swinging bone (a cut body's) swings on from where its original was.
     primed = false;
 }
 

@@ -27,7 +27,7 @@ class JiggleBone final : public ComponentOf<JiggleBone> {
     float lastAngle = 0.0f;  // degrees of the last frame's turn away from the animation
 
     void DescribeFields(FieldVisitor& v) override;
-    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
   private:

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/scene/Shapes.h"
+#include "slicing/Cutter.h"
 #include "track/ObstacleScript.h"
 #include "track/obstacles/MotionHelpers.h"
 
@@ -24,9 +25,19 @@ void VerticalGrinderKind::BuildKind(GameObject& obstacle, const VerticalGrinderS
                        Shapes::Disc("Vertical Grinder", s.bladeRadius, 0.12f, 24, 0.3f), palette.danger);
     Shapes::MeshObject("Hub", blade->transform(), Shapes::Cylinder("Grinder Hub", 0.5f, 0.3f),
                        palette.accent);
-    // The cut follows the blade down the body, so the volume rides with the carriage.
-    BladeVolume(carriage->transform(), "Grinder Blade Volume", EObstacleCuttingType::Vertical,
-                {2.0f * s.bladeRadius, 0.3f, 2.0f * s.bladeRadius});
+    // The cut follows the blade down the body, so the volume rides with the carriage. Its plane is
+    // the blade's, and the volume reaches a little above it: by the time a runner touches the
+    // volume the blade is into its head, so the plane meets the body. The blade takes the top of
+    // the head off, leaves the runner dizzy and grinds the rest from the top (the runner's cut mask
+    // follows it down).
+    GameObject* volume =
+        BladeVolume(carriage->transform(), "Grinder Blade Volume", EObstacleCuttingType::Vertical,
+                    {2.0f * s.bladeRadius, 0.3f, 2.0f * s.bladeRadius}, {0.0f, 0.25f, 0.0f});
+    auto* cutter = volume->AddComponent<Cutter>();
+    cutter->partIndexToSafe = 0;  // the side the plane faces: the body below the blade
+    cutter->partIndexToCut = 1;
+    cutter->makeCrowl = false;
+    cutter->makeDizzyAfterGrind = true;
     ReviveBlock(carriage->transform(), "Grinder Volume", {2.0f * s.bladeRadius, 0.8f, 2.0f * s.bladeRadius},
                 {0.0f, -0.4f, 0.0f});
 
