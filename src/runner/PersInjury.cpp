@@ -300,11 +300,9 @@ void PersScript::StopToGrind(Transform* bladeTransform) {
     CountInjury(EInjuryKind::Grind);
     MaskCutterController* mask = maskCutter.Get();
     if (!mask || !bladeTransform) return;
-    ObstacleScript* obstacle = bladeTransform->gameObject()->GetComponentInParent<ObstacleScript>();
-    ObstacleStateHandler* handler =
-        obstacle ? obstacle->gameObject()->GetComponent<ObstacleStateHandler>() : nullptr;
-    if (!handler) handler = bladeTransform->gameObject()->GetComponentInParent<ObstacleStateHandler>();
-    mask->FollowGrinder(bladeTransform, obstacle, handler);
+    GameObject& blade = *bladeTransform->gameObject();
+    mask->FollowGrinder(bladeTransform, blade.GetComponentInParent<ObstacleScript>(),
+                        blade.GetComponentInParent<ObstacleStateHandler>());
 }
 
 void PersScript::Mixer() {

@@ -113,6 +113,13 @@ void HueSat(const Rgb& c, float& hue, float& sat) {
         hue = 60.0f * ((c.r - c.g) / (hi - lo) + 4.0f);
 }
 
+// A strongly coloured pixel of a hue range: saturated and bright enough to be paint, not shade.
+bool StrongHue(const Rgb& c, float hueLo, float hueHi) {
+    float hue = 0.0f, sat = 0.0f;
+    HueSat(c, hue, sat);
+    return sat >= 0.45f && std::max({c.r, c.g, c.b}) >= 0.25f && hue >= hueLo && hue <= hueHi;
+}
+
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, pixels = 0;
 };
@@ -122,10 +129,7 @@ Box FindHue(const Shot& s, float hueLo, float hueHi, float top) {
     Box b;
     for (int y = static_cast<int>(s.h * top); y < s.h; ++y)
         for (int x = 0; x < s.w; ++x) {
-            float hue = 0.0f, sat = 0.0f;
-            const Rgb c = s.At(x, y);
-            HueSat(c, hue, sat);
-            if (sat < 0.45f || std::max({c.r, c.g, c.b}) < 0.25f || hue < hueLo || hue > hueHi) continue;
+            if (!StrongHue(s.At(x, y), hueLo, hueHi)) continue;
             b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
             b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
             ++b.pixels;
@@ -139,13 +143,8 @@ Box FindBlob(const Shot& s, float hueLo, float hueHi, float top) {
     const int y0 = static_cast<int>(s.h * top);
     std::vector<uint8_t> mask(static_cast<size_t>(s.w) * s.h, 0);
     for (int y = y0; y < s.h; ++y)
-        for (int x = 0; x < s.w; ++x) {
-            float hue = 0.0f, sat = 0.0f;
-            const Rgb c = s.At(x, y);
-            HueSat(c, hue, sat);
-            mask[static_cast<size_t>(y) * s.w + x] =
-                sat >= 0.45f && std::max({c.r, c.g, c.b}) >= 0.25f && hue >= hueLo && hue <= hueHi;
-        }
+        for (int x = 0; x < s.w; ++x)
+            mask[static_cast<size_t>(y) * s.w + x] = StrongHue(s.At(x, y), hueLo, hueHi);
     Box best;
     std::vector<int> stack;
     for (int start = 0; start < s.w * s.h; ++start) {
@@ -177,12 +176,8 @@ Box FindBlob(const Shot& s, float hueLo, float hueHi, float top) {
 int CountHue(const Shot& s, float hueLo, float hueHi, int x0, int x1, int y0, int y1) {
     int n = 0;
     for (int y = std::max(0, y0); y <= std::min(s.h - 1, y1); ++y)
-        for (int x = std::max(0, x0); x <= std::min(s.w - 1, x1); ++x) {
-            float hue = 0.0f, sat = 0.0f;
-            const Rgb c = s.At(x, y);
-            HueSat(c, hue, sat);
-            n += sat >= 0.45f && std::max({c.r, c.g, c.b}) >= 0.25f && hue >= hueLo && hue <= hueHi;
-        }
+        for (int x = std::max(0, x0); x <= std::min(s.w - 1, x1); ++x)
+            n += StrongHue(s.At(x, y), hueLo, hueHi);
     return n;
 }
 

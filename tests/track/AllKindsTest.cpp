@@ -119,9 +119,7 @@ TEST_F(AllKindsTest, EveryKindBuildsMovesAndIsDetectedWhereItHasBlades) {
 // barely reaches the side lanes. A row of bars covers every lane alike, so each lane must be
 // jumped; a long bar about a post at the road's edge sweeps every lane for a part of its turn.
 TEST_F(AllKindsTest, ALowBarCoversEachLaneForItsShareOfTheTurn) {
-    const ObstacleKind* blade = nullptr;
-    for (const ObstacleKind* kind : ObstacleKinds::All())
-        if (kind->Name() == "blade") blade = kind;
+    const ObstacleKind* blade = ObstacleKinds::Find("blade");
     ASSERT_NE(blade, nullptr);
     struct Share {
         float min, max;
